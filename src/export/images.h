@@ -1,0 +1,21 @@
+// The picture data files: the screen image set small.bit (40 x 40 pixels an image), the export
+// image set pieces.bit (80 x 80) and the glyph file bigfont.fon (256 glyphs of 16 x 32), with
+// the numbering that addresses every image by square shade, colour, piece type and rotation.
+#pragma once
+#include <cstdint>
+
+// Shade of the square (row, column): 0 light when row + column is odd, 1 dark when even.
+inline uint8_t Shade(int row, int column) { return ((row + column) & 1) ? 0 : 1; }
+
+// The number of the image that shows a square (same numbering in both image sets).
+int ImageIndex(uint8_t color, uint8_t rotation, uint8_t symbol, uint8_t shade);
+
+struct ScreenImageSet {
+  uint8_t EmptyImage[2][200];      // per Shade
+  uint8_t PieceImages[2][72][200]; // per Shade, (Symbol + 6 x Rotation) x 3 + Color
+};
+extern ScreenImageSet ScreenImages;
+extern uint8_t GlyphTable[256 * 64];
+
+void LoadScreenImages();
+void LoadGlyphs();

@@ -1,0 +1,56 @@
+// File access by name as the DOS file services give it: open for reading, create or truncate,
+// read, write, position, size, close, each failure reported as a DOS-style error code.
+//
+// Names are code page 437 bytes; both "\" and "/" separate folders, so a name typed as
+// "..\DIAG" works. A bare name refers to the current folder. Names reach the Linux file system
+// as UTF-8.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+enum : uint16_t {
+  DosOk = 0,
+  DosFileNotFound = 2,
+  DosPathNotFound = 3,
+  DosAccessDenied = 5,
+  DosInvalidHandle = 6,
+  DosFileExists = 80,
+  DosShortRead = 100,  // a read delivered fewer bytes than asked
+  DosShortWrite = 101, // a write wrote fewer bytes than asked
+};
+// Any other failure carries the operating system's error number.
+
+struct DosFile {
+  int Fd = -1; // -1 when closed
+};
+
+// Opens an existing file for reading.
+uint16_t FileOpenRead(std::string_view name, DosFile& file);
+// Creates a file for writing, truncating one of that name to length 0.
+uint16_t FileCreate(std::string_view name, DosFile& file);
+// Creates a file for writing that must not exist yet (DosFileExists otherwise).
+uint16_t FileCreateNew(std::string_view name, DosFile& file);
+// Reads up to count bytes; got receives how many arrived. DosShortRead when fewer than count.
+uint16_t FileRead(DosFile& file, void* buffer, uint32_t count, uint32_t& got);
+// Writes count bytes; DosShortWrite when fewer were written (a full disk, for one).
+uint16_t FileWrite(DosFile& file, const void* buffer, uint32_t count);
+// Moves to a byte position; positions behind the end are allowed.
+uint16_t FileSeek(DosFile& file, uint32_t position);
+// The length of the file in bytes.
+uint16_t FileSize(DosFile& file, uint32_t& size);
+// Writes the file's data through to the disk (DOS "commit file").
+uint16_t FileCommit(DosFile& file);
+// Closes the file; a failure of the close itself is reported.
+uint16_t FileClose(DosFile& file);
+// Deletes a file by name.
+uint16_t FileErase(std::string_view name);
+// Gives a file a new name, replacing a file of that name.
+uint16_t FileRename(std::string_view from, std::string_view to);
+
+// Fault injection for tests: after WriteBudget more bytes, writes fail as on a full disk
+// (negative means no limit); FailNextClose makes the next close report an error.
+struct FileFaultPlan {
+  int64_t WriteBudget = -1;
+  bool FailNextClose = false;
+};
+extern FileFaultPlan FileFaults;

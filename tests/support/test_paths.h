@@ -1,0 +1,10 @@
+// Where tests find the repository's data files and a scratch folder of their own.
+#pragma once
+#include <string>
+
+// The repository's data/ folder (small.bit, pieces.bit, bigfont.fon).
+std::string DataDir();
+// The build folder.
+std::string BinaryDir();
+// A fresh empty folder under the build folder for this test, made on first call.
+std::string ScratchDir();
