@@ -1,0 +1,61 @@
+// The board, the editor state and the board-changing operations. Each change sets the redraw
+// centre to the changed square so that the board view redraws only the 3 x 3 block around it,
+// which holds every square whose region outline can depend on the change.
+#include "editor/editor_state.h"
+
+#include "editor/board_view.h"
+#include "graphics/primitives.h"
+
+EditorState Editor;
+Board Diagram;
+
+namespace {
+// A label constant from a code page 437 literal.
+template <int N> constexpr LabelString Label(const char (&text)[N]) {
+  static_assert(N - 1 <= 10, "menu labels hold at most 10 characters");
+  LabelString s;
+  s.Bytes[0] = uint8_t(N - 1);
+  for (int i = 0; i < N - 1; ++i)
+    s.Bytes[i + 1] = uint8_t(text[i]);
+  return s;
+}
+} // namespace
+
+const LabelString MenuLabels[8] = {
+    Label("Wei\xE1"),   Label("Neutral"), Label("Schwarz"),   Label("Zeichen"),
+    Label("Markieren"), Label("Drehen"),  Label("sPeichern"), Label("Beenden"),
+};
+
+void SetSquare(int16_t row, int16_t column, uint8_t color, uint8_t rotation, uint8_t symbol) {
+  Editor.Saved = 0;
+  Square& s = Diagram[row][column];
+  s.Color = color;
+  s.Rotation = rotation;
+  s.Symbol = symbol;
+  Editor.RedrawRow = row;
+  Editor.RedrawCol = column;
+  DrawBoard();
+}
+
+void MarkSquare(int16_t row, int16_t column) {
+  Editor.Saved = 0;
+  Diagram[row][column].Marked = 1;
+  Editor.RedrawRow = row;
+  Editor.RedrawCol = column;
+  DrawBoard();
+}
+
+void UnmarkSquare(int16_t row, int16_t column) {
+  Diagram[row][column].Marked = 0;
+  Editor.RedrawRow = row;
+  Editor.RedrawCol = column;
+  DrawBoard();
+}
+
+void ClearBoard() {
+  for (int row = 0; row < 8; ++row)
+    for (int column = 0; column < 8; ++column)
+      Diagram[row][column] = EmptySquare;
+  SetDrawColor(1);
+  FillBox(0, 0, 639, 479);
+}
