@@ -1,5 +1,9 @@
 // Saving the diagram: the board rendered band by band into a 640 x 640 monochrome image of
 // 80 x 80 cells and written as a PCX file.
+//
+// Each cell is the pieces.bit image of its square (read from the file image by image, never
+// the whole set at once), with the bigfont.fon glyph of a letter square printed over it and the
+// 2-pixel outline of marked regions on top. Rows go from rank 8 (top) down to rank 1.
 #pragma once
 #include <cstdint>
 
@@ -7,4 +11,21 @@ struct Board;
 
 // Writes the diagram under name (length-prefixed, at most 48 characters, possibly empty; ".PCX"
 // is appended when it holds no "."). True when the whole file was written and closed.
+//
+// A failure of any kind (pieces.bit missing or short, the file not creatable, a full disk, a
+// failed close) gives false and leaves no file behind: an older file of that name stays as it
+// was, since the image is written to a temporary file and renamed only when complete.
 bool ExportDiagram(const uint8_t* name, const Board& board);
+
+// The steps of the export, for the board being exported; rows and columns 0..7.
+extern uint8_t RowBand[80 * 80]; // one board row: 80 lines of 80 bytes, 1 = white
+extern uint8_t CellImage[800];   // one 80 x 80 image of pieces.bit
+
+// Composes the eight cells of a board row into RowBand.
+void RenderRow(int row);
+// Reads image n of pieces.bit into CellImage and copies it into the cell of column.
+void CopyCellImage(int n, int column);
+// Prints the glyph of code over the middle of the cell (pixels 32..47, lines 24..55) in black.
+void OverlayGlyph(uint8_t code, int column);
+// Draws the 2-pixel black edges of the cell whose neighbours are off the board or not marked.
+void OutlineCell(int row, int column);

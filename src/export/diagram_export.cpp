@@ -1,0 +1,116 @@
+// The diagram export: composes the board one row at a time in an 80-line band from the
+// pieces.bit images, the glyph table and the marks, and hands each band to the PCX writer.
+// Memory stays at one band and one cell image: pieces.bit is read with one move and one read of
+// 800 bytes per square, 64 of each per export.
+#include "export/diagram_export.h"
+
+#include "editor/board.h"
+#include "export/images.h"
+#include "export/pcx_writer.h"
+#include "platform/dos_files.h"
+
+uint8_t RowBand[80 * 80];
+uint8_t CellImage[800];
+
+static DosFile ImageFile;        // pieces.bit, open for the duration of one export
+static const Board* ExportBoard; // the board being exported
+static uint16_t ImageFault;      // first failed move or read of pieces.bit in this export
+
+constexpr int BandLine = 80;  // bytes per line of the band and of the output image
+constexpr int CellBytes = 10; // bytes per line of one cell
+constexpr int CellImageSize = 800;
+
+void CopyCellImage(int n, int column) {
+  uint16_t result = FileSeek(ImageFile, uint32_t(CellImageSize * n));
+  uint32_t got = 0;
+  if (result == DosOk) result = FileRead(ImageFile, CellImage, CellImageSize, got);
+  if (result != DosOk && ImageFault == DosOk) ImageFault = result;
+  for (int i = 0; i < 80; ++i)
+    for (int k = 0; k < CellBytes; ++k)
+      RowBand[BandLine * i + CellBytes * column + k] = CellImage[CellBytes * i + k];
+}
+
+void OverlayGlyph(uint8_t code, int column) {
+  const uint8_t* glyph = GlyphTable + 64 * code;
+  for (int i = 0; i < 32; ++i) {
+    uint8_t* line = RowBand + BandLine * (24 + i) + CellBytes * column;
+    line[4] = uint8_t(line[4] & ~glyph[2 * i]);
+    line[5] = uint8_t(line[5] & ~glyph[2 * i + 1]);
+  }
+}
+
+// True when the square exists and is marked.
+static bool MarkedAt(int row, int column) {
+  if (row < 0 || row > 7 || column < 0 || column > 7) return false;
+  return (*ExportBoard)[row][column].Marked != 0;
+}
+
+void OutlineCell(int row, int column) {
+  uint8_t* cell = RowBand + CellBytes * column;
+  if (!MarkedAt(row - 1, column)) // bottom
+    for (int line = 78; line < 80; ++line)
+      for (int k = 0; k < CellBytes; ++k)
+        cell[BandLine * line + k] = 0;
+  if (!MarkedAt(row + 1, column)) // top
+    for (int line = 0; line < 2; ++line)
+      for (int k = 0; k < CellBytes; ++k)
+        cell[BandLine * line + k] = 0;
+  if (!MarkedAt(row, column - 1)) // left
+    for (int line = 0; line < 80; ++line)
+      cell[BandLine * line] &= 0x3F;
+  if (!MarkedAt(row, column + 1)) // right
+    for (int line = 0; line < 80; ++line)
+      cell[BandLine * line + CellBytes - 1] &= 0xFC;
+}
+
+void RenderRow(int row) {
+  for (int c = 0; c < 8; ++c) {
+    const Square& s = (*ExportBoard)[row][c];
+    CopyCellImage(ImageIndex(s.Color, s.Rotation, s.Symbol, Shade(row, c)), c);
+    if (s.Color == 3) OverlayGlyph(s.Symbol, c); // an empty square prints glyph 0: blank
+    if (s.Marked != 0) OutlineCell(row, c);
+  }
+}
+
+// PcxFileName := name, with ".PCX" appended when the name holds no "." anywhere (also not in a
+// folder part). False when the result does not fit.
+static bool SetFileName(const uint8_t* name) {
+  PcxFileName.Assign(name);
+  for (int i = 1; i <= PcxFileName.Length(); ++i)
+    if (PcxFileName[i] == '.') return true;
+  for (const char* ext = ".PCX"; *ext != 0; ++ext)
+    if (!PcxFileName.Append(uint8_t(*ext))) return false;
+  return true;
+}
+
+bool ExportDiagram(const uint8_t* name, const Board& board) {
+  if (FileOpenRead("pieces.bit", ImageFile) != DosOk) return false;
+  if (!SetFileName(name)) {
+    FileClose(ImageFile);
+    return false;
+  }
+  PcxInitHeader();
+  PcxHeader.VDpi = 640;
+  PcxHeader.YMax = uint16_t(PcxHeader.VDpi - 1);
+  PcxOpen();
+  if (PcxError != 0) {
+    PcxError = 0;
+    FileClose(ImageFile);
+    return false;
+  }
+  ExportBoard = &board;
+  ImageFault = DosOk;
+  for (int row = 7; row >= 0; --row) {
+    RenderRow(row);
+    // A short pieces.bit would put stale bytes into the image: the export is given up.
+    if (ImageFault != DosOk) {
+      PcxAbandon();
+      FileClose(ImageFile);
+      return false;
+    }
+    PcxWriteBlock(RowBand, sizeof RowBand);
+  }
+  const bool written = PcxClose();
+  FileClose(ImageFile);
+  return written;
+}

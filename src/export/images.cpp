@@ -1,0 +1,40 @@
+// Loading of the screen image set small.bit and the glyph file bigfont.fon at start-up, and the
+// image numbering shared by both image sets. A missing or short file leaves the tables (or
+// their rest) at 0, that is blank; nothing is reported and start-up goes on.
+#include "export/images.h"
+
+#include "platform/dos_files.h"
+
+ScreenImageSet ScreenImages;
+uint8_t GlyphTable[256 * 64];
+
+int ImageIndex(uint8_t color, uint8_t rotation, uint8_t symbol, uint8_t shade) {
+  if (color == 3) return shade * 75;
+  return shade * 75 + 3 + (symbol + 6 * rotation) * 3 + color;
+}
+
+// Reads count bytes; a short read fills what the file holds and leaves the rest untouched.
+static void ReadInto(DosFile& file, void* buffer, uint32_t count) {
+  uint32_t got = 0;
+  FileRead(file, buffer, count, got);
+}
+
+void LoadScreenImages() {
+  DosFile file;
+  if (FileOpenRead("small.bit", file) != DosOk) return;
+  // Images 1, 2, 76 and 77 are never shown; the two moves pass over them.
+  ReadInto(file, ScreenImages.EmptyImage[0], sizeof ScreenImages.EmptyImage[0]);
+  FileSeek(file, 600);
+  ReadInto(file, ScreenImages.PieceImages[0], sizeof ScreenImages.PieceImages[0]);
+  ReadInto(file, ScreenImages.EmptyImage[1], sizeof ScreenImages.EmptyImage[1]);
+  FileSeek(file, 15600);
+  ReadInto(file, ScreenImages.PieceImages[1], sizeof ScreenImages.PieceImages[1]);
+  FileClose(file);
+}
+
+void LoadGlyphs() {
+  DosFile file;
+  if (FileOpenRead("bigfont.fon", file) != DosOk) return;
+  ReadInto(file, GlyphTable, sizeof GlyphTable);
+  FileClose(file);
+}

@@ -1,0 +1,74 @@
+// The PCX writer: one-plane PCX files (version 5, run-length encoded) for the diagram export.
+// It prepares the 128-byte header, creates the output, encodes the scan lines handed to it in
+// blocks through an 8,192-byte buffer and finishes the file. One file is written at a time; all
+// state is module-level.
+//
+// The output never appears half-written under its own name: PcxOpen creates a temporary file
+// in the target folder, and only a PcxClose that has seen every write succeed commits it and
+// renames it to PcxFileName, replacing an older file of that name. Every failure removes the
+// temporary and leaves an older file as it was.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/short_string.h"
+
+// The file header, written to the file byte for byte as held in memory (16-bit fields
+// little-endian). HDpi and VDpi hold the image's width and height in pixels.
+struct PcxHeaderRecord {
+  uint8_t Manufacturer;  // 10
+  uint8_t Version;       // 5
+  uint8_t Encoding;      // 1 = run-length
+  uint8_t BitsPerPixel;  // 1
+  uint16_t XMin, YMin;   // 0, 0
+  uint16_t XMax, YMax;   // HDpi - 1, VDpi - 1
+  uint16_t HDpi, VDpi;   // width and height in pixels
+  uint8_t Colormap[48];  // PcxPalette
+  uint8_t Reserved;      // 0
+  uint8_t NPlanes;       // 1
+  uint16_t BytesPerLine; // 80
+  uint16_t PaletteInfo;  // 0
+  uint8_t Filler[58];    // 0
+};
+static_assert(sizeof(PcxHeaderRecord) == 128);
+static_assert(offsetof(PcxHeaderRecord, XMin) == 4 && offsetof(PcxHeaderRecord, VDpi) == 14);
+static_assert(offsetof(PcxHeaderRecord, Colormap) == 16 &&
+              offsetof(PcxHeaderRecord, Reserved) == 64);
+static_assert(offsetof(PcxHeaderRecord, BytesPerLine) == 66 &&
+              offsetof(PcxHeaderRecord, Filler) == 70);
+
+constexpr uint16_t PcxBufferSize = 8192;
+
+// The 16 colours of the VGA default palette as RGB triples; for 1-bit images entry 0 (black)
+// and entry 1 (white) count.
+extern const uint8_t PcxPalette[48];
+
+extern PcxHeaderRecord PcxHeader;
+extern String255 PcxFileName; // the file to write, set by the caller before PcxOpen
+extern uint8_t PcxError;      // 1 after a failed PcxOpen; the caller clears it
+extern uint8_t PcxBuffer[PcxBufferSize];
+extern uint16_t PcxBufPos; // where the next encoded byte goes; PcxBufferSize = full
+// The DOS error code of the first write or file failure since PcxOpen (DosOk while none); a
+// failed buffer flush is recorded here and reported by PcxClose.
+extern uint16_t PcxFault;
+
+// Sets the header defaults: a 640 x 480 image of 1 bit per pixel, 80 bytes per line. Fields
+// without a default keep their value (0 from program start).
+void PcxInitHeader();
+// Creates the temporary output file next to PcxFileName and writes the header; sets PcxError
+// (and removes the temporary) when either fails. Precondition: PcxError is 0.
+void PcxOpen();
+// Encodes count bytes of whole scan lines (a multiple of BytesPerLine) and appends them through
+// the buffer. A run never reaches across the end of a scan line.
+void PcxWriteBlock(const uint8_t* data, uint32_t count);
+// Appends one encoded byte, flushing a full buffer first.
+void PcxPutByte(uint8_t value);
+// Writes the full buffer to the file; a failure is kept in PcxFault.
+void PcxFlush();
+// Writes the rest of the buffer, commits and closes the file and renames it to PcxFileName.
+// True when all of that and every write since PcxOpen succeeded; otherwise the temporary is
+// removed, an older file of that name is left as it was, and the result is false.
+bool PcxClose();
+// Gives up the file being written (after a failure of the caller's own): closes and removes
+// the temporary; an older file of the final name is left as it was.
+void PcxAbandon();
