@@ -393,7 +393,8 @@ def Emit(out, tables):
         lines.append(f"const uint8_t RomFont8x{height}[256 * {height}] = {{")
         for code, rows in enumerate(glyphs):
             char = Cp437Char(code)
-            shown = "backslash" if char == "\\" else char  # a "\\" would end the comment's line
+            # A trailing backslash would continue the comment onto the next line.
+            shown = "backslash" if char == "\\" else char
             label = f"{code:02X}" + (f" {shown}" if code and char.isprintable() else "")
             for start in range(0, height, 8):
                 body = ", ".join(f"0x{r:02X}" for r in rows[start : start + 8])

@@ -48,7 +48,9 @@ uint16_t FileErase(std::string_view name);
 uint16_t FileRename(std::string_view from, std::string_view to);
 
 // Fault injection for tests: after WriteBudget more bytes, writes fail as on a full disk
-// (negative means no limit); FailNextClose makes the next close report an error.
+// (negative means no limit): the write that crosses the budget stores what still fits and
+// reports DosShortWrite, as does every later one. FailNextClose makes the next close release
+// the file and report DosShortWrite, the way a deferred write error shows itself at close.
 struct FileFaultPlan {
   int64_t WriteBudget = -1;
   bool FailNextClose = false;
