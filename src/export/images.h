@@ -5,7 +5,9 @@
 #include <cstdint>
 
 // Shade of the square (row, column): 0 light when row + column is odd, 1 dark when even.
-inline uint8_t Shade(int row, int column) { return ((row + column) & 1) ? 0 : 1; }
+inline uint8_t Shade(int row, int column) {
+  return ((row + column) & 1) ? 0 : 1;
+}
 
 // The number of the image that shows a square (same numbering in both image sets).
 int ImageIndex(uint8_t color, uint8_t rotation, uint8_t symbol, uint8_t shade);

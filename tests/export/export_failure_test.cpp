@@ -1,0 +1,130 @@
+// Failed exports: every failure gives false, leaves no partial or temporary file, leaves an
+// older file of the name as it was, and the program goes on (a later export succeeds).
+#include <cstdlib>
+#include <string>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "export/diagram_export.h"
+#include "export/pcx_writer.h"
+#include "export_support.h"
+#include "platform/dos_files.h"
+#include "platform/short_string.h"
+
+class FailedExport : public ExportTest {
+protected:
+  void SetUp() override {
+    ExportTest::SetUp();
+    WriteFile("pieces.bit", SyntheticPieces());
+    WriteFile("DIAG.PCX", Older);
+  }
+  void TearDown() override {
+    for (const std::string& m : Mounts)
+      umount2(m.c_str(), MNT_DETACH);
+  }
+  // Mounts a tmpfs with the given options on a new folder; false when that is not possible.
+  bool MountTmpfs(const std::string& folder, const char* options) {
+    if (mkdir(folder.c_str(), 0777) != 0) return false;
+    if (getuid() != 0 || mount("tmpfs", folder.c_str(), "tmpfs", 0, options) != 0) return false;
+    Mounts.push_back(folder);
+    return true;
+  }
+  // The export must have failed without a trace and the program must still be able to save.
+  void ExpectCleanFailure(const std::vector<std::string>& before) {
+    EXPECT_EQ(ListDir(Dir), before);
+    EXPECT_EQ(ReadFile("DIAG.PCX"), Older);
+    EXPECT_EQ(PcxError, 0);
+  }
+  void ExpectLaterExportWorks() {
+    FileFaults = FileFaultPlan{};
+    WriteFile("pieces.bit", SyntheticPieces());
+    ASSERT_TRUE(ExportDiagram(Str("LATER").Ptr(), SampleBoard()));
+    EXPECT_TRUE(DecodePcx(ReadFile("LATER.PCX")).Ok);
+  }
+  const Bytes Older = Bytes(3000, 0x42); // an earlier save of that name
+  std::vector<std::string> Mounts;
+};
+
+TEST_F(FailedExport, WithoutPiecesBitNothingIsCreated) {
+  ASSERT_EQ(std::remove("pieces.bit"), 0);
+  EXPECT_FALSE(ExportDiagram(Str("DIAG").Ptr(), SampleBoard()));
+  EXPECT_FALSE(ExportDiagram(Str("NEW").Ptr(), SampleBoard()));
+  ExpectCleanFailure({"DIAG.PCX"});
+  ExpectLaterExportWorks();
+}
+
+TEST_F(FailedExport, AShortPiecesBitFailsInsteadOfExportingStaleImages) {
+  // Cut inside the first image, in the middle, and by one byte: the sample board needs the
+  // last image, 149 (a black pawn turned three times on the dark square h6).
+  const Bytes full = SyntheticPieces();
+  for (size_t size : {size_t(0), size_t(799), size_t(60000), size_t(119999)}) {
+    SCOPED_TRACE(size);
+    WriteFile("pieces.bit", Bytes(full.begin(), full.begin() + long(size)));
+    EXPECT_FALSE(ExportDiagram(Str("DIAG").Ptr(), SampleBoard()));
+    ExpectCleanFailure({"DIAG.PCX", "pieces.bit"});
+  }
+  ExpectLaterExportWorks();
+}
+
+TEST_F(FailedExport, ANameThatCannotBeCreatedFails) {
+  ASSERT_EQ(mkdir("folder.d", 0777), 0);
+  std::vector<std::string> names = {"missing/DIAG", "missing\\DIAG.PCX", "folder.d",
+                                    "folder.d/none/X"};
+  // A read-only folder: as root, permissions do not stop writing, so a read-only mount does.
+  bool readOnly = getuid() == 0 ? MountTmpfs(Dir + "/ro", "ro,size=64k") : mkdir("ro", 0555) == 0;
+  if (readOnly) names.push_back("ro/DIAG");
+  const std::vector<std::string> before = ListDir(Dir);
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(ExportDiagram(Str(name.c_str()).Ptr(), SampleBoard()));
+    ExpectCleanFailure(before);
+  }
+  EXPECT_TRUE(ListDir(Dir + "/folder.d").empty());
+  if (readOnly)
+    EXPECT_TRUE(ListDir(Dir + "/ro").empty());
+  else
+    ADD_FAILURE() << "no read-only folder could be made";
+  ExpectLaterExportWorks();
+}
+
+TEST_F(FailedExport, AFullDiskAtAnyPointFailsAndKeepsTheOlderFile) {
+  // The full size of the file first, then budgets that run out in the header, in the first and
+  // in a later buffer flush, and in the final write.
+  ASSERT_TRUE(ExportDiagram(Str("SIZE").Ptr(), SampleBoard()));
+  const long size = long(ReadFile("SIZE.PCX").size());
+  ASSERT_EQ(std::remove("SIZE.PCX"), 0);
+  ASSERT_GT(size, 128 + 3 * 8192);
+  for (long budget :
+       {0L, 1L, 127L, 128L, 129L, 128L + 8191, 128L + 8192, 128L + 2 * 8192 + 5, size - 1}) {
+    SCOPED_TRACE(budget);
+    FileFaults.WriteBudget = budget;
+    EXPECT_FALSE(ExportDiagram(Str("DIAG").Ptr(), SampleBoard()));
+    FileFaults = FileFaultPlan{};
+    ExpectCleanFailure({"DIAG.PCX", "pieces.bit"});
+  }
+  // Exactly enough room is enough.
+  FileFaults.WriteBudget = size;
+  EXPECT_TRUE(ExportDiagram(Str("FIT").Ptr(), SampleBoard()));
+  FileFaults = FileFaultPlan{};
+  EXPECT_EQ(long(ReadFile("FIT.PCX").size()), size);
+  ASSERT_EQ(std::remove("FIT.PCX"), 0);
+  // A close that fails.
+  FileFaults.FailNextClose = true;
+  EXPECT_FALSE(ExportDiagram(Str("DIAG").Ptr(), SampleBoard()));
+  FileFaults = FileFaultPlan{};
+  ExpectCleanFailure({"DIAG.PCX", "pieces.bit"});
+  ExpectLaterExportWorks();
+}
+
+TEST_F(FailedExport, ARealFullFileSystemFailsAndKeepsTheOlderFile) {
+  if (getuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+  if (!MountTmpfs(Dir + "/small", "size=16k")) GTEST_SKIP() << "tmpfs cannot be mounted here";
+  WriteFile(Dir + "/small/DIAG.PCX", Older);
+  EXPECT_FALSE(ExportDiagram(Str("small/DIAG").Ptr(), SampleBoard()));
+  EXPECT_EQ(ListDir(Dir + "/small"), std::vector<std::string>{"DIAG.PCX"});
+  EXPECT_EQ(ReadFile(Dir + "/small/DIAG.PCX"), Older);
+  EXPECT_FALSE(ExportDiagram(Str("small/NEW").Ptr(), SampleBoard()));
+  EXPECT_EQ(ListDir(Dir + "/small"), std::vector<std::string>{"DIAG.PCX"});
+  ExpectLaterExportWorks();
+}
