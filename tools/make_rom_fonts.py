@@ -395,7 +395,7 @@ def Emit(out, tables):
             char = Cp437Char(code)
             # A trailing backslash would continue the comment onto the next line.
             shown = "backslash" if char == "\\" else char
-            label = f"{code:02X}" + (f" {shown}" if code and char.isprintable() else "")
+            label = f"{code:02X}" + (f" {shown}" if char.isprintable() and not char.isspace() else "")
             for start in range(0, height, 8):
                 body = ", ".join(f"0x{r:02X}" for r in rows[start : start + 8])
                 lines.append(f"    {body}," + (f" // {label}" if start == 0 else ""))
