@@ -1,0 +1,544 @@
+#!/usr/bin/python3
+"""Builds the editor's three data files from freely licensed fonts in Debian's packages.
+
+  data/small.bit    150 images of 40 x 40 pixels, the board and palette pictures on screen
+  data/pieces.bit   150 images of 80 x 80 pixels, the cells of the saved 640 x 640 diagram
+  data/bigfont.fon  256 glyphs of 16 x 32 pixels in code page 437 order, for letter squares
+
+The piece drawings are the chess symbols of DejaVu Sans (fonts-dejavu-core), rendered with
+FreeType through Pillow separately at each image size and thresholded to one bit; the glyphs
+come from the Terminus 32x16 console fonts (console-setup-linux). The output is the same, byte
+for byte, on every run with the same packages.
+
+Image files: rows top to bottom, bit 7 leftmost, 1 = paper (light), 0 = ink. Image number
+  Shade x 75                                            empty square (1, 2, 76, 77: copies)
+  Shade x 75 + 3 + (Symbol + 6 x Rotation) x 3 + Color  a piece
+with Shade 0 light / 1 dark, Symbol K D T L S B, Color 0 white / 1 neutral / 2 black and
+Rotation r the piece turned r quarter turns clockwise.
+
+The pictures follow printed problem diagrams: light squares plain paper, dark squares hatched
+with fine diagonal lines, white pieces as outlines, black pieces filled, neutral pieces white
+on the left half and black on the right; on dark squares the hatching keeps clear of the piece
+by a small halo. Only the piece turns with the rotation, the hatching stays.
+
+Usage: tools/make_data.py [--sheets DIR] [--zoom N]
+  --sheets DIR  also writes PNG contact sheets of both image sets (as on screen: paper white,
+                ink blue; as printed: black on white) and of the glyphs, for looking at them.
+"""
+
+import argparse
+import gzip
+import math
+import os
+import struct
+import sys
+
+from PIL import Image, ImageDraw, ImageFont
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+DATA_DIR = os.path.join(ROOT, "data")
+DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+CONSOLE_FONTS = "/usr/share/consolefonts"
+TERMINUS_FIRST = "Uni3-Terminus32x16.psf.gz"
+
+# --------------------------------------------------------------------------------------------
+# Piece images
+# --------------------------------------------------------------------------------------------
+
+# Piece types in the editor's order K D T L S B: king, queen (Dame), rook (Turm), bishop
+# (Läufer), knight (Springer), pawn (Bauer). DejaVu's outlined (white) symbols start at U+2654,
+# the filled (black) ones at U+265A, both in the order K Q R B N P.
+SYMBOL_COUNT = 6
+BISHOP = 3
+WHITE_SYMBOL_BASE = 0x2654
+BLACK_SYMBOL_BASE = 0x265A
+
+# Glyphs are rendered OVERSAMPLE times larger than the image and averaged down, which gives
+# exact coverage at any sub-pixel position and size.
+OVERSAMPLE = 8
+
+
+class SetStyle:
+    """How one image set is drawn; each set is tuned for its own pixel grid."""
+
+    def __init__(self, size, font_px, white_ink, black_paper, halo, hatch):
+        self.Size = size  # image width and height in pixels
+        self.FontPx = font_px  # font size in pixels
+        self.WhiteInk = white_ink  # coverage from which a white-piece pixel is ink
+        self.BlackPaper = black_paper  # coverage below which a pixel inside a black piece is paper
+        self.Halo = halo  # hatching cleared this many pixels around a piece
+        self.Hatch = hatch  # period of the diagonal hatching in pixels
+
+
+# At 40 pixels the thin strokes of the white pieces need a lower threshold to stay unbroken;
+# 45 and 90 pixel fonts leave the largest pieces 3 to 4 or 7 to 8 pixels clear of the edges.
+SMALL = SetStyle(size=40, font_px=45, white_ink=0.40, black_paper=0.55, halo=1, hatch=4)
+LARGE = SetStyle(size=80, font_px=90, white_ink=0.45, black_paper=0.50, halo=2, hatch=4)
+
+
+def RenderCoverage(char, font_px, canvas):
+    """char rendered OVERSAMPLE times larger than font_px on a square of canvas image pixels
+    (hi-res, grey levels 0..255 = coverage). The glyph lies well inside the square and is moved
+    into place later."""
+    hi = canvas * OVERSAMPLE
+    font = ImageFont.truetype(DEJAVU, font_px * OVERSAMPLE)
+    im = Image.new("L", (hi, hi), 0)
+    ImageDraw.Draw(im).text((hi // 4, hi // 4), char, font=font, fill=255)
+    return im
+
+
+def EnclosedPaper(binary):
+    """The paper areas of a hi-res 0/255 glyph that the ink encloses, as (mask, bbox) pairs
+    from top to bottom."""
+    labels = binary.copy()
+    ImageDraw.floodfill(labels, (0, 0), 128)  # the outside
+    found = []
+    data = list(labels.getdata())
+    width = labels.size[0]
+    start = 0
+    while True:
+        try:
+            start = data.index(0, start)
+        except ValueError:
+            break
+        value = 1 + len(found)
+        ImageDraw.floodfill(labels, (start % width, start // width), value)
+        mask = labels.point(lambda v, value=value: 255 if v == value else 0)
+        found.append((mask, mask.getbbox()))
+        data = list(labels.getdata())
+    return sorted(found, key=lambda item: item[1][1])
+
+
+def OpenBishopHead(white):
+    """DejaVu draws the white bishop's head as a solid disc with a paper cross. Printed diagrams
+    show a white bishop's head as paper with an ink cross, so that white and black bishops
+    differ at a glance and the neutral bishop is split through the head too. Replaces the disc
+    by a ring of the glyph's own stroke width around the cross, drawn in ink."""
+    binary = white.point(lambda v: 255 if v >= 128 else 0)
+    holes = EnclosedPaper(binary)  # the ball on top, the cross, the foot
+    if len(holes) != 3:
+        sys.exit("white bishop: unexpected outline")
+    cross, box = holes[1]
+    cx, cy = (box[0] + box[2]) / 2.0, (box[1] + box[3]) / 2.0
+    width, height = binary.size
+    pixels = binary.load()
+
+    def RayToPaper(dx, dy):
+        """Distance from the cross centre to the outside of the head along (dx, dy)."""
+        r, inside_ink = 0.0, False
+        while True:
+            r += 1.0
+            x, y = int(cx + dx * r), int(cy + dy * r)
+            if not (0 <= x < width and 0 <= y < height):
+                return r
+            if pixels[x, y]:
+                inside_ink = True
+            elif inside_ink:
+                return r
+
+    radii = sorted(RayToPaper(math.cos(a * math.pi / 16), math.sin(a * math.pi / 16))
+                   for a in range(32))
+    radius = radii[len(radii) // 2]
+    # The stroke: the ball's ring, read on the centre line from the top.
+    top = binary.getbbox()[1]
+    stroke = 0
+    while pixels[int(cx), top + stroke]:
+        stroke += 1
+    cross_pixels = cross.load()
+    out = white.copy()
+    opened = out.load()
+    for y in range(int(cy - radius) - 1, int(cy + radius) + 2):
+        for x in range(int(cx - radius) - 1, int(cx + radius) + 2):
+            d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
+            if d < radius:
+                opened[x, y] = 255 if d >= radius - stroke or cross_pixels[x, y] else 0
+    return out
+
+
+def Silhouette(hires_images):
+    """The filled outline of the union of the given hi-res glyph renderings: everything that
+    cannot be reached from the border without crossing ink."""
+    w, h = hires_images[0].size
+    union = Image.new("L", (w, h), 0)
+    for im in hires_images:
+        union.paste(255, mask=im.point(lambda v: 255 if v >= 128 else 0))
+    # Fill the outside (the border is paper, the glyph sits well inside the canvas).
+    ImageDraw.floodfill(union, (0, 0), 128)
+    return union.point(lambda v: 0 if v == 128 else 255)
+
+
+def ShiftAndReduce(im, dx, dy, size):
+    """Moves a hi-res image by (dx, dy) hi-res pixels, crops the image area and averages it
+    down to size x size coverage values 0..255."""
+    hi = size * OVERSAMPLE
+    moved = Image.new("L", (hi, hi), 0)
+    moved.paste(im, (dx, dy))
+    return moved.reduce(OVERSAMPLE)
+
+
+class Grid:
+    """A size x size bitmap of booleans (True = ink), row-major."""
+
+    def __init__(self, size, bits=None):
+        self.Size = size
+        self.Bits = list(bits) if bits is not None else [False] * (size * size)
+
+    def Get(self, x, y):
+        if 0 <= x < self.Size and 0 <= y < self.Size:
+            return self.Bits[y * self.Size + x]
+        return False
+
+    def Rotated(self):
+        """The bitmap turned a quarter turn clockwise."""
+        n = self.Size
+        return Grid(n, [self.Bits[(n - 1 - x) * n + y] for y in range(n) for x in range(n)])
+
+    def Union(self, other):
+        return Grid(self.Size, [a or b for a, b in zip(self.Bits, other.Bits)])
+
+    def Minus(self, other):
+        return Grid(self.Size, [a and not b for a, b in zip(self.Bits, other.Bits)])
+
+    def Count(self):
+        return sum(self.Bits)
+
+
+def GridFromCoverage(cov, threshold):
+    """Ink where the coverage (0..255 image) reaches threshold (0..1)."""
+    t = threshold * 255.0
+    return Grid(cov.size[0], [v >= t for v in cov.getdata()])
+
+
+def Boundary(mask):
+    """The pixels of mask that have a 4-neighbour outside it: the outermost ring."""
+    n = mask.Size
+    out = Grid(n)
+    for y in range(n):
+        for x in range(n):
+            if mask.Get(x, y) and not (mask.Get(x - 1, y) and mask.Get(x + 1, y)
+                                       and mask.Get(x, y - 1) and mask.Get(x, y + 1)):
+                out.Bits[y * n + x] = True
+    return out
+
+
+def Dilated(mask, radius):
+    """mask grown by radius pixels (a round pen: offsets with dx^2 + dy^2 <= radius^2 + 1)."""
+    n = mask.Size
+    offsets = [(dx, dy) for dy in range(-radius, radius + 1) for dx in range(-radius, radius + 1)
+               if dx * dx + dy * dy <= radius * radius + 1]
+    out = Grid(n)
+    for y in range(n):
+        for x in range(n):
+            if any(mask.Get(x + dx, y + dy) for dx, dy in offsets):
+                out.Bits[y * n + x] = True
+    return out
+
+
+class PieceDrawing:
+    """One piece type drawn at one size, unrotated: the ink of the white, neutral and black
+    piece and the area kept clear of hatching on a dark square (silhouette and halo)."""
+
+    def __init__(self, white, black, neutral, clear):
+        self.Ink = [white, neutral, black]  # per Color 0 white, 1 neutral, 2 black
+        self.Clear = clear
+
+
+def DrawPieces(style):
+    """Renders the six piece types for one image set, centred in the image on a common base
+    line. Returns a list of PieceDrawing in Symbol order."""
+    n = style.Size
+    canvas = 2 * n
+    renders = []
+    for symbol in range(SYMBOL_COUNT):
+        white = RenderCoverage(chr(WHITE_SYMBOL_BASE + symbol), style.FontPx, canvas)
+        if symbol == BISHOP:
+            white = OpenBishopHead(white)
+        black = RenderCoverage(chr(BLACK_SYMBOL_BASE + symbol), style.FontPx, canvas)
+        shape = Silhouette([white, black])
+        renders.append((white, black, shape))
+
+    # All pieces share the base line of the font; the tallest piece and the common base line
+    # are centred vertically, each piece is centred horizontally on its own outline.
+    boxes = [shape.getbbox() for _, _, shape in renders]
+    top = min(b[1] for b in boxes)
+    bottom = max(b[3] for b in boxes)
+    hi = n * OVERSAMPLE
+    dy = (hi - (bottom - top)) // 2 - top
+
+    drawings = []
+    for (white, black, shape), box in zip(renders, boxes):
+        dx = (hi - (box[2] - box[0])) // 2 - box[0]
+        cw = ShiftAndReduce(white, dx, dy, n)
+        cb = ShiftAndReduce(black, dx, dy, n)
+        cs = ShiftAndReduce(shape, dx, dy, n)
+        sil = GridFromCoverage(cs, 0.5)
+        edge = Boundary(sil)
+        # White: the outlines of the white symbol, closed by the silhouette's outermost ring.
+        white_ink = GridFromCoverage(cw, style.WhiteInk).Union(edge)
+        white_ink = Grid(n, [a and b for a, b in zip(white_ink.Bits, sil.Bits)])
+        # Black: the silhouette filled, with paper where the black symbol leaves its detail
+        # lines open; the outermost ring stays ink so the shape keeps its outline.
+        paper = Grid(n, [v < style.BlackPaper * 255.0 for v in cb.getdata()])
+        black_ink = sil.Minus(paper.Minus(edge))
+        # Neutral: the white piece's left half and the black piece's right half.
+        half = n // 2
+        neutral = Grid(n, [(black_ink if i % n >= half else white_ink).Bits[i]
+                           for i in range(n * n)])
+        drawings.append(PieceDrawing(white_ink, black_ink, neutral, Dilated(sil, style.Halo)))
+    return drawings
+
+
+def Hatching(style):
+    """The dark square: diagonal lines rising to the right, one pixel wide, one every
+    style.Hatch pixels along a row; one line runs through the bottom-left and top-right
+    corners."""
+    n = style.Size
+    phase = (n - 1) % style.Hatch
+    return Grid(n, [(x + y) % style.Hatch == phase for y in range(n) for x in range(n)])
+
+
+def BuildImageSet(style):
+    """The 150 images of one set as Grids (True = ink), in file order."""
+    n = style.Size
+    light = Grid(n)
+    dark = Hatching(style)
+    drawings = DrawPieces(style)
+    images = []
+    for shade, square in ((0, light), (1, dark)):
+        images += [square, square, square]  # the empty square and its two copies
+        for rotation in range(4):
+            for d in drawings:
+                clear = d.Clear
+                for _ in range(rotation):
+                    clear = clear.Rotated()
+                for color in range(3):
+                    ink = d.Ink[color]
+                    for _ in range(rotation):
+                        ink = ink.Rotated()
+                    images.append(square.Minus(clear).Union(ink))
+    assert len(images) == 150
+    return images
+
+
+def PackImage(grid):
+    """Image bytes: rows top to bottom, bit 7 leftmost, 1 = paper."""
+    n = grid.Size
+    out = bytearray()
+    for y in range(n):
+        for xb in range(0, n, 8):
+            byte = 0
+            for bit in range(8):
+                if not grid.Bits[y * n + xb + bit]:
+                    byte |= 0x80 >> bit
+            out.append(byte)
+    return bytes(out)
+
+
+# --------------------------------------------------------------------------------------------
+# Glyph file
+# --------------------------------------------------------------------------------------------
+
+# Code page 437: codes 1..31 and 127 are pictures in the glyph set, the rest the usual
+# characters (Python's cp437 codec).
+CP437_PICTURES = "\u0000☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
+
+
+def Cp437Char(code):
+    if code < 32:
+        return CP437_PICTURES[code]
+    if code == 127:
+        return "⌂"
+    return bytes([code]).decode("cp437")
+
+
+def LoadPsf2(path):
+    """A PSF2 console font: (glyph bytes list, {code point: glyph} for glyphs whose first
+    Unicode entry is that code point). Later entries of a glyph are stand-ins (a single-line
+    corner for a double-line one, an arrow for a triangle), which we do not take."""
+    data = gzip.open(path).read()
+    magic, _, header, flags, count, size, height, width = struct.unpack("<8I", data[:32])
+    if magic != 0x864AB572 or not flags & 1 or (width, height) != (16, 32):
+        sys.exit(f"{path}: not a 16 x 32 PSF2 font with a Unicode table")
+    glyphs = [data[header + i * size:header + (i + 1) * size] for i in range(count)]
+    own = {}
+    pos = header + count * size
+    for index in range(count):
+        end = data.index(b"\xff", pos)
+        singles = data[pos:end].split(b"\xfe")[0].decode("utf-8")
+        if singles:
+            own.setdefault(ord(singles[0]), index)
+        pos = end + 1
+    return glyphs, own
+
+
+def TerminusFonts():
+    """The regular Terminus 32x16 fonts, Uni3 first, then the others by name."""
+    names = sorted(f for f in os.listdir(CONSOLE_FONTS)
+                   if f.endswith("-Terminus32x16.psf.gz") and f != TERMINUS_FIRST)
+    paths = [os.path.join(CONSOLE_FONTS, f) for f in [TERMINUS_FIRST] + names]
+    missing = [p for p in paths if not os.path.exists(p)]
+    if missing:
+        sys.exit(f"missing {missing[0]}: install console-setup-linux")
+    return [LoadPsf2(p) for p in paths]
+
+
+def GlyphFromRows(rows):
+    """64 glyph bytes from 32 row strings of 16 characters ('#' = ink)."""
+    out = bytearray()
+    for row in rows:
+        v = sum(0x8000 >> i for i, c in enumerate(row) if c == "#")
+        out += bytes([v >> 8, v & 0xFF])
+    return bytes(out)
+
+
+def GlyphRows(glyph):
+    return ["".join("#" if ((glyph[2 * r] << 8) | glyph[2 * r + 1]) & (0x8000 >> i) else "."
+                    for i in range(16)) for r in range(32)]
+
+
+def PointerTriangle(up_glyph, right):
+    """The triangles pointing right and left, which Terminus lacks, drawn as the filled
+    upward triangle turned a quarter (clockwise for right) within its 16 x 16 block."""
+    rows = GlyphRows(up_glyph)
+    used = [r for r in range(32) if "#" in rows[r]]
+    top = used[0]
+    block = [rows[top + r] if top + r < 32 else "." * 16 for r in range(16)]
+    # Clockwise: new[r][c] = old[15 - c][r]
+    turned = ["".join(block[15 - c][r] for c in range(16)) for r in range(16)]
+    if not right:
+        turned = [row[::-1] for row in turned]
+    out = ["." * 16] * 32
+    for r in range(16):
+        out[top + r] = turned[r]
+    return GlyphFromRows(out)
+
+
+def BuildGlyphs():
+    fonts = TerminusFonts()
+
+    def Find(char):
+        for glyphs, own in fonts:
+            if ord(char) in own:
+                return glyphs[own[ord(char)]]
+        return None
+
+    table = [bytes(64)]  # glyph 0 stays blank: every empty square prints it
+    for code in range(1, 256):
+        char = Cp437Char(code)
+        glyph = Find(char)
+        if glyph is None and char in "►◄":
+            glyph = PointerTriangle(Find("▲"), char == "►")
+        if glyph is None:
+            sys.exit(f"no glyph for code {code:02X}h ({char})")
+        table.append(glyph)
+    return b"".join(table)
+
+
+# --------------------------------------------------------------------------------------------
+# Sheets for looking at the result
+# --------------------------------------------------------------------------------------------
+
+SCREEN_PAPER = (255, 255, 255)
+SCREEN_INK = (0, 0, 0xAA)
+PRINT_PAPER = (255, 255, 255)
+PRINT_INK = (0, 0, 0)
+GUTTER = (160, 160, 160)
+
+
+def SheetImage(images, paper, ink, zoom):
+    """Empty square and the 18 pieces of each rotation in a row, light rows then dark rows,
+    plus an example board below."""
+    n = images[0].Size
+    gap = 4
+    cols, rows = 19, 8
+    w = cols * (n + gap) + gap
+    h = rows * (n + gap) + gap + 8 * n + 2 * gap
+    sheet = Image.new("RGB", (w, h), GUTTER)
+
+    def Put(grid, x0, y0):
+        tile = Image.new("RGB", (n, n))
+        tile.putdata([ink if b else paper for b in grid.Bits])
+        sheet.paste(tile, (x0, y0))
+
+    for shade in range(2):
+        for rotation in range(4):
+            y0 = gap + (shade * 4 + rotation) * (n + gap)
+            Put(images[shade * 75], gap, y0)
+            for k in range(18):
+                Put(images[shade * 75 + 3 + rotation * 18 + k], gap + (k + 1) * (n + gap), y0)
+    # An example diagram: row 0 at the bottom, a1 dark.
+    position = {
+        (7, 4): (0, 0, 2), (7, 3): (1, 0, 2), (7, 0): (2, 0, 2), (7, 2): (3, 0, 2),
+        (7, 6): (4, 0, 2), (6, 1): (5, 0, 2), (6, 5): (5, 0, 2),
+        (0, 4): (0, 0, 0), (0, 3): (1, 0, 0), (0, 7): (2, 0, 0), (0, 5): (3, 0, 0),
+        (0, 1): (4, 0, 0), (1, 2): (5, 0, 0), (1, 6): (5, 0, 0),
+        (4, 3): (1, 0, 1), (3, 4): (4, 0, 1), (4, 4): (4, 1, 0), (3, 3): (4, 3, 2),
+        (5, 2): (2, 2, 1), (2, 5): (3, 1, 2), (5, 5): (0, 2, 0), (2, 2): (5, 2, 1),
+    }
+    board_y = rows * (n + gap) + 2 * gap
+    for row in range(8):
+        for col in range(8):
+            shade = 1 if (row + col) % 2 == 0 else 0
+            piece = position.get((row, col))
+            index = shade * 75
+            if piece:
+                symbol, rotation, color = piece
+                index += 3 + (symbol + 6 * rotation) * 3 + color
+            Put(images[index], gap + col * n, board_y + (7 - row) * n)
+    if zoom > 1:
+        sheet = sheet.resize((w * zoom, h * zoom), Image.NEAREST)
+    return sheet
+
+
+def GlyphSheet(glyphs, zoom):
+    sheet = Image.new("RGB", (16 * 18 + 2, 16 * 34 + 2), GUTTER)
+    for code in range(256):
+        tile = Image.new("RGB", (16, 32))
+        rows = GlyphRows(glyphs[64 * code:64 * code + 64])
+        tile.putdata([PRINT_INK if c == "#" else PRINT_PAPER for row in rows for c in row])
+        sheet.paste(tile, (2 + (code % 16) * 18, 2 + (code // 16) * 34))
+    if zoom > 1:
+        sheet = sheet.resize((sheet.width * zoom, sheet.height * zoom), Image.NEAREST)
+    return sheet
+
+
+# --------------------------------------------------------------------------------------------
+
+
+def WriteFile(name, data):
+    path = os.path.join(DATA_DIR, name)
+    with open(path, "wb") as f:
+        f.write(data)
+    print(f"{path}: {len(data)} bytes")
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Builds data/small.bit, data/pieces.bit and "
+                                     "data/bigfont.fon.")
+    parser.add_argument("--sheets", metavar="DIR", help="also write PNG sheets into DIR")
+    parser.add_argument("--zoom", type=int, default=1, help="enlargement of the sheets")
+    args = parser.parse_args()
+    if not os.path.exists(DEJAVU):
+        sys.exit(f"missing {DEJAVU}: install fonts-dejavu-core")
+
+    small = BuildImageSet(SMALL)
+    large = BuildImageSet(LARGE)
+    glyphs = BuildGlyphs()
+    os.makedirs(DATA_DIR, exist_ok=True)
+    WriteFile("small.bit", b"".join(PackImage(g) for g in small))
+    WriteFile("pieces.bit", b"".join(PackImage(g) for g in large))
+    WriteFile("bigfont.fon", glyphs)
+
+    if args.sheets:
+        os.makedirs(args.sheets, exist_ok=True)
+        for name, images in (("small", small), ("pieces", large)):
+            SheetImage(images, SCREEN_PAPER, SCREEN_INK, args.zoom).save(
+                os.path.join(args.sheets, f"{name}_screen.png"))
+            SheetImage(images, PRINT_PAPER, PRINT_INK, args.zoom).save(
+                os.path.join(args.sheets, f"{name}_print.png"))
+        GlyphSheet(glyphs, args.zoom).save(os.path.join(args.sheets, "bigfont.png"))
+        print(f"sheets in {args.sheets}")
+
+
+if __name__ == "__main__":
+    main()
