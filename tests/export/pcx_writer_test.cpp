@@ -5,6 +5,7 @@
 
 #include "export/pcx_writer.h"
 #include "export_support.h"
+#include "platform/dos_files.h"
 #include "platform/short_string.h"
 
 // Writes one file through the writer: the default header, the given block, the close.
@@ -135,4 +136,28 @@ TEST_F(PcxEncoding, HeaderHoldsTheDefaultsAndNothingElse) {
   want.insert(want.end(), {0x00, 0x01, 0x50, 0x00});
   want.resize(128, 0);
   EXPECT_EQ(ReadFile("H.PCX"), want); // a file without image data: the header alone
+}
+
+TEST_F(PcxEncoding, AFailedBufferFlushFailsTheCloseEvenWhenTheLastWriteWorks) {
+  // Two blocks of 8,192 encoded bytes each: the second block's first byte flushes the first.
+  Bytes block;
+  for (int i = 0; i < 102; ++i) {
+    const Bytes line = LineEncodingTo(80);
+    block.insert(block.end(), line.begin(), line.end());
+  }
+  const Bytes last = LineEncodingTo(32);
+  block.insert(block.end(), last.begin(), last.end());
+  WriteFile("F.PCX", Bytes(10, 0x42));
+  PcxFileName = Str("F.PCX");
+  PcxInitHeader();
+  PcxOpen();
+  ASSERT_EQ(PcxError, 0);
+  PcxWriteBlock(block.data(), uint32_t(block.size()));
+  FileFaults.WriteBudget = 100; // the disk is full for the flush only
+  PcxWriteBlock(block.data(), uint32_t(block.size()));
+  FileFaults = FileFaultPlan{};
+  EXPECT_EQ(PcxFault, DosShortWrite);
+  EXPECT_FALSE(PcxClose());
+  EXPECT_EQ(ListDir(Dir), std::vector<std::string>{"F.PCX"});
+  EXPECT_EQ(ReadFile("F.PCX"), Bytes(10, 0x42));
 }
