@@ -94,12 +94,15 @@ TEST_F(VgaTest, WriteCombinesWithTheLatchesOfTheLastReadNotTheTargetByte) {
   EXPECT_EQ(Vga.Memory[20], Planes(0xCF, 0xCF, 0xCF, 0xCF));
 }
 
-TEST_F(VgaTest, WriteMode1StoresTheLatchesWhateverTheBitMask) {
+TEST_F(VgaTest, WriteMode1StoresTheLatchesWhateverTheBitMaskAndFunction) {
   const uint32_t source = Planes(0x12, 0x34, 0x56, 0x78);
   Vga.Memory[100] = source;
   Vga.Memory[65500] = Planes(0xFF, 0xFF, 0xFF, 0xFF);
   SetGc(GcMode, 1);
   SetGc(GcBitMask, 0x00);
+  SetGc(GcDataRotate, 3 << 3);
+  SetGc(GcSetReset, 0x0F);
+  SetGc(GcEnableSetReset, 0x0F);
   VgaRead(100);
   VgaWrite(65500, 0x00);
   EXPECT_EQ(Vga.Memory[65500], source);
