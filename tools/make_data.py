@@ -199,9 +199,6 @@ class Grid:
     def Minus(self, other):
         return Grid(self.Size, [a and not b for a, b in zip(self.Bits, other.Bits)])
 
-    def Count(self):
-        return sum(self.Bits)
-
 
 def GridFromCoverage(cov, threshold):
     """Ink where the coverage (0..255 image) reaches threshold (0..1)."""
