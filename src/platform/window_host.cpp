@@ -1,0 +1,381 @@
+// The window host: the VGA picture in an SDL2 window, the window's keyboard and mouse as the
+// BIOS keyboard buffer and the mouse driver, and the wall clock as the BIOS tick count.
+//
+// The program never waits on the window; it polls the keyboard, and every poll comes here.
+// A poll takes everything the window system has sent into a queue (key words and mouse states
+// in the order they happened), then hands out at most one item: a key word into the keyboard
+// buffer, or a mouse state to the mouse driver, which calls the program's handler. Nothing is
+// handed out while a key still waits in the buffer, so the program sees every key and every
+// mouse report before the next one arrives and no press or release is overwritten. Consecutive
+// pure movements merge in the queue. A changed picture is shown at most every 16 ms. When the
+// program polls again and again and nothing happens, the poll sleeps until the next input,
+// the next timer tick or the next due picture, so a waiting editor costs next to no time.
+#include "platform/window_host.h"
+
+#include "platform/bios_keyboard.h"
+#include "platform/bios_timer.h"
+#include "platform/host.h"
+#include "platform/interrupts.h"
+#include "platform/key_words.h"
+#include "platform/mouse_driver.h"
+#include "platform/runtime.h"
+#include "platform/vga.h"
+
+#include <SDL.h>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+constexpr uint32_t PresentIntervalMs = 16;
+constexpr uint16_t CloseKeyWord = 0x3000; // Alt+B, "Beenden"
+constexpr int QueueSize = 1024;
+
+enum ItemKind : uint8_t { ItemKey, ItemMove, ItemButtons };
+
+struct InputItem {
+  ItemKind Kind;
+  uint16_t KeyWord;
+  int16_t X, Y; // screen pixel
+  uint8_t Buttons;
+};
+
+struct InputQueue {
+  InputItem Items[QueueSize];
+  int Head, Count;
+};
+
+struct WindowHostState {
+  SDL_Window* Window;
+  SDL_Renderer* Renderer;
+  SDL_Texture* Texture;
+  bool Open;
+  InputQueue Queue;
+  uint8_t Buttons;    // buttons down after the last queued mouse state
+  int16_t X, Y;       // pointer pixel of the last queued mouse state
+  uint32_t LastShown; // SDL_GetTicks at the last present
+  bool Exposed;       // the window lost its picture (resize, uncover) and needs it again
+  int QuietPolls;     // polls in a row in which nothing happened
+};
+WindowHostState Win;
+uint32_t Frame[VgaWidth * VgaHeight];
+
+// ---- queue
+
+void Enqueue(const InputItem& item) {
+  InputQueue& q = Win.Queue;
+  // A movement after a movement only moves the pointer further: one report will do.
+  if (item.Kind == ItemMove && q.Count > 0) {
+    InputItem& last = q.Items[(q.Head + q.Count - 1) % QueueSize];
+    if (last.Kind == ItemMove) {
+      last = item;
+      return;
+    }
+  }
+  if (q.Count == QueueSize) return; // the program has stopped reading; drop the newest
+  q.Items[(q.Head + q.Count) % QueueSize] = item;
+  ++q.Count;
+}
+
+void EnqueueKeys(const KeyWordList& list) {
+  for (int k = 0; k < list.Count; ++k)
+    Enqueue({ItemKey, list.Words[k], 0, 0, 0});
+}
+
+void EnqueueMouse(ItemKind kind) {
+  Enqueue({kind, 0, Win.X, Win.Y, Win.Buttons});
+}
+
+// ---- geometry
+
+// Where the 640 x 480 picture lies in an area of w x h: as large as fits, aspect kept,
+// centred, the rest black.
+SDL_Rect Letterbox(int w, int h) {
+  SDL_Rect r;
+  if (int64_t(w) * VgaHeight > int64_t(h) * VgaWidth) {
+    r.h = h;
+    r.w = int(int64_t(h) * VgaWidth / VgaHeight);
+  } else {
+    r.w = w;
+    r.h = int(int64_t(w) * VgaHeight / VgaWidth);
+  }
+  if (r.w < 1) r.w = 1;
+  if (r.h < 1) r.h = 1;
+  r.x = (w - r.w) / 2;
+  r.y = (h - r.h) / 2;
+  return r;
+}
+
+int16_t ToScreen(int windowPos, int origin, int extent, int screenExtent) {
+  int64_t p = int64_t(windowPos - origin) * screenExtent;
+  int v = p < 0 ? -1 : int(p / extent);
+  if (v < 0) v = 0;
+  if (v > screenExtent - 1) v = screenExtent - 1;
+  return int16_t(v);
+}
+
+void SetPointer(int wx, int wy) {
+  int w, h;
+  SDL_GetWindowSize(Win.Window, &w, &h);
+  SDL_Rect r = Letterbox(w, h);
+  Win.X = ToScreen(wx, r.x, r.w, VgaWidth);
+  Win.Y = ToScreen(wy, r.y, r.h, VgaHeight);
+}
+
+// ---- picture
+
+void Present() {
+  VgaConvertFrame(Frame);
+  Vga.Dirty = false;
+  Win.Exposed = false;
+  SDL_UpdateTexture(Win.Texture, nullptr, Frame, VgaWidth * 4);
+  int w, h;
+  if (SDL_GetRendererOutputSize(Win.Renderer, &w, &h) != 0) SDL_GetWindowSize(Win.Window, &w, &h);
+  SDL_Rect r = Letterbox(w, h);
+  SDL_SetRenderDrawColor(Win.Renderer, 0, 0, 0, 255);
+  SDL_RenderClear(Win.Renderer);
+  SDL_RenderCopy(Win.Renderer, Win.Texture, nullptr, &r);
+  SDL_RenderPresent(Win.Renderer);
+  Win.LastShown = SDL_GetTicks();
+}
+
+// ---- time
+
+double SecondsOfDay() {
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local;
+  localtime_r(&now.tv_sec, &local);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_nsec / 1e9;
+}
+
+uint32_t ReadTicks() {
+  return TicksForSecondsOfDay(SecondsOfDay());
+}
+
+// Milliseconds until the tick count changes next, with 1 ms to spare.
+int MsToNextTick() {
+  double now = SecondsOfDay();
+  double next = (std::floor(now * TicksPerSecond) + 1) / TicksPerSecond;
+  int ms = int(std::ceil((next - now) * 1000.0)) + 1;
+  if (ms < 1) ms = 1;
+  if (ms > 60) ms = 60;
+  return ms;
+}
+
+// ---- events
+
+uint8_t ButtonBit(uint8_t sdlButton) {
+  switch (sdlButton) {
+  case SDL_BUTTON_LEFT: return MouseLeftButton;
+  case SDL_BUTTON_RIGHT: return MouseRightButton;
+  case SDL_BUTTON_MIDDLE: return MouseMiddleButton;
+  default: return 0;
+  }
+}
+
+uint8_t KeyMods(uint16_t sdlMods) {
+  uint8_t mods = 0;
+  if (sdlMods & KMOD_SHIFT) mods |= KeyModShift;
+  if (sdlMods & KMOD_CTRL) mods |= KeyModCtrl;
+  if (sdlMods & KMOD_LALT) mods |= KeyModLeftAlt;
+  if (sdlMods & (KMOD_RALT | KMOD_MODE)) mods |= KeyModRightAlt;
+  if (sdlMods & KMOD_NUM) mods |= KeyModNumLock;
+  return mods;
+}
+
+// Takes all pending window events into the queue; true when any of them mattered.
+bool Pump() {
+  bool any = false;
+  bool closeQueued = false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    KeyWordList words = {};
+    switch (e.type) {
+    case SDL_KEYDOWN: {
+      SDL_Keycode sym = e.key.keysym.sym;
+      char letter = sym >= 'a' && sym <= 'z' ? char(sym) : 0;
+      KeyPressed(uint16_t(e.key.keysym.scancode), letter, KeyMods(e.key.keysym.mod), words);
+      break;
+    }
+    case SDL_TEXTINPUT: KeyText(e.text.text, words); break;
+    case SDL_MOUSEMOTION:
+      KeyFlush(words);
+      EnqueueKeys(words);
+      words.Count = 0;
+      SetPointer(e.motion.x, e.motion.y);
+      EnqueueMouse(ItemMove);
+      any = true;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      KeyFlush(words);
+      EnqueueKeys(words);
+      words.Count = 0;
+      uint8_t bit = ButtonBit(e.button.button);
+      if (bit == 0) break;
+      SetPointer(e.button.x, e.button.y);
+      if (e.type == SDL_MOUSEBUTTONDOWN) {
+        Win.Buttons |= bit;
+      } else {
+        Win.Buttons &= uint8_t(~bit);
+      }
+      EnqueueMouse(ItemButtons);
+      any = true;
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+      case SDL_WINDOWEVENT_CLOSE:
+        KeyFlush(words);
+        if (!closeQueued) words.Words[words.Count++] = CloseKeyWord;
+        closeQueued = true;
+        break;
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_RESIZED: Win.Exposed = true; break;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        // Buttons let go elsewhere would never report their release here.
+        if (Win.Buttons != 0) {
+          KeyFlush(words);
+          EnqueueKeys(words);
+          words.Count = 0;
+          Win.Buttons = 0;
+          EnqueueMouse(ItemButtons);
+        }
+        break;
+      default: break;
+      }
+      any = true;
+      break;
+    case SDL_QUIT:
+      KeyFlush(words);
+      if (!closeQueued) words.Words[words.Count++] = CloseKeyWord;
+      closeQueued = true;
+      break;
+    default: break;
+    }
+    if (words.Count > 0) any = true;
+    EnqueueKeys(words);
+  }
+  KeyWordList rest = {};
+  KeyFlush(rest);
+  EnqueueKeys(rest);
+  return any || rest.Count > 0;
+}
+
+// Hands the next queued item to the program, unless the previous one has not been taken.
+bool HandOut() {
+  InputQueue& q = Win.Queue;
+  if (q.Count == 0 || KeyboardHasKey() || InterruptsMasked()) return false;
+  InputItem item = q.Items[q.Head];
+  q.Head = (q.Head + 1) % QueueSize;
+  --q.Count;
+  if (item.Kind == ItemKey) {
+    KeyboardPush(item.KeyWord);
+  } else {
+    MouseDriverReport(item.X, item.Y, item.Buttons);
+  }
+  return true;
+}
+
+// ---- host table
+
+void OpenDisplay() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); // Ctrl+C ends the program through CheckBreak
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  bool ok = SDL_Init(SDL_INIT_VIDEO) == 0;
+  if (ok) {
+    int scale = 1;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+      int sx = usable.w / VgaWidth, sy = usable.h / VgaHeight;
+      scale = sx < sy ? sx : sy;
+      if (scale < 1) scale = 1;
+    }
+    Win.Window = SDL_CreateWindow("Diagrammeditor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  VgaWidth * scale, VgaHeight * scale,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    ok = Win.Window != nullptr;
+  }
+  if (ok) {
+    Win.Renderer = SDL_CreateRenderer(Win.Window, -1, 0);
+    if (Win.Renderer == nullptr)
+      Win.Renderer = SDL_CreateRenderer(Win.Window, -1, SDL_RENDERER_SOFTWARE);
+    ok = Win.Renderer != nullptr;
+  }
+  if (ok) {
+    Win.Texture = SDL_CreateTexture(Win.Renderer, SDL_PIXELFORMAT_RGB888,
+                                    SDL_TEXTUREACCESS_STREAMING, VgaWidth, VgaHeight);
+    ok = Win.Texture != nullptr;
+  }
+  if (!ok) {
+    std::fprintf(stderr, "diagedit: cannot open the window, no display available (%s)\n",
+                 SDL_GetError());
+    std::fflush(stderr);
+    if (Win.Window != nullptr) SDL_DestroyWindow(Win.Window);
+    Win.Window = nullptr;
+    SDL_Quit();
+    Halt(1);
+  }
+  SDL_SetTextureScaleMode(Win.Texture, SDL_ScaleModeNearest);
+  SDL_SetWindowMinimumSize(Win.Window, VgaWidth / 4, VgaHeight / 4);
+  SDL_ShowCursor(SDL_DISABLE); // the program draws its own pointer
+  SDL_StartTextInput();
+  Win.Open = true;
+  Win.Queue.Head = Win.Queue.Count = 0;
+  Win.Buttons = 0;
+  Win.QuietPolls = 0;
+  Present();
+}
+
+void CloseDisplay() {
+  if (!Win.Open) return;
+  SDL_DestroyTexture(Win.Texture);
+  SDL_DestroyRenderer(Win.Renderer);
+  SDL_DestroyWindow(Win.Window);
+  Win.Texture = nullptr;
+  Win.Renderer = nullptr;
+  Win.Window = nullptr;
+  Win.Open = false;
+  Win.Queue.Count = 0;
+  SDL_Quit();
+}
+
+void Poll() {
+  if (!Win.Open) {
+    // Text mode has no input source; a program polling there only needs to not spin hot.
+    if (++Win.QuietPolls >= 2) {
+      timespec pause = {0, long(MsToNextTick()) * 1000000L};
+      nanosleep(&pause, nullptr);
+    }
+    return;
+  }
+  bool busy = Pump();
+  uint32_t now = SDL_GetTicks();
+  bool due = Vga.Dirty || Win.Exposed;
+  if (due && now - Win.LastShown >= PresentIntervalMs) {
+    Present();
+    busy = true;
+  }
+  if (HandOut()) busy = true;
+  if (Win.Queue.Count > 0 || KeyboardHasKey()) busy = true;
+  if (busy) {
+    Win.QuietPolls = 0;
+    return;
+  }
+  if (++Win.QuietPolls < 2) return;
+  int wait = MsToNextTick();
+  if (Vga.Dirty || Win.Exposed) {
+    int untilShown = int(PresentIntervalMs) - int(SDL_GetTicks() - Win.LastShown);
+    if (untilShown < wait) wait = untilShown;
+  }
+  if (wait > 0) SDL_WaitEventTimeout(nullptr, wait);
+}
+
+} // namespace
+
+void StartWindowHost() {
+  Host = {OpenDisplay, CloseDisplay, Poll, ReadTicks};
+}
