@@ -42,3 +42,19 @@ void InitEventSource();
 void GetEvent(Event& ev);
 void IgnoreEvent(Event& ev);
 void IgnoreMotion();
+
+// The latest mouse report, written by MouseHandler at interrupt time and taken whole by
+// GetEvent. MouseFlags holds the report's condition bits (bit 0 moved, 1 left pressed, 2 left
+// released, 3 right pressed, 4 right released) while it is pending, 0 once taken; MouseButtons
+// the button state (bit 0 left, 1 right, 2 middle).
+extern uint8_t MouseFlags;
+extern uint8_t MouseButtons;
+// The tick count GetEvent saw last.
+extern uint32_t LastTick;
+
+// The mouse driver's user event handler (installed with call mask 31): records the report,
+// positions divided by 8 into screen pixels, and does nothing else.
+void MouseHandler(uint16_t conditions, uint16_t buttons, uint16_t x, uint16_t y);
+// The exit action: hands the exit chain back to the action registered before it and stops the
+// driver's calls (call mask 0).
+void RemoveMouseHandler();
