@@ -8,6 +8,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,9 @@ struct SetCase {
   int Size;
   const char* Label;
 };
+void PrintTo(const SetCase& c, std::ostream* os) {
+  *os << c.Name;
+}
 
 class ImageSetTest : public testing::TestWithParam<SetCase> {
 protected:
