@@ -92,11 +92,7 @@ TEST_F(EditorSession, SaveThenCancelThenQuitAsks) {
     EXPECT_EQ(Editor.CursorPos, 3);
     EXPECT_TRUE(SameTable(ActiveHandlers, PieceModeHandlers));
   });
-  // The command line goes on where it was: Enter places the king.
-  Key(keys::Enter);
-  Expect("king on e4", [](Look& l) { l.Squares[3][4] = {0, 0, 0, 0}; });
-  Call([] { EXPECT_EQ(Editor.Saved, 0); });
-
+  // Save again, cancelled with Esc: the unchanged diagram now counts as unsaved.
   Key(keys::AltP);
   Type("other");
   Key(keys::Esc);
@@ -105,7 +101,7 @@ TEST_F(EditorSession, SaveThenCancelThenQuitAsks) {
     EXPECT_FALSE(FileExists(Folder + "/other.PCX"));
     EXPECT_EQ(Editor.Saved, 0);
     EXPECT_EQ(LineText(), "Ke4");
-    EXPECT_EQ(Editor.CursorPos, 2);
+    EXPECT_EQ(Editor.CursorPos, 3);
   });
 
   Key(keys::AltB);
@@ -117,6 +113,9 @@ TEST_F(EditorSession, SaveThenCancelThenQuitAsks) {
     EXPECT_EQ(Editor.RedrawRow, 1);
     EXPECT_EQ(Editor.RedrawCol, 6);
   });
+  // The command line goes on where it was: Enter places the king.
+  Key(keys::Enter);
+  Expect("king on e4", [](Look& l) { l.Squares[3][4] = {0, 0, 0, 0}; });
   Key(keys::AltB);
   Key('j');
   Run();

@@ -123,6 +123,7 @@ TEST_F(EditorSession, LetterAndMarkPresses) {
     look.Rotation = 1, look.Line = "q";
     look.Squares[0][2] = {3, 1, 'q', 0};
   });
+  Call([] { EXPECT_EQ(Diagram[0][2].Rotation, 1) << "a press stores the rotation too"; });
   Press(81, 281, 2);
   Expect("c1 cleared", [](Look& look) { look.Squares[0][2] = Empty; });
 
