@@ -22,10 +22,6 @@
 #include "platform/short_string.h"
 
 namespace {
-void Dispatch(Event& ev) {
-  if (ev.What < 7) ActiveHandlers.Entry[ev.What](ev);
-}
-
 uint8_t UpperCase(uint8_t c) {
   return (c >= 'a' && c <= 'z') ? uint8_t(c - 32) : c;
 }
@@ -58,7 +54,7 @@ void PromptFileName() {
   while (Editor.Saved != 1 && Editor.Cancelled != 1) {
     Event ev;
     GetEvent(ev);
-    Dispatch(ev);
+    DispatchEvent(ev);
   }
   ActiveHandlers = keptHandlers;
 

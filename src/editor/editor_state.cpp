@@ -52,6 +52,7 @@ void UnmarkSquare(int16_t row, int16_t column) {
   DrawBoard();
 }
 
+// Runs at start-up before the pointer is first shown, so there is no pointer to hide.
 void ClearBoard() {
   for (int row = 0; row < 8; ++row)
     for (int column = 0; column < 8; ++column)

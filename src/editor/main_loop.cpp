@@ -26,20 +26,20 @@ namespace {
 // The Alt-letter key words of the eight items, in item order (US layout scan codes).
 constexpr uint16_t HotKeys[8] = {0x1100, 0x3100, 0x1F00, 0x2C00, 0x3200, 0x2000, 0x1900, 0x3000};
 
-void Dispatch(Event& ev) {
-  if (ev.What < 7) ActiveHandlers.Entry[ev.What](ev);
-}
-
 void DrawSelectionFrame() {
   DrawFrame(399, int16_t(20 + 20 * Editor.Mode), 559, int16_t(40 + 20 * Editor.Mode));
 }
 } // namespace
 
+void DispatchEvent(Event& ev) {
+  if (ev.What < 7) ActiveHandlers.Entry[ev.What](ev);
+}
+
 void MainLoop() {
   for (;;) {
     Event ev;
     GetEvent(ev);
-    Dispatch(ev);
+    DispatchEvent(ev);
     if (Editor.QuitRequested == 1 && Editor.Saved == 0) ConfirmQuit();
     if (Editor.QuitRequested != 0) return;
   }

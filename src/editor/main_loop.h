@@ -11,6 +11,8 @@ extern const HandlerTable LetterModeHandlers;
 extern const HandlerTable MarkModeHandlers;
 extern const HandlerTable FileNameHandlers;
 
+// Calls the entry of ActiveHandlers that the event's kind selects.
+void DispatchEvent(Event& ev);
 // Fetches and dispatches events until quit is chosen and stands.
 void MainLoop();
 // Carries out menu item 0..7: a mode, rotate, save or quit.
