@@ -16,14 +16,14 @@
 
 using Bytes = std::vector<uint8_t>;
 
-struct GlyphSpec {
+struct GlyphStrokes {
   uint8_t Width;
   Bytes Strokes; // stroke records, the 00h 00h end included
 };
 
 // A font file in the layout the loader reads: 128 bytes it skips, the 16-byte header, the
 // offsets and widths of codes first .. first + n - 1, then the stroke lists back to back.
-static Bytes BuildFont(uint8_t first, const std::vector<GlyphSpec>& glyphs, int8_t ascent = 10,
+static Bytes BuildFont(uint8_t first, const std::vector<GlyphStrokes>& glyphs, int8_t ascent = 10,
                        int8_t descent = -3) {
   Bytes f(128, 0);
   Bytes header(16, 0);
@@ -33,14 +33,14 @@ static Bytes BuildFont(uint8_t first, const std::vector<GlyphSpec>& glyphs, int8
   header[10] = uint8_t(descent);
   f.insert(f.end(), header.begin(), header.end());
   uint16_t offset = 0;
-  for (const GlyphSpec& g : glyphs) {
+  for (const GlyphStrokes& g : glyphs) {
     f.push_back(uint8_t(offset));
     f.push_back(uint8_t(offset >> 8));
     offset = uint16_t(offset + g.Strokes.size());
   }
-  for (const GlyphSpec& g : glyphs)
+  for (const GlyphStrokes& g : glyphs)
     f.push_back(g.Width);
-  for (const GlyphSpec& g : glyphs)
+  for (const GlyphStrokes& g : glyphs)
     f.insert(f.end(), g.Strokes.begin(), g.Strokes.end());
   return f;
 }
