@@ -7,6 +7,7 @@
 #include "graphics/primitives.h"
 #include "input/events.h"
 #include "platform/bios_video.h"
+#include "platform/headless_host.h"
 #include "platform/interrupts.h"
 #include "platform/vga.h"
 
@@ -315,6 +316,47 @@ TEST_F(CursorTest, ThePictureComesBackAfterManyMovesOfEveryShape) {
     HideCursor();
     ExpectMemoryAsBefore(before, true);
   }
+}
+
+// The whole path at start-up order: the host's pointer reaches the driver at a keyboard poll,
+// the driver calls MouseHandler, GetEvent runs the hook, and the arrow is at the pointer. A
+// report with a press or a release besides the movement leaves the arrow where it was.
+TEST(CursorFollowsTheHost, ThroughTheDriverAndGetEvent) {
+  struct Step {
+    int X, Y, Buttons, ArrowX, ArrowY;
+  };
+  const Step path[] = {{320, 240, 0, 320, 240}, {400, 300, 0, 400, 300}, {400, 300, 1, 400, 300},
+                       {639, 479, 1, 639, 479}, {0, 479, 1, 0, 479},     {5, 3, 0, 0, 479},
+                       {6, 3, 0, 6, 3}};
+  std::vector<ScriptStep> script;
+  Snapshot* before = nullptr;
+  for (const Step& p : path) {
+    script.push_back(ScriptMouse(p.X, p.Y, uint8_t(p.Buttons)));
+    script.push_back(ScriptIdle()); // the poll at which GetEvent takes the report
+    script.push_back(ScriptCall([&before, p] {
+      SCOPED_TRACE(testing::Message() << "pointer at (" << p.X << ", " << p.Y << ")");
+      ExpectCursorPicture(*before, 2, p.ArrowX, p.ArrowY);
+    }));
+  }
+  script.push_back(ScriptIdle());
+  StartHeadlessHost(script);
+  InitEventSource();
+  InitCursor();
+  InitDisplay();
+  std::mt19937 rng(5);
+  DrawBoxes(rng);
+  Snapshot picture;
+  before = &picture;
+  ShowCursor();
+  int moves = 0;
+  while (!HeadlessScriptDone()) {
+    Event ev;
+    GetEvent(ev);
+    if (ev.What == evMouseMove || ev.What == evMouseDrag) ++moves;
+  }
+  EXPECT_EQ(moves, 5); // the press and the release are not movements
+  HideCursor();
+  ExpectMemoryAsBefore(picture, true);
 }
 
 } // namespace
