@@ -176,14 +176,15 @@ uint16_t FixedWord(uint16_t usage, uint8_t mods) {
 } // namespace
 
 void KeyFlush(KeyWordList& out) {
-  if (Keys.AltGrLetter != 0) {
-    Add(out, Keys.AltGrWord);
-    Keys.AltGrLetter = 0;
-    Keys.SwallowText = false;
-  }
+  if (Keys.AltGrLetter != 0) Add(out, Keys.AltGrWord);
+  // The text of a press comes right behind it; whatever comes later is typed on its own.
+  Keys.AltGrLetter = 0;
+  Keys.SwallowText = false;
+  Keys.TextScan = 0;
 }
 
 void KeyPressed(uint16_t usage, char letter, uint8_t mods, KeyWordList& out) {
+  if (usage >= 0xE0 && usage <= 0xE7) return; // Ctrl, Shift, Alt, GUI alone: no word, no text
   KeyFlush(out);
   Keys.SwallowText = false;
   Keys.TextScan = ScanCodeForUsage(usage);

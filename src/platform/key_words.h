@@ -78,5 +78,6 @@ void KeyPressed(uint16_t usage, char letter, uint8_t mods, KeyWordList& out);
 // are those that would read as control keys (code page 437 bytes below 20h and 7Fh).
 void KeyText(const char* utf8, KeyWordList& out);
 // Any other event, or the end of a batch of events: a Right Alt+letter still waiting for its
-// text is a hot key after all.
+// text is a hot key after all, and the press is done with: later text is typed on its own
+// (scan code 0).
 void KeyFlush(KeyWordList& out);

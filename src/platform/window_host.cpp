@@ -24,6 +24,7 @@
 #include <SDL.h>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 namespace {
@@ -185,80 +186,75 @@ uint8_t KeyMods(uint16_t sdlMods) {
   return mods;
 }
 
+// Takes one window event into the queue; true when it mattered.
+bool TakeEvent(const SDL_Event& e, bool& closeQueued) {
+  KeyWordList words = {};
+  if (e.type == SDL_KEYDOWN) {
+    SDL_Keycode sym = e.key.keysym.sym;
+    char letter = sym >= 'a' && sym <= 'z' ? char(sym) : 0;
+    KeyPressed(uint16_t(e.key.keysym.scancode), letter, KeyMods(e.key.keysym.mod), words);
+    EnqueueKeys(words);
+    return words.Count > 0;
+  }
+  if (e.type == SDL_TEXTINPUT) {
+    KeyText(e.text.text, words);
+    EnqueueKeys(words);
+    return words.Count > 0;
+  }
+  // Any other event ends what a key press started (a Right Alt hot key waiting for its text).
+  KeyFlush(words);
+  EnqueueKeys(words);
+  bool mattered = words.Count > 0;
+  switch (e.type) {
+  case SDL_MOUSEMOTION:
+    SetPointer(e.motion.x, e.motion.y);
+    EnqueueMouse(ItemMove);
+    return true;
+  case SDL_MOUSEBUTTONDOWN:
+  case SDL_MOUSEBUTTONUP: {
+    uint8_t bit = ButtonBit(e.button.button);
+    if (bit == 0) return mattered;
+    SetPointer(e.button.x, e.button.y);
+    if (e.type == SDL_MOUSEBUTTONDOWN) {
+      Win.Buttons |= bit;
+    } else {
+      Win.Buttons &= uint8_t(~bit);
+    }
+    EnqueueMouse(ItemButtons);
+    return true;
+  }
+  case SDL_WINDOWEVENT:
+    switch (e.window.event) {
+    case SDL_WINDOWEVENT_CLOSE: break; // as SDL_QUIT below
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED: Win.Exposed = true; return true;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      // Buttons let go elsewhere would never report their release here.
+      if (Win.Buttons == 0) return mattered;
+      Win.Buttons = 0;
+      EnqueueMouse(ItemButtons);
+      return true;
+    default: return mattered;
+    }
+    [[fallthrough]];
+  case SDL_QUIT:
+    // Closing the window is choosing "Beenden"; the window's close request and the quit
+    // request that follows it ask once.
+    if (!closeQueued) Enqueue({ItemKey, CloseKeyWord, 0, 0, 0});
+    closeQueued = true;
+    return true;
+  default: return mattered;
+  }
+}
+
 // Takes all pending window events into the queue; true when any of them mattered.
 bool Pump() {
   bool any = false;
   bool closeQueued = false;
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    KeyWordList words = {};
-    switch (e.type) {
-    case SDL_KEYDOWN: {
-      SDL_Keycode sym = e.key.keysym.sym;
-      char letter = sym >= 'a' && sym <= 'z' ? char(sym) : 0;
-      KeyPressed(uint16_t(e.key.keysym.scancode), letter, KeyMods(e.key.keysym.mod), words);
-      break;
-    }
-    case SDL_TEXTINPUT: KeyText(e.text.text, words); break;
-    case SDL_MOUSEMOTION:
-      KeyFlush(words);
-      EnqueueKeys(words);
-      words.Count = 0;
-      SetPointer(e.motion.x, e.motion.y);
-      EnqueueMouse(ItemMove);
-      any = true;
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-      KeyFlush(words);
-      EnqueueKeys(words);
-      words.Count = 0;
-      uint8_t bit = ButtonBit(e.button.button);
-      if (bit == 0) break;
-      SetPointer(e.button.x, e.button.y);
-      if (e.type == SDL_MOUSEBUTTONDOWN) {
-        Win.Buttons |= bit;
-      } else {
-        Win.Buttons &= uint8_t(~bit);
-      }
-      EnqueueMouse(ItemButtons);
-      any = true;
-      break;
-    }
-    case SDL_WINDOWEVENT:
-      switch (e.window.event) {
-      case SDL_WINDOWEVENT_CLOSE:
-        KeyFlush(words);
-        if (!closeQueued) words.Words[words.Count++] = CloseKeyWord;
-        closeQueued = true;
-        break;
-      case SDL_WINDOWEVENT_EXPOSED:
-      case SDL_WINDOWEVENT_SIZE_CHANGED:
-      case SDL_WINDOWEVENT_RESIZED: Win.Exposed = true; break;
-      case SDL_WINDOWEVENT_FOCUS_LOST:
-        // Buttons let go elsewhere would never report their release here.
-        if (Win.Buttons != 0) {
-          KeyFlush(words);
-          EnqueueKeys(words);
-          words.Count = 0;
-          Win.Buttons = 0;
-          EnqueueMouse(ItemButtons);
-        }
-        break;
-      default: break;
-      }
-      any = true;
-      break;
-    case SDL_QUIT:
-      KeyFlush(words);
-      if (!closeQueued) words.Words[words.Count++] = CloseKeyWord;
-      closeQueued = true;
-      break;
-    default: break;
-    }
-    if (words.Count > 0) any = true;
-    EnqueueKeys(words);
-  }
+  while (SDL_PollEvent(&e))
+    if (TakeEvent(e, closeQueued)) any = true;
   KeyWordList rest = {};
   KeyFlush(rest);
   EnqueueKeys(rest);
@@ -282,10 +278,41 @@ bool HandOut() {
 
 // ---- host table
 
+bool EnvSet(const char* name) {
+  const char* value = SDL_getenv(name);
+  return value != nullptr && value[0] != 0;
+}
+
+// Without a display SDL falls back to drivers that show nothing; a window there would leave
+// the user with a program that cannot be seen or reached. Only an explicit SDL_VIDEODRIVER
+// may choose them (or any other driver).
+bool DisplayNamed() {
+  return EnvSet("SDL_VIDEODRIVER") || EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY");
+}
+
+bool VisibleDriver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (EnvSet("SDL_VIDEODRIVER")) return true;
+  return driver != nullptr && std::strcmp(driver, "offscreen") != 0 &&
+         std::strcmp(driver, "dummy") != 0;
+}
+
 void OpenDisplay() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); // Ctrl+C ends the program through CheckBreak
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  bool ok = SDL_Init(SDL_INIT_VIDEO) == 0;
+  bool ok = DisplayNamed();
+  if (!ok) {
+    SDL_SetError("neither DISPLAY nor WAYLAND_DISPLAY is set");
+  } else {
+    // Try only the display that is named, so that a missing one is reported as such.
+    if (!EnvSet("SDL_VIDEODRIVER"))
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, EnvSet("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
+    ok = SDL_Init(SDL_INIT_VIDEO) == 0;
+    if (ok && !VisibleDriver()) {
+      SDL_SetError("no X11 or Wayland display found");
+      ok = false;
+    }
+  }
   if (ok) {
     int scale = 1;
     SDL_Rect usable;

@@ -1,0 +1,181 @@
+// Key words from keyboard events without a window: presses and the text that follows them,
+// the code page 437 table, and the scan codes of the letter keys.
+#include "platform/key_words.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <iconv.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// USB usage codes of keys the cases press beyond those key_words.h names.
+constexpr uint16_t UsageE = 0x08, UsageP = 0x13, UsageQ = 0x14, UsageY = 0x1C, Usage1 = 0x1E,
+                   Usage7 = 0x24, UsageMinus = 0x2D, UsageSemicolon = 0x33, UsageApostrophe = 0x34,
+                   UsageLeftBracket = 0x2F, UsageKeypad7 = 0x5F;
+
+// One key press, the text the window system sends with it (nullptr for none), then the end of
+// the batch of events.
+struct KeyCase {
+  const char* Name;
+  uint16_t Usage;
+  char Letter;
+  uint8_t Mods;
+  const char* Text;
+  std::vector<uint16_t> Words;
+};
+
+std::vector<uint16_t> PressKey(uint16_t usage, char letter, uint8_t mods, const char* text) {
+  std::vector<uint16_t> got;
+  KeyWordList out = {};
+  KeyPressed(usage, letter, mods, out);
+  if (text != nullptr) KeyText(text, out);
+  KeyFlush(out);
+  got.assign(out.Words, out.Words + out.Count);
+  return got;
+}
+
+const KeyCase KeyCases[] = {
+    // Hot keys: the letter's scan code, character 0, and the text X sends along is not typed.
+    {"Alt+P with its text", UsageP, 'p', KeyModLeftAlt, "p", {0x1900}},
+    {"Alt+P without text", UsageP, 'p', KeyModLeftAlt, nullptr, {0x1900}},
+    {"Shift+Alt+P", UsageP, 'p', KeyModLeftAlt | KeyModShift, "P", {0x1900}},
+    {"Alt+Z on a German layout", UsageY, 'z', KeyModLeftAlt, "z", {0x2C00}},
+    {"Right Alt+B with its text", 0x05, 'b', KeyModRightAlt, "b", {0x3000}},
+    {"Right Alt+B without text", 0x05, 'b', KeyModRightAlt, nullptr, {0x3000}},
+    {"Alt+1 types nothing", Usage1, 0, KeyModLeftAlt, "1", {}},
+    // AltGr: the third level of the layout is typed, with the key's own scan code.
+    {"AltGr+Q is @", UsageQ, 'q', KeyModRightAlt, "@", {0x1040}},
+    {"AltGr+7 is {", Usage7, 0, KeyModRightAlt, "{", {0x087B}},
+    {"Ctrl+Alt+Q is @ too", UsageQ, 'q', KeyModCtrl | KeyModLeftAlt, "@", {0x1040}},
+    {"AltGr+E is the euro sign, not in the set", UsageE, 'e', KeyModRightAlt, "\xE2\x82\xAC", {}},
+    // Control letters.
+    {"Ctrl+A", UsageA, 'a', KeyModCtrl, nullptr, {0x1E01}},
+    {"Ctrl+Z", UsageZ, 'z', KeyModCtrl, "z", {0x2C1A}},
+    // Typed characters: the physical key's scan code, the code page 437 byte.
+    {"a", UsageA, 'a', 0, "a", {0x1E61}},
+    {"Shift+A", UsageA, 'a', KeyModShift, "A", {0x1E41}},
+    {"z on a German layout sits on the Y key", UsageY, 'z', 0, "z", {0x157A}},
+    {"space", UsageSpace, 0, 0, " ", {0x3920}},
+    {"sharp s", UsageMinus, 0, 0, "\xC3\x9F", {0x0CE1}},
+    {"a umlaut", UsageApostrophe, 0, 0, "\xC3\xA4", {0x2884}},
+    {"A umlaut", UsageApostrophe, 0, KeyModShift, "\xC3\x84", {0x288E}},
+    {"o umlaut", UsageSemicolon, 0, 0, "\xC3\xB6", {0x2794}},
+    {"u umlaut", UsageLeftBracket, 0, 0, "\xC3\xBC", {0x1A81}},
+    {"keypad 7 with Num Lock", UsageKeypad7, 0, KeyModNumLock, "7", {0x4737}},
+    {"a character outside code page 437", UsageA, 'a', 0, "\xE2\x82\xAC", {}},
+    {"section sign would read as Ctrl+U", 0x20, 0, KeyModShift, "\xC2\xA7", {}},
+    // Keys with words of their own, whatever the modifiers.
+    {"Enter", UsageEnter, 0, 0, nullptr, {0x1C0D}},
+    {"keypad Enter", UsageKeypadEnter, 0, 0, nullptr, {0x1C0D}},
+    {"Esc", UsageEscape, 0, 0, nullptr, {0x011B}},
+    {"Backspace", UsageBackspace, 0, 0, nullptr, {0x0E08}},
+    {"Tab", UsageTab, 0, 0, "\t", {0x0F09}},
+    {"Home", UsageHome, 0, 0, nullptr, {0x4700}},
+    {"End", UsageEnd, 0, KeyModShift, nullptr, {0x4F00}},
+    {"Left", UsageLeft, 0, 0, nullptr, {0x4B00}},
+    {"Right", UsageRight, 0, 0, nullptr, {0x4D00}},
+    {"Up", UsageUp, 0, 0, nullptr, {0x4800}},
+    {"Down", UsageDown, 0, 0, nullptr, {0x5000}},
+    {"Del", UsageDelete, 0, 0, nullptr, {0x5300}},
+    {"keypad 7 is Home", UsageKeypad7, 0, 0, nullptr, {0x4700}},
+    {"keypad 1 is End", UsageKeypad1, 0, 0, nullptr, {0x4F00}},
+    {"keypad point is Del", UsageKeypadPeriod, 0, 0, nullptr, {0x5300}},
+};
+
+TEST(KeyWords, PressesAndTheirText) {
+  for (const KeyCase& c : KeyCases) {
+    EXPECT_EQ(PressKey(c.Usage, c.Letter, c.Mods, c.Text), c.Words) << c.Name;
+  }
+}
+
+TEST(KeyWords, AltLetterTakesTheUsScanCodeOfEveryLetter) {
+  // The three letter rows of a PC keyboard and the scan codes they start at.
+  const struct {
+    const char* Letters;
+    uint8_t First;
+  } rows[] = {{"qwertyuiop", 0x10}, {"asdfghjkl", 0x1E}, {"zxcvbnm", 0x2C}};
+  for (const auto& row : rows) {
+    for (int k = 0; row.Letters[k] != 0; ++k) {
+      char letter = row.Letters[k];
+      // The physical key does not matter for a hot key: press it on usage 0 (unknown).
+      std::vector<uint16_t> want = {uint16_t((row.First + k) << 8)};
+      EXPECT_EQ(PressKey(0, letter, KeyModLeftAlt, nullptr), want) << letter;
+      // The letter typed on its own key gives the same scan code with its character.
+      want = {uint16_t((row.First + k) << 8 | letter)};
+      std::string text(1, letter);
+      EXPECT_EQ(PressKey(uint16_t(UsageA + letter - 'a'), letter, 0, text.c_str()), want) << letter;
+    }
+  }
+}
+
+TEST(KeyWords, TextLaterInTheBatchIsTypedOnItsOwn) {
+  KeyWordList out = {};
+  KeyPressed(UsageEnter, 0, 0, out);
+  KeyFlush(out);
+  // Text that no press announced (an input method, a paste) has scan code 0.
+  KeyText("x\xC3\xA9", out);
+  ASSERT_EQ(out.Count, 3);
+  EXPECT_EQ(out.Words[0], 0x1C0D);
+  EXPECT_EQ(out.Words[1], 0x0078);
+  EXPECT_EQ(out.Words[2], 0x0082);
+}
+
+TEST(KeyWords, MalformedUtf8IsDroppedAndTheRestKept) {
+  const struct {
+    const char* Text;
+    std::vector<uint16_t> Words;
+  } cases[] = {
+      {"\x80"
+       "a",
+       {0x61}}, // stray continuation byte
+      {"\xC0\xAF"
+       "a",
+       {0x61}}, // overlong "/"
+      {"\xED\xA0\x80"
+       "a",
+       {0x61}}, // surrogate
+      {"\xF4\x90\x80\x80"
+       "a",
+       {0x61}},          // beyond U+10FFFF
+      {"a\xC3", {0x61}}, // cut short
+      {"\xF0\x9F\x98\x80"
+       "a",
+       {0x61}},                                   // valid, but outside code page 437
+      {"\xE2\x95\x94\xE2\x95\x90", {0xC9, 0xCD}}, // box drawing
+  };
+  for (const auto& c : cases) {
+    KeyWordList out = {};
+    KeyText(c.Text, out);
+    EXPECT_EQ(std::vector<uint16_t>(out.Words, out.Words + out.Count), c.Words) << c.Text;
+  }
+}
+
+TEST(Cp437, UpperHalfMatchesTheSystemConverter) {
+  iconv_t cd = iconv_open("UTF-32LE", "CP437");
+  ASSERT_NE(cd, iconv_t(-1));
+  for (int b = 0x80; b < 0x100; ++b) {
+    char in = char(b);
+    uint32_t cp = 0;
+    char* inp = &in;
+    char* outp = reinterpret_cast<char*>(&cp);
+    size_t inLeft = 1, outLeft = sizeof cp;
+    ASSERT_NE(iconv(cd, &inp, &inLeft, &outp, &outLeft), size_t(-1)) << b;
+    EXPECT_EQ(Cp437ToUnicode[b], cp) << std::hex << b;
+  }
+  iconv_close(cd);
+}
+
+TEST(Cp437, EveryByteMapsBackToItself) {
+  for (int b = 0; b < 256; ++b) {
+    uint8_t back = 0;
+    ASSERT_TRUE(UnicodeToCp437(Cp437ToUnicode[b], back)) << b;
+    EXPECT_EQ(back, b);
+  }
+  uint8_t unused;
+  EXPECT_FALSE(UnicodeToCp437(0x20AC, unused)); // euro sign
+  EXPECT_FALSE(UnicodeToCp437(0x00C0, unused)); // A grave
+}
+
+} // namespace
