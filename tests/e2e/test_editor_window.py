@@ -254,9 +254,18 @@ def Stop(proc):
             proc.wait(5)
 
 
+def Run(command):
+    """Runs a helper program with a bounded wait; None when it did not finish in time."""
+    try:
+        return subprocess.run(command, capture_output=True, timeout=WAIT_SECONDS)
+    except subprocess.TimeoutExpired:
+        return None
+
+
 def Xdotool(*args):
-    result = subprocess.run(["xdotool"] + [str(a) for a in args], capture_output=True,
-                            timeout=WAIT_SECONDS)
+    result = Run(["xdotool"] + [str(a) for a in args])
+    if result is None:
+        Fail("xdotool %s did not finish within %d s" % (" ".join(map(str, args)), WAIT_SECONDS))
     if result.returncode != 0:
         Fail("xdotool %s failed: %s" % (" ".join(map(str, args)), result.stderr.decode().strip()))
     return result.stdout.decode()
@@ -284,8 +293,10 @@ class Window:
         self.Move(*PARK)
 
     def Screen(self):
-        png = subprocess.run(["import", "-window", "root", "png:-"], capture_output=True,
-                             timeout=WAIT_SECONDS).stdout
+        taken = Run(["import", "-window", "root", "png:-"])
+        if taken is None or taken.returncode != 0:
+            Fail("import could not take the screen")
+        png = taken.stdout
         s = self.scale
         im = Image.open(io.BytesIO(png)).convert("RGB")
         im = im.crop((self.x, self.y, self.x + 640 * s, self.y + 480 * s))
@@ -298,8 +309,9 @@ def Mismatches(screen, pic):
     if not bad:
         return None
     xs, ys = [i % 640 for i in bad], [i // 640 for i in bad]
-    first = ", ".join("(%d, %d) is %d, expected %d" % (i % 640, i // 640, screen[i], pic[i])
-                      for i in bad[:3])
+    name = lambda c: "colour %d" % c if c != UNKNOWN else "no VGA colour"
+    first = ", ".join("(%d, %d) is %s, expected %s" % (i % 640, i // 640, name(screen[i]),
+                                                       name(pic[i])) for i in bad[:3])
     return "%d pixels differ within (%d, %d)-(%d, %d); %s" % (
         len(bad), min(xs), min(ys), max(xs), max(ys), first)
 
@@ -324,133 +336,133 @@ def ExpectScreen(window, data, look, step):
 # ---- the session
 
 
-def Session(editor, data, workdir, display):
-    env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11")
-    env.pop("WAYLAND_DISPLAY", None)
-    with open(os.path.join(workdir, "editor.log"), "wb") as log:
-        proc = subprocess.Popen([editor], cwd=workdir, env=env, stdout=log, stderr=log)
-    PROCESSES.append(proc)
-    os.environ["DISPLAY"] = display  # for xdotool and import
-    try:
-        found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
-                                "^Diagrammeditor$"], capture_output=True, timeout=WAIT_SECONDS)
-    except subprocess.TimeoutExpired:
-        found = None
-    if found is None or found.returncode != 0 or not found.stdout.split():
-        Fail("the window 'Diagrammeditor' did not appear (editor %s)" %
-             ("running" if proc.poll() is None else "ended with code %s" % proc.returncode))
-    window = Window(int(found.stdout.split()[0]))
-    window.Move(*PARK)
-    subprocess.run(["xdotool", "windowfocus", "--sync", str(window.wid)], capture_output=True,
-                   timeout=WAIT_SECONDS)
-    board = {(r, c): (3, 0, 0, 0) for r in range(8) for c in range(8)}
-    look = {"board": board, "mode": 0, "color": 0, "rotation": 0, "piece": 0, "line": "K",
-            "cursor": 2, "prompt": None, "confirm": False}
-    ExpectScreen(window, data, look, "start screen at scale %d" % window.scale)
+class Session:
+    """The running editor, its window, and what its screen and its diagram should hold."""
 
-    def Put(square, color, rotation, symbol):
+    def __init__(self, editor, data, workdir, display):
+        self.data, self.workdir = data, workdir
+        env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11")
+        env.pop("WAYLAND_DISPLAY", None)
+        with open(os.path.join(workdir, "editor.log"), "wb") as log:
+            self.proc = subprocess.Popen([editor], cwd=workdir, env=env, stdout=log, stderr=log)
+        PROCESSES.append(self.proc)
+        os.environ["DISPLAY"] = display  # for xdotool and import
+        found = Run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Diagrammeditor$"])
+        if found is None or found.returncode != 0 or not found.stdout.split():
+            Fail("the window 'Diagrammeditor' did not appear (editor %s)" % self.State())
+        self.window = Window(int(found.stdout.split()[0]))
+        self.window.Move(*PARK)
+        Run(["xdotool", "windowfocus", "--sync", str(self.window.wid)])  # keys go to the editor
+        self.board = {(r, c): (3, 0, 0, 0) for r in range(8) for c in range(8)}
+        self.look = {"board": self.board, "mode": 0, "color": 0, "rotation": 0, "piece": 0,
+                     "line": "K", "cursor": 2, "prompt": None, "confirm": False}
+
+    def State(self):
+        state = "ended with code %s" % self.proc.returncode
+        return "running" if self.proc.poll() is None else state
+
+    def Expect(self, step, **changes):
+        """The look changes as given; waits until the screen shows it."""
+        self.look.update(changes)
+        ExpectScreen(self.window, self.data, self.look, step)
+
+    def ClickSquare(self, square, button=1):
+        self.window.Click(40 * "abcdefgh".index(square[0]) + 20, 40 * (8 - int(square[1])) + 20,
+                          button)
+
+    def Put(self, square, color, rotation, symbol):
         r, c = int(square[1]) - 1, "abcdefgh".index(square[0])
-        board[(r, c)] = (color, rotation, symbol, board[(r, c)][3])
+        self.board[(r, c)] = (color, rotation, symbol, self.board[(r, c)][3])
 
-    def Mark(square):
+    def Mark(self, square):
         r, c = int(square[1]) - 1, "abcdefgh".index(square[0])
-        board[(r, c)] = board[(r, c)][:3] + (1,)
+        self.board[(r, c)] = self.board[(r, c)][:3] + (1,)
 
-    def ClickSquare(square, button=1):
-        window.Click(40 * "abcdefgh".index(square[0]) + 20, 40 * (8 - int(square[1])) + 20, button)
 
-    ClickSquare("e4")
-    Put("e4", 0, 0, 0)
-    ExpectScreen(window, data, look, "left press on e4 puts a white king")
-    window.Click(598, 200)  # the knight, palette cell 4
-    look.update(piece=4, line="S")
-    ExpectScreen(window, data, look, "press on the palette's knight")
-    ClickSquare("d5")
-    Put("d5", 0, 0, 4)
-    ExpectScreen(window, data, look, "left press on d5 puts a white knight")
-    ClickSquare("a1")
-    Put("a1", 0, 0, 4)
-    ExpectScreen(window, data, look, "a white knight on the dark square a1")
-    ClickSquare("a1", button=3)
-    Put("a1", 3, 0, 0)
-    ExpectScreen(window, data, look, "right press on a1 clears it")
+def MouseEditing(s):
+    s.ClickSquare("e4")
+    s.Put("e4", 0, 0, 0)
+    s.Expect("left press on e4 puts a white king")
+    s.window.Click(598, 200)  # the knight, palette cell 4
+    s.Expect("press on the palette's knight", piece=4, line="S")
+    s.ClickSquare("d5")
+    s.Put("d5", 0, 0, 4)
+    s.Expect("left press on d5 puts a white knight")
+    s.ClickSquare("a1")
+    s.Put("a1", 0, 0, 4)
+    s.Expect("a white knight on the dark square a1")
+    s.ClickSquare("a1", button=3)
+    s.Put("a1", 3, 0, 0)
+    s.Expect("right press on a1 clears it")
 
+
+def KeyboardEditing(s):
     Xdotool("key", "alt+d")
-    look.update(rotation=1)
-    ExpectScreen(window, data, look, "Alt+D turns the palette")
+    s.Expect("Alt+D turns the palette", rotation=1)
     Xdotool("key", "alt+s")
-    look.update(mode=2, color=2, cursor=1)
-    ExpectScreen(window, data, look, "Alt+S selects black")
+    s.Expect("Alt+S selects black", mode=2, color=2, cursor=1)
     Xdotool("type", "--delay", "30", "tc6")
-    look.update(piece=2, line="Tc6", cursor=3)
-    ExpectScreen(window, data, look, "typed command T c 6")
+    s.Expect("typed command T c 6", piece=2, line="Tc6", cursor=3)
     Xdotool("key", "Return")
-    Put("c6", 2, 1, 2)
-    look.update(cursor=2)
-    ExpectScreen(window, data, look, "Enter puts a turned black rook on c6")
+    s.Put("c6", 2, 1, 2)
+    s.Expect("Enter puts a turned black rook on c6", cursor=2)
 
     Xdotool("key", "alt+z")
-    look.update(mode=3, line="\0", cursor=1)
-    ExpectScreen(window, data, look, "Alt+Z selects letter mode")
+    s.Expect("Alt+Z selects letter mode", mode=3, line="\0", cursor=1)
     Xdotool("type", "--delay", "30", "xf7")
     Xdotool("key", "Return")
-    Put("f7", 3, 0, ord("x"))
-    look.update(line="xf7", cursor=2)
-    ExpectScreen(window, data, look, "typed x f 7 Enter puts the letter x on f7")
-    ClickSquare("h8")
-    Put("h8", 3, 1, ord("x"))
-    ExpectScreen(window, data, look, "left press in letter mode puts x on the dark square h8")
+    s.Put("f7", 3, 0, ord("x"))
+    s.Expect("typed x f 7 Enter puts the letter x on f7", line="xf7", cursor=2)
+    s.ClickSquare("h8")
+    s.Put("h8", 3, 1, ord("x"))
+    s.Expect("left press in letter mode puts x on the dark square h8")
 
     Xdotool("key", "alt+m")
-    look.update(mode=4, line="\0", cursor=2)
-    ExpectScreen(window, data, look, "Alt+M selects mark mode")
+    s.Expect("Alt+M selects mark mode", mode=4, line="\0", cursor=2)
     for square in ("g2", "h2", "e4"):
-        ClickSquare(square)
-        Mark(square)
-    ExpectScreen(window, data, look, "marked g2 and h2 side by side and the king's e4")
+        s.ClickSquare(square)
+        s.Mark(square)
+    s.Expect("marked g2 and h2 side by side and the king's e4")
     Xdotool("type", "--delay", "30", "b3")
     Xdotool("key", "Return")
-    Mark("b3")
-    look.update(line="\0b3", cursor=2)
-    ExpectScreen(window, data, look, "typed b 3 Enter marks b3")
+    s.Mark("b3")
+    s.Expect("typed b 3 Enter marks b3", line="\0b3", cursor=2)
 
+
+def SaveThroughPrompt(s):
     Xdotool("key", "alt+p")
-    look.update(prompt="")
-    ExpectScreen(window, data, look, "Alt+P opens the file-name prompt")
+    s.Expect("Alt+P opens the file-name prompt", prompt="")
     Xdotool("type", "--delay", "30", "diag")
-    look.update(prompt="diag")
-    ExpectScreen(window, data, look, "the typed name in the prompt")
+    s.Expect("the typed name in the prompt", prompt="diag")
     Xdotool("key", "Return")
-    look.update(prompt=None)
-    ExpectScreen(window, data, look, "Enter saves and closes the prompt")
-    saved = os.path.join(workdir, "diag.PCX")  # ".PCX" is appended to a name without a dot
+    s.Expect("Enter saves and closes the prompt", prompt=None)
+    saved = os.path.join(s.workdir, "diag.PCX")  # ".PCX" is appended to a name without a dot
     deadline = time.time() + WAIT_SECONDS
     while not os.path.exists(saved) and time.time() < deadline:
         time.sleep(0.1)
     if not os.path.exists(saved):
         Fail("no diag.PCX in the folder after saving; found "
-             + " ".join(sorted(os.listdir(workdir))))
-    CheckDiagram(data, board, saved)
+             + " ".join(sorted(os.listdir(s.workdir))))
+    CheckDiagram(s.data, s.board, saved)
     print("ok: the saved diag.PCX is the expected diagram", flush=True)
 
-    ClickSquare("a8")  # a change after the save
-    Mark("a8")
-    ExpectScreen(window, data, look, "marking a8 after the save")
+
+def QuitWithQuestion(s):
+    s.ClickSquare("a8")  # a change after the save
+    s.Mark("a8")
+    s.Expect("marking a8 after the save")
     Xdotool("key", "alt+b")
-    look.update(confirm=True)
-    ExpectScreen(window, data, look, "Alt+B asks 'Nicht gespeichert!'")
+    s.Expect("Alt+B asks 'Nicht gespeichert!'", confirm=True)
     Xdotool("key", "n")
-    look.update(confirm=False)
-    ExpectScreen(window, data, look, "n answers Nein and restores the screen")
-    if proc.poll() is not None:
-        Fail("the editor ended after 'Nein' with code %s" % proc.returncode)
+    s.Expect("n answers Nein and restores the screen", confirm=False)
+    if s.proc.poll() is not None:
+        Fail("the editor ended after 'Nein' with code %s" % s.proc.returncode)
     Xdotool("key", "alt+b")
-    look.update(confirm=True)
-    ExpectScreen(window, data, look, "Alt+B asks again")
-    window.Move(255, 290)
+    s.Expect("Alt+B asks again", confirm=True)
+    s.window.Move(255, 290)
     Xdotool("click", 1)
     try:
-        code = proc.wait(WAIT_SECONDS)
+        code = s.proc.wait(WAIT_SECONDS)
     except subprocess.TimeoutExpired:
         Fail("the editor is still running %d s after the press on 'Ja'" % WAIT_SECONDS)
     if code != 0:
@@ -472,7 +484,12 @@ def main():
     passed = False
     try:
         display = StartXvfb(workdir)
-        Session(editor, data, workdir, display)
+        session = Session(editor, data, workdir, display)
+        session.Expect("start screen at scale %d" % session.window.scale)
+        MouseEditing(session)
+        KeyboardEditing(session)
+        SaveThroughPrompt(session)
+        QuitWithQuestion(session)
         passed = True
     finally:
         for proc in reversed(PROCESSES):
