@@ -358,8 +358,8 @@ class Session:
                      "line": "K", "cursor": 2, "prompt": None, "confirm": False}
 
     def State(self):
-        state = "ended with code %s" % self.proc.returncode
-        return "running" if self.proc.poll() is None else state
+        code = self.proc.poll()
+        return "running" if code is None else "ended with code %d" % code
 
     def Expect(self, step, **changes):
         """The look changes as given; waits until the screen shows it."""
