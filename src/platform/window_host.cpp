@@ -57,10 +57,13 @@ struct WindowHostState {
   int16_t X, Y;       // pointer pixel of the last queued mouse state
   uint32_t LastShown; // SDL_GetTicks at the last present
   bool Exposed;       // the window lost its picture (resize, uncover) and needs it again
+  bool KeepsPicture;  // the renderer draws into the window's own image, which stays between
+                      // presents (software renderer): only changed rows need drawing again
   int QuietPolls;     // polls in a row in which nothing happened
 };
 WindowHostState Win;
 uint32_t Frame[VgaWidth * VgaHeight];
+uint32_t Shown[VgaVisibleBytes]; // the visible video memory as last presented
 
 // ---- queue
 
@@ -126,17 +129,46 @@ void SetPointer(int wx, int wy) {
 
 // ---- picture
 
+constexpr int BytesPerRow = VgaWidth / 8;
+
+bool RowChanged(int y) {
+  return std::memcmp(&Vga.Memory[y * BytesPerRow], &Shown[y * BytesPerRow],
+                     BytesPerRow * sizeof Shown[0]) != 0;
+}
+
+// Shows the picture. A renderer that keeps its picture redraws only the rows that changed
+// since the last present when the scale is a whole number (rows then map exactly); a blinking
+// cursor costs a few rows instead of the whole window.
 void Present() {
-  VgaConvertFrame(Frame);
   Vga.Dirty = false;
+  int first = 0, last = VgaHeight - 1;
+  while (first <= last && !RowChanged(first))
+    ++first;
+  while (last >= first && !RowChanged(last))
+    --last;
+  bool full = Win.Exposed || !Win.KeepsPicture;
   Win.Exposed = false;
-  SDL_UpdateTexture(Win.Texture, nullptr, Frame, VgaWidth * 4);
+  if (first > last && !full) return; // written, but nothing looks different
+  std::memcpy(Shown, Vga.Memory, sizeof Shown);
+  VgaConvertFrame(Frame);
   int w, h;
   if (SDL_GetRendererOutputSize(Win.Renderer, &w, &h) != 0) SDL_GetWindowSize(Win.Window, &w, &h);
   SDL_Rect r = Letterbox(w, h);
-  SDL_SetRenderDrawColor(Win.Renderer, 0, 0, 0, 255);
-  SDL_RenderClear(Win.Renderer);
-  SDL_RenderCopy(Win.Renderer, Win.Texture, nullptr, &r);
+  int scale = r.w / VgaWidth;
+  if (scale == 0 || r.w != scale * VgaWidth || r.h != scale * VgaHeight) full = true;
+  if (full) {
+    first = 0;
+    last = VgaHeight - 1;
+    if (r.w != w || r.h != h) { // black bars around the picture
+      SDL_SetRenderDrawColor(Win.Renderer, 0, 0, 0, 255);
+      SDL_RenderClear(Win.Renderer);
+    }
+  }
+  SDL_Rect rows = {0, first, VgaWidth, last - first + 1};
+  SDL_UpdateTexture(Win.Texture, &rows, Frame + first * VgaWidth, VgaWidth * 4);
+  SDL_Rect target = r;
+  if (!full) target = {r.x, r.y + first * scale, r.w, rows.h * scale};
+  SDL_RenderCopy(Win.Renderer, Win.Texture, &rows, &target);
   SDL_RenderPresent(Win.Renderer);
   Win.LastShown = SDL_GetTicks();
 }
@@ -297,9 +329,30 @@ bool VisibleDriver() {
          std::strcmp(driver, "dummy") != 0;
 }
 
+// True when an OpenGL renderer is an emulation on the processor (Mesa's llvmpipe or
+// softpipe, as on a virtual X server): every picture then costs a scaled texture upload of the
+// whole window. SDL's own software renderer, writing straight into the window's shared-memory
+// image, costs a small part of that.
+bool DrawsOnTheCpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+    return false;
+  using GetStringFn = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetStringFn>(SDL_GL_GetProcAddress("glGetString"));
+  if (getString == nullptr) return false;
+  const unsigned GlRendererName = 0x1F01;
+  const char* name = reinterpret_cast<const char*>(getString(GlRendererName));
+  if (name == nullptr) return false;
+  return std::strstr(name, "llvmpipe") != nullptr || std::strstr(name, "softpipe") != nullptr ||
+         std::strstr(name, "Software Rasterizer") != nullptr ||
+         std::strstr(name, "swrast") != nullptr;
+}
+
 void OpenDisplay() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); // Ctrl+C ends the program through CheckBreak
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  // The software renderer's window image goes to the display as it is, not through OpenGL.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   bool ok = DisplayNamed();
   if (!ok) {
     SDL_SetError("neither DISPLAY nor WAYLAND_DISPLAY is set");
@@ -327,9 +380,16 @@ void OpenDisplay() {
     ok = Win.Window != nullptr;
   }
   if (ok) {
-    Win.Renderer = SDL_CreateRenderer(Win.Window, -1, 0);
-    if (Win.Renderer == nullptr)
+    Win.KeepsPicture = false;
+    Win.Renderer = SDL_CreateRenderer(Win.Window, -1, SDL_RENDERER_ACCELERATED);
+    if (Win.Renderer != nullptr && DrawsOnTheCpu(Win.Renderer)) {
+      SDL_DestroyRenderer(Win.Renderer);
+      Win.Renderer = nullptr;
+    }
+    if (Win.Renderer == nullptr) {
       Win.Renderer = SDL_CreateRenderer(Win.Window, -1, SDL_RENDERER_SOFTWARE);
+      Win.KeepsPicture = true;
+    }
     ok = Win.Renderer != nullptr;
   }
   if (ok) {
@@ -351,6 +411,7 @@ void OpenDisplay() {
   SDL_ShowCursor(SDL_DISABLE); // the program draws its own pointer
   SDL_StartTextInput();
   Win.Open = true;
+  Win.Exposed = true;
   Win.Queue.Head = Win.Queue.Count = 0;
   Win.Buttons = 0;
   Win.QuietPolls = 0;

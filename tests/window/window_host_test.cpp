@@ -239,14 +239,15 @@ bool TakeShot(const std::string& windowId, Shot& shot) {
   return bool(in);
 }
 
-TEST_F(WindowHost, DrawingInVideoMemoryShowsSharpInTheWindow) {
-  // A yellow block, screen x 80..119, y 100..109, written as the fill primitives do.
+// Fills screen rows y0..y1, bytes b0..b1 (8 pixels each) with a colour, as the fill
+// primitives write: Set/Reset with all planes enabled.
+void FillBytes(int y0, int y1, int b0, int b1, uint8_t color) {
   PortOut(GcIndexPort, GcSetReset);
-  PortOut(GcDataPort, 14);
+  PortOut(GcDataPort, color);
   PortOut(GcIndexPort, GcEnableSetReset);
   PortOut(GcDataPort, 0x0F);
-  for (int y = 100; y < 110; ++y) {
-    for (int b = 10; b < 15; ++b) {
+  for (int y = y0; y <= y1; ++y) {
+    for (int b = b0; b <= b1; ++b) {
       uint16_t offset = uint16_t(y * 80 + b);
       VgaRead(offset);
       VgaWrite(offset, 0xFF);
@@ -254,6 +255,10 @@ TEST_F(WindowHost, DrawingInVideoMemoryShowsSharpInTheWindow) {
   }
   PortOut(GcIndexPort, GcEnableSetReset);
   PortOut(GcDataPort, 0);
+}
+
+TEST_F(WindowHost, DrawingInVideoMemoryShowsSharpInTheWindow) {
+  FillBytes(100, 109, 10, 14, 14); // yellow, screen x 80..119, y 100..109
   Settle();
   EXPECT_FALSE(Vga.Dirty);
   Shot shot;
@@ -268,6 +273,35 @@ TEST_F(WindowHost, DrawingInVideoMemoryShowsSharpInTheWindow) {
   EXPECT_EQ(shot.At(160, 199), 0x000000u);
   EXPECT_EQ(shot.At(160, 220), 0x000000u);
   EXPECT_EQ(shot.At(800, 600), 0x000000u);
+
+  // A second change far below, and the block's top row cleared: the window shows both and
+  // keeps the rest of the block.
+  FillBytes(300, 300, 20, 21, 4); // red, x 160..175
+  FillBytes(100, 100, 10, 14, 0);
+  Settle();
+  ASSERT_TRUE(TakeShot(WindowId, shot));
+  EXPECT_EQ(shot.At(320, 600), 0xAA0000u);
+  EXPECT_EQ(shot.At(351, 601), 0xAA0000u);
+  EXPECT_EQ(shot.At(352, 600), 0x000000u);
+  EXPECT_EQ(shot.At(320, 602), 0x000000u);
+  EXPECT_EQ(shot.At(160, 201), 0x000000u);
+  EXPECT_EQ(shot.At(160, 202), 0xFFFF55u);
+  EXPECT_EQ(shot.At(239, 219), 0xFFFF55u);
+}
+
+TEST_F(WindowHost, ResizedWindowShowsThePictureLetterboxed) {
+  FillBytes(0, 479, 0, 79, 15); // the whole screen white
+  ASSERT_EQ(Shell("xdotool windowsize --sync " + WindowId + " 1200 600"), 0);
+  Settle();
+  Shot shot;
+  ASSERT_TRUE(TakeShot(WindowId, shot));
+  ASSERT_EQ(shot.Width, 1200);
+  ASSERT_EQ(shot.Height, 600);
+  // The picture is 800 x 600 from x 200; black bars either side.
+  EXPECT_EQ(shot.At(199, 300), 0x000000u);
+  EXPECT_EQ(shot.At(200, 0), 0xFFFFFFu);
+  EXPECT_EQ(shot.At(999, 599), 0xFFFFFFu);
+  EXPECT_EQ(shot.At(1000, 300), 0x000000u);
 }
 
 TEST_F(WindowHost, ClosingTheWindowIsAltB) {
