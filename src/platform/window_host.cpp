@@ -10,6 +10,11 @@
 // pure movements merge in the queue. A changed picture is shown at most every 16 ms. When the
 // program polls again and again and nothing happens, the poll sleeps until the next input,
 // the next timer tick or the next due picture, so a waiting editor costs next to no time.
+//
+// The picture is the converted video memory in a streaming texture, scaled without smoothing
+// (nearest neighbour) into the largest 4:3 area of the window, with black bars around it.
+// Where OpenGL is only an emulation on the processor (a virtual X server), SDL's software
+// renderer draws instead, and then only the rows that changed since the last picture.
 #include "platform/window_host.h"
 
 #include "platform/bios_keyboard.h"
@@ -146,9 +151,10 @@ void Present() {
     ++first;
   while (last >= first && !RowChanged(last))
     --last;
-  bool full = Win.Exposed || !Win.KeepsPicture;
+  bool exposed = Win.Exposed;
   Win.Exposed = false;
-  if (first > last && !full) return; // written, but nothing looks different
+  if (first > last && !exposed) return; // written, but nothing looks different
+  bool full = exposed || !Win.KeepsPicture;
   std::memcpy(Shown, Vga.Memory, sizeof Shown);
   VgaConvertFrame(Frame);
   int w, h;
