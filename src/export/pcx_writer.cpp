@@ -7,6 +7,9 @@
 #include <cstring>
 #include <string_view>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/dos_files.h"
 
@@ -118,16 +121,16 @@ void PcxPutByte(uint8_t value) {
   ++PcxBufPos;
 }
 
-void PcxWriteBlock(const uint8_t* data, uint32_t count) {
-  const uint32_t lineLength = PcxHeader.BytesPerLine;
-  if (lineLength == 0) return;
-  uint32_t left = lineLength; // bytes left in the current scan line
+namespace {
+
+// Encodes one scan line of length bytes byte by byte through PcxPutByte, which flushes the
+// buffer exactly when it is full. Used where the line's code might not fit into the buffer.
+void EncodeLineBytewise(const uint8_t* line, uint32_t length) {
   uint32_t pos = 0;
-  while (pos < count) {
-    const uint8_t b = data[pos];
-    uint32_t limit = left < count - pos ? left : count - pos;
+  while (pos < length) {
+    const uint8_t b = line[pos];
     uint32_t run = 1;
-    while (run < limit && data[pos + run] == b)
+    while (pos + run < length && line[pos + run] == b)
       ++run;
     uint32_t n = run;
     while (n > 63) {
@@ -143,8 +146,110 @@ void PcxWriteBlock(const uint8_t* data, uint32_t count) {
       PcxPutByte(b);
     }
     pos += run;
-    left -= run;
-    if (left == 0) left = lineLength;
+  }
+}
+
+// The ends of the runs among the 16 bytes line[i .. i + 15] (fewer at the end of the line):
+// bit k set where byte i + k is the last of its run, that is where the line ends or the next
+// byte differs. Needs length >= 16 and i < length; reads only bytes of the line.
+inline uint32_t RunEnds16(const uint8_t* line, uint32_t length, uint32_t i) {
+#if defined(__SSE2__)
+  if (i + 16 < length) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i + 1));
+    return ~uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(here, next))) & 0xFFFF;
+  }
+  // The line's last 16 bytes, each compared with the one after it; the last byte has none
+  // and always ends a run.
+  const uint32_t tail = length - 16; // <= i
+  const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + tail));
+  const uint32_t equal = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(here, _mm_srli_si128(here, 1))));
+  return ((~equal & 0xFFFF) | 0x8000) >> (i - tail);
+#else
+  uint32_t ends = 0;
+  for (uint32_t k = 0; k < 16 && i + k < length; ++k)
+    if (i + k + 1 == length || line[i + k] != line[i + k + 1]) ends |= 1u << k;
+  return ends;
+#endif
+}
+
+// The same for the 64 bytes from line[from].
+inline uint64_t RunEnds(const uint8_t* line, uint32_t length, uint32_t from) {
+  uint64_t ends = 0;
+  for (uint32_t k = 0; k < 64 && from + k < length; k += 16)
+    ends |= uint64_t(RunEnds16(line, length, from + k)) << k;
+  return ends;
+}
+
+// The code of every run of 1..63 bytes, by length and value, as its bytes go into the buffer:
+// a lone byte below C0h stands for itself, anything else is C0h + length, then the value. A
+// code whose first byte has both top bits set is two bytes long, any other one byte.
+struct RunCodeTable {
+  uint16_t Code[64][256];
+  constexpr RunCodeTable() : Code() {
+    for (uint32_t n = 1; n < 64; ++n)
+      for (uint32_t b = 0; b < 256; ++b)
+        Code[n][b] = uint16_t((n == 1 && b < 0xC0) ? b : ((0xC0 + n) | b << 8));
+  }
+};
+constexpr RunCodeTable RunCodes;
+
+// Appends the code of a run of n (1..63) bytes b: one 2-byte store, of which a lone byte keeps
+// only the first.
+inline uint8_t* PutRun(uint8_t* out, uint64_t n, uint64_t b) {
+  const uint16_t code = RunCodes.Code[n][b];
+  std::memcpy(out, &code, 2);
+  return out + 1 + ((code & 0xC0) == 0xC0);
+}
+
+// Encodes one scan line straight into the buffer, which has room for 2 x length + 1 more
+// bytes. No branch depends on the picture: each run costs one bit search, one table look-up
+// and one store.
+void EncodeLineFast(const uint8_t* line, uint32_t length) {
+  uint8_t* out = PcxBuffer + PcxBufPos;
+  int64_t last = -1; // the end of the previous run, counted from the segment's first byte
+  for (uint32_t from = 0; from < length; from += 64, last -= 64) {
+    const uint8_t* segment = line + from;
+    uint64_t ends = RunEnds(line, length, from);
+    if (ends == 0) continue; // the segment lies inside one run
+    // The segment's first run may have begun in an earlier segment and be longer than 63.
+    int64_t end = std::countr_zero(ends);
+    ends &= ends - 1;
+    uint64_t b = segment[end];
+    uint64_t n = uint64_t(end - last);
+    last = end;
+    while (n > 63) {
+      out[0] = 0xFF; // 0xC0 + 63: a run of 63
+      out[1] = uint8_t(b);
+      out += 2;
+      n -= 63;
+    }
+    out = PutRun(out, n, b);
+    // The others begin and end within the segment.
+    while (ends != 0) {
+      const uint64_t here = uint64_t(std::countr_zero(ends));
+      ends &= ends - 1;
+      out = PutRun(out, here - uint64_t(last), segment[here]);
+      last = int64_t(here);
+    }
+  }
+  PcxBufPos = uint16_t(out - PcxBuffer);
+}
+
+} // namespace
+
+void PcxWriteBlock(const uint8_t* data, uint32_t count) {
+  const uint32_t lineLength = PcxHeader.BytesPerLine;
+  if (lineLength == 0) return;
+  // A run never reaches across the end of a scan line, so the lines are encoded one by one; a
+  // last part line (count not a multiple of the line length) is a line of its own.
+  for (uint32_t pos = 0; pos < count; pos += lineLength) {
+    const uint32_t length = count - pos < lineLength ? count - pos : lineLength;
+    if (length >= 16 && uint32_t(PcxBufPos) + 2 * length + 1 <= PcxBufferSize) {
+      EncodeLineFast(data + pos, length);
+    } else {
+      EncodeLineBytewise(data + pos, length);
+    }
   }
 }
 
