@@ -65,28 +65,51 @@ uint8_t VgaPixel(int x, int y) {
 }
 
 namespace {
-// For each value of one plane byte, eight colour-index bytes holding that plane's bit 0 or 1,
-// leftmost pixel in the lowest byte.
-struct SpreadTable {
-  uint64_t Entry[256];
-  SpreadTable() {
-    for (int b = 0; b < 256; ++b) {
-      uint64_t v = 0;
-      for (int k = 0; k < 8; ++k)
-        if (b & (0x80 >> k)) v |= uint64_t(1) << (8 * k);
-      Entry[b] = v;
-    }
+// The 32-bit pixels of four neighbouring pixels for every combination of their plane bits. The
+// key holds the four planes' nibbles side by side: bits 4p..4p+3 are plane p's bits of the four
+// pixels, bit 4p+3 the leftmost. 65,536 entries of 16 bytes: a frame is two look-ups and two
+// 16-byte copies per byte address, and a screen of a few colours uses only a few entries.
+struct QuadTable {
+  uint32_t Pixels[65536][4];
+  QuadTable() {
+    for (uint32_t key = 0; key < 65536; ++key)
+      for (int i = 0; i < 4; ++i) {
+        uint32_t colour = 0;
+        for (int p = 0; p < 4; ++p)
+          colour |= ((key >> (4 * p + 3 - i)) & 1) << p;
+        Pixels[key][i] = VgaPalette[colour];
+      }
   }
 };
-const SpreadTable Spread;
+const QuadTable Quads;
+
+// The keys of the left and the right four pixels of two byte addresses at once, from their
+// words side by side in one 64-bit value: keys[0], [1] for the first address, [2], [3] for the
+// second.
+inline void QuadKeys(uint64_t words, uint32_t keys[4]) {
+  constexpr uint64_t Nibbles = 0x0F0F0F0F0F0F0F0Full;
+  const uint64_t left = (words >> 4) & Nibbles; // plane p's nibble in byte p of each word
+  const uint64_t right = words & Nibbles;
+  const uint64_t leftPairs = left | (left >> 4); // planes 0, 1 in byte 0 of a word, 2, 3 in byte 2
+  const uint64_t rightPairs = right | (right >> 4);
+  keys[0] = uint32_t((leftPairs & 0xFF) | ((leftPairs >> 8) & 0xFF00));
+  keys[1] = uint32_t((rightPairs & 0xFF) | ((rightPairs >> 8) & 0xFF00));
+  keys[2] = uint32_t(((leftPairs >> 32) & 0xFF) | ((leftPairs >> 40) & 0xFF00));
+  keys[3] = uint32_t(((rightPairs >> 32) & 0xFF) | ((rightPairs >> 40) & 0xFF00));
+}
 } // namespace
 
 void VgaConvertFrame(uint32_t* out) {
-  for (uint32_t a = 0; a < VgaVisibleBytes; ++a) {
-    uint32_t w = Vga.Memory[a];
-    uint64_t idx = Spread.Entry[w & 0xFF] | (Spread.Entry[(w >> 8) & 0xFF] << 1) |
-                   (Spread.Entry[(w >> 16) & 0xFF] << 2) | (Spread.Entry[w >> 24] << 3);
-    for (int k = 0; k < 8; ++k) out[k] = VgaPalette[(idx >> (8 * k)) & 0x0F];
-    out += 8;
+  static_assert(VgaVisibleBytes % 2 == 0);
+  for (uint32_t a = 0; a < VgaVisibleBytes; a += 2) {
+    uint64_t words;
+    std::memcpy(&words, &Vga.Memory[a], 8);
+    uint32_t keys[4];
+    QuadKeys(words, keys);
+    std::memcpy(out, Quads.Pixels[keys[0]], 16);
+    std::memcpy(out + 4, Quads.Pixels[keys[1]], 16);
+    std::memcpy(out + 8, Quads.Pixels[keys[2]], 16);
+    std::memcpy(out + 12, Quads.Pixels[keys[3]], 16);
+    out += 16;
   }
 }
