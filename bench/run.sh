@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The benchmarks of make bench: the benchmark program (Google Benchmark over the real libraries,
+# each pair of ours and its reference interleaved repetition by repetition), the Pillow
+# references before and after it, the real window under Xvfb, and the summary lines.
+#
+# Everything runs in a fresh folder with the data files, in RAM (/dev/shm) where there is one,
+# so that the export and Pillow's save are measured writing to memory-backed files and not
+# waiting for the disk. The raw figures go into OUT: bench.json (Google Benchmark's JSON),
+# pillow-before.json and pillow-after.json (every Pillow sample).
+# Usage: bench/run.sh BENCH_BUILD OUT
+set -euo pipefail
+build=$(realpath "${1:?usage: run.sh BENCH_BUILD OUT}")
+mkdir -p "${2:?usage: run.sh BENCH_BUILD OUT}"
+out=$(realpath "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+python=/usr/bin/python3
+
+base=${TMPDIR:-/tmp}
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then base=/dev/shm; fi
+work=$(mktemp -d "$base/diag-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+cp "$root/data/small.bit" "$root/data/pieces.bit" "$root/data/bigfont.fon" "$work/"
+
+# The benchmark program exports the two diagram images first; the Pillow side reads them.
+cd "$work"
+"$build/diag_bench" --benchmark_filter=none >/dev/null
+"$python" "$here/pillow_reference.py" "$work" "$out/pillow-before.json" 500
+"$build/diag_bench" --benchmark_out="$out/bench.json" --benchmark_out_format=json \
+  --benchmark_repetitions=15 --benchmark_min_time=0.05 \
+  --benchmark_enable_random_interleaving=true --benchmark_display_aggregates_only=true |
+  tee "$work/bench.log"
+"$python" "$here/pillow_reference.py" "$work" "$out/pillow-after.json" 500
+"$here/window.sh" "$build/diagedit" >"$work/window.txt"
+
+echo
+"$python" "$here/summary.py" "$out/bench.json" "$work/bench.log" "$work/window.txt" \
+  "$out/pillow-before.json" "$out/pillow-after.json" | tee "$out/bench-summary.txt"

@@ -1,0 +1,73 @@
+#!/usr/bin/python3
+"""The closing lines of make bench, from the raw figures: Google Benchmark's JSON (medians of the
+repetitions), the Pillow samples of the runs before and after it, the allocation lines of the
+benchmark program and the window measurements.
+
+Usage: summary.py BENCH.json BENCH.log WINDOW.txt PILLOW.json...
+Prints the median and allocation lines, the window lines, and last one line per goal:
+"speedup NAME VALUE goal GOAL", VALUE = reference time / our time.
+"""
+import json
+import statistics
+import sys
+
+UNIT_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+
+# NAME, our benchmark, the reference (a benchmark, or "pillow:" and a Pillow measurement), goal.
+GOALS = [
+    ("pcx-encode-vs-pillow", "pcx-encode", "pillow:pillow-encode", 50),
+    ("export-vs-pillow", "export", "pillow:pillow-save", 10),
+    ("frame-vs-memcpy", "frame", "memcpy", 0.5),
+    ("drawboard-vs-direct", "drawboard", "direct", 0.5),
+]
+MEDIANS = ["drawboard-3x3", "drawmenu", "getevent-idle", "pcx-encode-problem", "export"]
+
+
+def bench_medians(path):
+    with open(path) as f:
+        report = json.load(f)
+    medians = {}
+    for b in report["benchmarks"]:
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") == "median":
+            if b.get("error_occurred"):
+                sys.exit("summary: %s failed: %s" % (b["run_name"], b.get("error_message")))
+            medians[b["run_name"]] = b["real_time"] * UNIT_NS[b["time_unit"]]
+    return medians
+
+
+def pillow_medians(paths):
+    samples = {}
+    for path in paths:
+        with open(path) as f:
+            for name, figures in json.load(f).items():
+                samples.setdefault(name, []).extend(figures["samples_ns"])
+    return {name: statistics.median(values) for name, values in samples.items()}
+
+
+def main():
+    bench_json, bench_log, window_txt = sys.argv[1:4]
+    ours = bench_medians(bench_json)
+    pillow = pillow_medians(sys.argv[4:])
+
+    def time_of(name):
+        if name.startswith("pillow:"):
+            return pillow[name[len("pillow:"):]]
+        return ours[name]
+
+    for name in MEDIANS:
+        print("median %s %.0f ns" % (name, ours[name]))
+    for name in ("pillow-encode", "pillow-encode-problem", "pillow-save"):
+        print("median %s %.0f ns" % (name, pillow[name]))
+    with open(bench_log) as f:
+        for line in f:
+            if line.startswith("allocations "):
+                print(line.rstrip())
+    with open(window_txt) as f:
+        for line in f:
+            print(line.rstrip())
+    for name, mine, reference, goal in GOALS:
+        print("speedup %s %.2f goal %g" % (name, time_of(reference) / time_of(mine), goal))
+
+
+if __name__ == "__main__":
+    main()
