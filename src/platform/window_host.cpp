@@ -27,6 +27,7 @@
 #include "platform/vga.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -98,11 +99,17 @@ void EnqueueMouse(ItemKind kind) {
 
 // ---- geometry
 
-// Where the 640 x 480 picture lies in an area of w x h: as large as fits, aspect kept,
-// centred, the rest black.
+// Where the 640 x 480 picture lies in an area of w x h: centred, the rest black, at the
+// largest whole scale that fits, so every screen pixel becomes the same square of window
+// pixels and fine patterns (the hatching of dark squares) show without moire. Only a window
+// smaller than 640 x 480 gets a fractional scale, the aspect kept.
 SDL_Rect Letterbox(int w, int h) {
   SDL_Rect r;
-  if (int64_t(w) * VgaHeight > int64_t(h) * VgaWidth) {
+  int scale = std::min(w / VgaWidth, h / VgaHeight);
+  if (scale >= 1) {
+    r.w = scale * VgaWidth;
+    r.h = scale * VgaHeight;
+  } else if (int64_t(w) * VgaHeight > int64_t(h) * VgaWidth) {
     r.h = h;
     r.w = int(int64_t(h) * VgaWidth / VgaHeight);
   } else {

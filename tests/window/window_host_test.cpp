@@ -175,12 +175,12 @@ TEST_F(WindowHost, RealClickReachesTheHandlerAtEightTimesThePixel) {
 }
 
 TEST_F(WindowHost, ClickInAResizedWindowMapsThroughTheLetterbox) {
-  // 1200 x 600 shows the screen 800 x 600 (scale 1.25) with black bars of 200 left and right.
+  // 1200 x 600 shows the screen at scale 1, 640 x 480 from (280, 60), with black bars around.
   ASSERT_EQ(Shell("xdotool windowsize --sync " + WindowId + " 1200 600"), 0);
   Settle();
   Log.clear();
-  ClickAt(200 + 125, 63); // screen pixel (100, 50)
-  ClickAt(10, 63);        // in the left bar: the leftmost column
+  ClickAt(280 + 100, 60 + 50); // screen pixel (100, 50)
+  ClickAt(10, 60 + 50);        // in the left bar: the leftmost column
   TurnUntil(6);
   Settle();
   std::vector<Seen> presses = Presses();
@@ -297,11 +297,13 @@ TEST_F(WindowHost, ResizedWindowShowsThePictureLetterboxed) {
   ASSERT_TRUE(TakeShot(WindowId, shot));
   ASSERT_EQ(shot.Width, 1200);
   ASSERT_EQ(shot.Height, 600);
-  // The picture is 800 x 600 from x 200; black bars either side.
-  EXPECT_EQ(shot.At(199, 300), 0x000000u);
-  EXPECT_EQ(shot.At(200, 0), 0xFFFFFFu);
-  EXPECT_EQ(shot.At(999, 599), 0xFFFFFFu);
-  EXPECT_EQ(shot.At(1000, 300), 0x000000u);
+  // The picture is 640 x 480 from (280, 60), a whole scale; black bars around it.
+  EXPECT_EQ(shot.At(279, 300), 0x000000u);
+  EXPECT_EQ(shot.At(280, 60), 0xFFFFFFu);
+  EXPECT_EQ(shot.At(919, 539), 0xFFFFFFu);
+  EXPECT_EQ(shot.At(920, 300), 0x000000u);
+  EXPECT_EQ(shot.At(600, 59), 0x000000u);
+  EXPECT_EQ(shot.At(600, 540), 0x000000u);
 }
 
 TEST_F(WindowHost, ClosingTheWindowIsAltB) {
