@@ -181,15 +181,15 @@ inline uint64_t RunEnds(const uint8_t* line, uint32_t length, uint32_t from) {
   return ends;
 }
 
-// The code of every run of 1..63 bytes, by length and value, as its bytes go into the buffer:
-// a lone byte below C0h stands for itself, anything else is C0h + length, then the value. A
-// code whose first byte has both top bits set is two bytes long, any other one byte.
+// The code of every run of 1..63 bytes, by length and value: its bytes as they go into the
+// buffer (a lone byte below C0h stands for itself, anything else is C0h + length, then the
+// value) and, in bits 16 and up, their number.
 struct RunCodeTable {
-  uint16_t Code[64][256];
+  uint32_t Code[64][256];
   constexpr RunCodeTable() : Code() {
     for (uint32_t n = 1; n < 64; ++n)
       for (uint32_t b = 0; b < 256; ++b)
-        Code[n][b] = uint16_t((n == 1 && b < 0xC0) ? b : ((0xC0 + n) | b << 8));
+        Code[n][b] = (n == 1 && b < 0xC0) ? (b | 1u << 16) : ((0xC0 + n) | b << 8 | 2u << 16);
   }
 };
 constexpr RunCodeTable RunCodes;
@@ -197,9 +197,9 @@ constexpr RunCodeTable RunCodes;
 // Appends the code of a run of n (1..63) bytes b: one 2-byte store, of which a lone byte keeps
 // only the first.
 inline uint8_t* PutRun(uint8_t* out, uint64_t n, uint64_t b) {
-  const uint16_t code = RunCodes.Code[n][b];
+  const uint32_t code = RunCodes.Code[n][b];
   std::memcpy(out, &code, 2);
-  return out + 1 + ((code & 0xC0) == 0xC0);
+  return out + (code >> 16);
 }
 
 // Encodes one scan line straight into the buffer, which has room for 2 x length + 1 more
@@ -227,7 +227,7 @@ void EncodeLineFast(const uint8_t* line, uint32_t length) {
     out = PutRun(out, n, b);
     // The others begin and end within the segment.
     while (ends != 0) {
-      const uint64_t here = uint64_t(std::countr_zero(ends));
+      const uint64_t here = unsigned(std::countr_zero(ends)); // 0..63, no sign to extend
       ends &= ends - 1;
       out = PutRun(out, here - uint64_t(last), segment[here]);
       last = int64_t(here);
