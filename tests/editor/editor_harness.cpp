@@ -250,6 +250,10 @@ void EditorSession::LastPress(int x, int y, uint8_t buttons) {
   Steps.push_back(ScriptMouse(x, y, buttons));
 }
 
+void EditorSession::MovePointer(int x, int y) {
+  Steps.push_back(ScriptMouse(x, y, 0));
+}
+
 void EditorSession::Ticks(int events) {
   for (int i = 0; i < events; ++i)
     Steps.push_back(ScriptTicks(1));

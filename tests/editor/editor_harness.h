@@ -83,6 +83,9 @@ protected:
   void Press(int x, int y, uint8_t buttons = 1);
   // A press whose release never comes: for a press that ends the program.
   void LastPress(int x, int y, uint8_t buttons = 1);
+  // A movement with no button down: the pointer follows to (x, y). Presses leave it parked,
+  // since a press reported with a movement does not move it.
+  void MovePointer(int x, int y);
   void Ticks(int events); // that many single tick steps, one tick event each
   void Call(std::function<void()> action);
   // Changes the expected look, then compares the whole screen with it.

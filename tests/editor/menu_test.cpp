@@ -130,3 +130,51 @@ TEST_F(EditorSession, MissingDataFilesAreNotedAndLeaveImagesBlank) {
   EXPECT_NE(err.find("diagedit: bigfont.fon fehlt im aktuellen Ordner"), std::string::npos) << err;
   EXPECT_EQ(err.find("pieces.bit"), std::string::npos) << err;
 }
+
+// Every drawing routine hides the pointer while it draws: with the pointer standing on the
+// area being drawn, the picture must be intact once the pointer has moved away again. (The
+// other sessions keep the pointer parked in a corner that nothing draws on.) A press does not
+// move the pointer, so a press on the menu draws with the pointer left on the palette.
+TEST_F(EditorSession, DrawingUnderThePointerLeavesThePictureIntact) {
+  struct Case {
+    int X, Y; // where the pointer stands while the input arrives
+    std::function<void()> Input;
+    std::function<void(Look&)> Change;
+    const char* What;
+  } cases[] = {
+      {165, 165, [this] { Type("e4"), Key(keys::Enter); },
+       [](Look& l) {
+         l.Line = "Ke4", l.Squares[3][4] = {0, 0, 0, 0};
+       },
+       "board square e4"},
+      {405, 245, [this] { Key(keys::Home), Type("s"); },
+       [](Look& l) { l.Line = "Se4", l.Piece = 4; }, "command field"},
+      {590, 30, [this] { Key(keys::Home), Type("d"); },
+       [](Look& l) { l.Line = "De4", l.Piece = 1; }, "palette redrawn by the filter"},
+      {590, 70, [this] { Press(450, 130); }, [](Look& l) { l.Rotation = 1; },
+       "palette redrawn after rotate"},
+      {398, 30, [this] { Key(keys::AltN); }, [](Look& l) { l.Mode = 1, l.Color = 1, l.Line = "D"; },
+       "selection frame moved"},
+      {404, 256, [this] { Ticks(9); }, [](Look& l) { l.LineUnderline = 1; }, "blinking underline"},
+      {5, 345, [this] { Key(keys::AltP), Type("ab"); },
+       [](Look& l) { l.Prompt = true, l.PromptLine = "ab"; }, "prompt opened"},
+      {5, 345, [this] { Key(keys::Esc); },
+       [](Look& l) { l.Prompt = false, l.PromptLine = "", l.LineUnderline = 0; }, "prompt closed"},
+      {385, 300, [this] { Key(keys::AltB); }, [](Look& l) { l.Confirm = true; },
+       "confirmation opened"},
+      {385, 300, [this] { Type("n"); }, [](Look& l) { l.Confirm = false; }, "confirmation closed"},
+      {398, 45, [this] { Key(keys::AltB), Type("n"); }, nullptr,
+       "menu redrawn under the selection frame"},
+  };
+  for (const Case& c : cases) {
+    MovePointer(c.X, c.Y);
+    c.Input();
+    MovePointer(639, 479);
+    Expect(c.What, c.Change);
+    // The arrow's tip, in colour 0, follows only a shown pointer.
+    Call([c] { EXPECT_EQ(ScreenPixel(639, 479), 0) << c.What << ": the pointer is shown"; });
+  }
+  Key(keys::AltB);
+  Key('j');
+  Run();
+}
