@@ -6,9 +6,9 @@
 #include "platform/dos_files.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,49 +31,74 @@ const uint16_t Cp437High[128] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-void AppendUtf8(std::string& out, uint32_t cp) {
+// A Linux path in a buffer of its own, so that no file operation takes heap memory. A path
+// that does not fit is one the system would refuse as too long anyway.
+struct HostName {
+  char Text[PATH_MAX];
+  size_t Length = 0;
+  bool Overflow = false;
+  void Add(char c) {
+    if (Length + 1 < sizeof Text) {
+      Text[Length++] = c;
+    } else {
+      Overflow = true;
+    }
+  }
+  const char* CStr() {
+    Text[Length] = 0;
+    return Text;
+  }
+};
+
+void AppendUtf8(HostName& out, uint32_t cp) {
   if (cp < 0x80) {
-    out += char(cp);
+    out.Add(char(cp));
   } else if (cp < 0x800) {
-    out += char(0xC0 | (cp >> 6));
-    out += char(0x80 | (cp & 0x3F));
+    out.Add(char(0xC0 | (cp >> 6)));
+    out.Add(char(0x80 | (cp & 0x3F)));
   } else {
-    out += char(0xE0 | (cp >> 12));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
+    out.Add(char(0xE0 | (cp >> 12)));
+    out.Add(char(0x80 | ((cp >> 6) & 0x3F)));
+    out.Add(char(0x80 | (cp & 0x3F)));
   }
 }
 
 // The Linux path for a DOS name; false for a name the file system cannot take (a NUL byte
-// would silently cut it short).
-bool HostPath(std::string_view name, std::string& path) {
-  path.clear();
+// would silently cut it short, and a name beyond the system's path length).
+bool HostPath(std::string_view name, HostName& path) {
+  path.Length = 0;
+  path.Overflow = false;
   for (char ch : name) {
     uint8_t c = uint8_t(ch);
     if (c == 0) return false;
     if (c == '\\') {
-      path += '/';
+      path.Add('/');
     } else if (c < 0x80) {
-      path += char(c);
+      path.Add(char(c));
     } else {
       AppendUtf8(path, Cp437High[c - 0x80]);
     }
   }
-  return true;
+  return !path.Overflow;
 }
 
 // A missing file is "file not found" (2) when its folder exists and "path not found" (3) when
 // the folder itself is missing.
-uint16_t NotFoundCode(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return DosFileNotFound;
-  std::string folder = slash == 0 ? std::string("/") : path.substr(0, slash);
+uint16_t NotFoundCode(const HostName& path) {
+  size_t slash = path.Length;
+  while (slash > 0 && path.Text[slash - 1] != '/')
+    --slash;
+  if (slash == 0) return DosFileNotFound; // no folder part
+  HostName folder; // the path up to its last "/", without it; the root "/" stays
+  const size_t folderLength = slash == 1 ? 1 : slash - 1;
+  for (size_t i = 0; i < folderLength; ++i)
+    folder.Add(path.Text[i]);
   struct stat st;
-  if (stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return DosFileNotFound;
+  if (stat(folder.CStr(), &st) == 0 && S_ISDIR(st.st_mode)) return DosFileNotFound;
   return DosPathNotFound;
 }
 
-uint16_t NameErrorCode(int err, const std::string& path) {
+uint16_t NameErrorCode(int err, const HostName& path) {
   switch (err) {
   case ENOENT: return NotFoundCode(path);
   case ENOTDIR:
@@ -104,11 +129,11 @@ uint16_t WriteErrorCode(int err) {
 
 uint16_t OpenPath(std::string_view name, int flags, DosFile& file) {
   file.Fd = -1;
-  std::string path;
+  HostName path;
   if (!HostPath(name, path)) return DosPathNotFound;
   int fd;
   do {
-    fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
+    fd = open(path.CStr(), flags | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return NameErrorCode(errno, path);
   // Linux opens a folder for reading; DOS refuses it.
@@ -218,20 +243,20 @@ uint16_t FileClose(DosFile& file) {
 }
 
 uint16_t FileErase(std::string_view name) {
-  std::string path;
+  HostName path;
   if (!HostPath(name, path)) return DosPathNotFound;
-  if (unlink(path.c_str()) != 0) return NameErrorCode(errno, path);
+  if (unlink(path.CStr()) != 0) return NameErrorCode(errno, path);
   return DosOk;
 }
 
 uint16_t FileRename(std::string_view from, std::string_view to) {
-  std::string source, target;
+  HostName source, target;
   if (!HostPath(from, source) || !HostPath(to, target)) return DosPathNotFound;
-  if (std::rename(source.c_str(), target.c_str()) != 0) {
+  if (std::rename(source.CStr(), target.CStr()) != 0) {
     int err = errno;
     // A missing source is reported for the source's name, anything else for the target's.
     struct stat st;
-    return NameErrorCode(err, lstat(source.c_str(), &st) != 0 ? source : target);
+    return NameErrorCode(err, lstat(source.CStr(), &st) != 0 ? source : target);
   }
   return DosOk;
 }
