@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <climits>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -37,6 +37,7 @@ int PcxTempDescriptor() {
   return found;
 }
 
+// PcxWriteBlock over one 640 x 640 image per iteration, into the open file's buffer.
 void EncodeImage(benchmark::State& state, const uint8_t* image) {
   PcxInitHeader();
   PcxHeader.VDpi = 640;
