@@ -13,6 +13,7 @@
 #include <new>
 
 #include "editor/board_view.h"
+#include "editor/editor.h"
 #include "editor/editor_state.h"
 #include "editor/main_loop.h"
 #include "editor/menu_view.h"
@@ -197,18 +198,7 @@ bool ExportAndDecode(const Board& board, const char* name, uint8_t* image) {
 
 bool PrepareBench() {
   Host = {NoDisplay, NoDisplay, NoPoll, StillTicks};
-  // The editor's start-up up to the main loop.
-  InitText();
-  InitEventSource();
-  InitCursor();
-  LoadGlyphs();
-  InitDisplay();
-  LoadScreenImages();
-  ClearBoard();
-  DrawBoard();
-  DrawMenu();
-  ActiveHandlers = PieceModeHandlers;
-  ShowCursor();
+  StartEditor(); // the editor's start-up up to the main loop
 
   FillBenchBoard();
   Diagram = BenchBoard;

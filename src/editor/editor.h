@@ -4,3 +4,6 @@
 // Runs the editor from start-up to the end of the main loop and the text mode set. The caller
 // ends the program (exit code 0) afterwards.
 void RunEditor();
+
+// The start-up from the text font to the pointer shown: everything before the main loop.
+void StartEditor();

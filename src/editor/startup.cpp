@@ -42,8 +42,7 @@ void NoteMissingDataFiles() {
 }
 } // namespace
 
-void RunEditor() {
-  NoteMissingDataFiles();
+void StartEditor() {
   InitText();
   InitEventSource();
   InitCursor();
@@ -55,6 +54,11 @@ void RunEditor() {
   DrawMenu();
   ActiveHandlers = PieceModeHandlers;
   ShowCursor();
+}
+
+void RunEditor() {
+  NoteMissingDataFiles();
+  StartEditor();
   MainLoop();
   BiosSetVideoMode(VideoModeText);
 }
