@@ -14,7 +14,7 @@
 #include "graphics/stroked_font.h"
 
 #include <cstring>
-#include <string>
+#include <string_view>
 
 #include "graphics/lines.h"
 #include "graphics/text.h"
@@ -120,10 +120,16 @@ static bool ReadFontFile(DosFile& file) {
   return true;
 }
 
+// The path of the font file being opened: the folder followed directly by the file name. A
+// fixed buffer, so that the stroke block stays the only heap memory a load takes.
+static char FontPath[255 + 8];
+
 bool LoadStrokedFont(const ShortString<8>& name) {
   ReleaseStrokeData();
-  std::string path(reinterpret_cast<const char*>(FontDirectory.Ptr() + 1), FontDirectory.Length());
-  path.append(reinterpret_cast<const char*>(name.Ptr() + 1), name.Length());
+  const size_t folderLength = FontDirectory.Length();
+  std::memcpy(FontPath, FontDirectory.Ptr() + 1, folderLength);
+  std::memcpy(FontPath + folderLength, name.Ptr() + 1, name.Length());
+  const std::string_view path(FontPath, folderLength + name.Length());
 
   bool loaded = false;
   DosFile file;

@@ -4,6 +4,7 @@
 // AddressSanitizer build of the graphics tests).
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,39 @@ TEST(StrokedFontSetup, FontFolderAndFileNames) {
                           FontFileNames[k].Length()),
               names[k]);
 }
+
+#ifndef __SANITIZE_ADDRESS__
+// Counts the blocks taken through operator new (the run-time's HeapGet goes to malloc and is not
+// counted), so a load can show that the stroke block is the only heap memory it takes. Left out
+// of the AddressSanitizer build, which brings its own allocator.
+static int NewBlocks = 0;
+void* operator new(size_t size) {
+  ++NewBlocks;
+  void* block = std::malloc(size == 0 ? 1 : size);
+  if (block == nullptr) std::abort();
+  return block;
+}
+void operator delete(void* block) noexcept {
+  std::free(block);
+}
+void operator delete(void* block, size_t) noexcept {
+  std::free(block);
+}
+
+TEST_F(StrokedFont, LoadingTakesNoHeapMemoryButTheStrokeBlock) {
+  WriteFont(7, BuildFont('A', {{6, {0x05, 0x8A, 0x00, 0x00}}}));
+  // The same folder under a name far longer than any small-string buffer.
+  std::string folder = Folder;
+  if (folder.size() < 200) folder.resize(200, '/');
+  ASSERT_LE(folder.size(), 255u);
+  FontDirectory.AssignText(folder.c_str());
+  const int blocks = NewBlocks;
+  SetFont(7, 0, 4);
+  const int taken = NewBlocks - blocks;
+  ASSERT_TRUE(FontLoaded);
+  EXPECT_EQ(taken, 0);
+}
+#endif
 
 TEST_F(StrokedFont, SelectingTheSameFontAgainReadsNothing) {
   WriteFont(3, BuildFont('A', {{6, {0x05, 0x8A, 0x00, 0x00}}}));
