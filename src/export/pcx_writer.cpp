@@ -10,6 +10,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define PCX_VECTOR_ENCODER 1
+#endif
 
 #include "platform/dos_files.h"
 
@@ -236,6 +240,134 @@ void EncodeLineFast(const uint8_t* line, uint32_t length) {
   PcxBufPos = uint16_t(out - PcxBuffer);
 }
 
+#if defined(PCX_VECTOR_ENCODER)
+// The vector encoder: a whole scan line of 16..255 bytes without a loop over its runs.
+//
+// The picture's lines are mostly short runs (a full board's line holds about 37 runs in 80
+// bytes), so the run-by-run loop above pays a table look-up, a store and a hard-to-predict
+// branch for nearly every second byte. This one works 16 bytes at a time and never branches on
+// the picture: for every byte it computes, with vector operations, the code of the run that
+// would end there (C0h + length; the run's start comes from a running maximum of the positions
+// where the value changes), pairs it with the byte itself, and then keeps only the code bytes
+// that belong in the file (code and value where a run ends, the value alone for a lone byte
+// below C0h), packing them together with a byte shuffle chosen by a table from the bit mask of
+// the kept bytes. Positions live in bytes, hence the limit of 255 bytes per line; a line with a
+// run longer than 63 (which needs more than one code) is handed back to the loop above.
+
+// For each 8-bit mask: the places of its set bits in ascending order, i.e. the shuffle that
+// packs the kept bytes of an 8-byte group to its front. The upper table is the same for the
+// upper 8 bytes of a 16-byte register (places 8..15). Unused places select byte 0; what they
+// store lies behind the code and is overwritten by the next store or never written out.
+struct PackTable {
+  uint64_t Lower[256];
+  uint64_t Upper[256];
+  constexpr PackTable() : Lower(), Upper() {
+    for (uint32_t m = 0; m < 256; ++m) {
+      uint32_t n = 0;
+      for (uint32_t bit = 0; bit < 8; ++bit)
+        if ((m >> bit & 1) != 0) {
+          Lower[m] |= uint64_t(bit) << (8 * n);
+          Upper[m] |= uint64_t(bit + 8) << (8 * n);
+          ++n;
+        }
+    }
+  }
+};
+constexpr PackTable PackShuffles;
+
+// Stores the bytes of pairs whose bits are set in keep (bit k for byte k), packed together, and
+// returns the place after them. Always stores 16 bytes' worth: up to 8 bytes behind the result
+// may be overwritten.
+__attribute__((target("avx2,popcnt"))) inline uint8_t* PackStore(uint8_t* out, __m128i pairs,
+                                                                 uint32_t keep) {
+  const uint32_t lower = keep & 0xFF;
+  const uint32_t upper = keep >> 8 & 0xFF;
+  const __m128i shuffle =
+      _mm_set_epi64x(int64_t(PackShuffles.Upper[upper]), int64_t(PackShuffles.Lower[lower]));
+  const __m128i packed = _mm_shuffle_epi8(pairs, shuffle);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), packed);
+  out += _mm_popcnt_u32(lower);
+  _mm_storeh_pd(reinterpret_cast<double*>(out), _mm_castsi128_pd(packed));
+  return out + _mm_popcnt_u32(upper);
+}
+
+// 0xFF in the last 16 bytes: a window from place 16 - k keeps all but the first k lanes.
+alignas(16) constexpr uint8_t LaneWindow[32] = {
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// Encodes one scan line of 16..255 bytes into the buffer, which has room for 2 x length + 8
+// more bytes. False (with the buffer position unchanged) when the line holds a run longer than
+// 63 bytes; the caller encodes such a line with EncodeLineFast.
+__attribute__((target("avx2,popcnt"))) bool EncodeLineVector(const uint8_t* line, uint32_t length) {
+  const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m128i lastLane = _mm_set1_epi8(15);
+  const __m128i ones = _mm_set1_epi8(-1);
+  uint8_t* out = PcxBuffer + PcxBufPos;
+  __m128i runStart = _mm_setzero_si128(); // start of the run going on, in every lane
+  __m128i longest = _mm_setzero_si128();  // largest distance from a run's start seen
+  for (uint32_t done = 0; done < length;) {
+    // The last group overlaps its predecessor when the length is not a multiple of 16; its
+    // lanes before done are masked out below.
+    const uint32_t at = done + 16 <= length ? done : length - 16;
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at));
+    // Each byte's predecessor and successor within the line; where there is none, a lane that
+    // does not matter (the first byte starts at 0 anyway) or one that is forced to end a run.
+    const __m128i before = at > 0 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at - 1))
+                                  : _mm_slli_si128(here, 1);
+    const bool last = at + 16 == length;
+    __m128i ends;
+    if (!last) {
+      const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at + 1));
+      ends = _mm_xor_si128(_mm_cmpeq_epi8(here, after), ones);
+    } else {
+      ends = _mm_xor_si128(_mm_cmpeq_epi8(here, _mm_srli_si128(here, 1)), ones);
+      ends = _mm_or_si128(ends, _mm_slli_si128(ones, 15)); // the line's last byte
+    }
+    ends = _mm_and_si128(
+        ends, _mm_loadu_si128(reinterpret_cast<const __m128i*>(LaneWindow + 16 - (done - at))));
+    // The start of each byte's run: the largest position up to it where a run starts.
+    const __m128i place = _mm_add_epi8(lanes, _mm_set1_epi8(char(at)));
+    __m128i start = _mm_andnot_si128(_mm_cmpeq_epi8(here, before), place);
+    start = _mm_max_epu8(start, _mm_slli_si128(start, 1));
+    start = _mm_max_epu8(start, _mm_slli_si128(start, 2));
+    start = _mm_max_epu8(start, _mm_slli_si128(start, 4));
+    start = _mm_max_epu8(start, _mm_slli_si128(start, 8));
+    start = _mm_max_epu8(start, runStart);
+    runStart = _mm_shuffle_epi8(start, lastLane);
+    const __m128i distance = _mm_sub_epi8(place, start); // run length - 1
+    longest = _mm_max_epu8(longest, distance);
+    const __m128i code = _mm_add_epi8(distance, _mm_set1_epi8(char(0xC1)));
+    // A lone byte below C0h is written without a code.
+    const __m128i lone =
+        _mm_and_si128(_mm_cmpeq_epi8(distance, _mm_setzero_si128()),
+                      _mm_cmpeq_epi8(_mm_min_epu8(here, _mm_set1_epi8(char(0xBF))), here));
+    const __m128i keepCode = _mm_andnot_si128(lone, ends);
+    // Code and value side by side, as they go into the file, and the mask of those kept.
+    const uint32_t keepLow = uint32_t(_mm_movemask_epi8(_mm_unpacklo_epi8(keepCode, ends)));
+    const uint32_t keepHigh = uint32_t(_mm_movemask_epi8(_mm_unpackhi_epi8(keepCode, ends)));
+    out = PackStore(out, _mm_unpacklo_epi8(code, here), keepLow);
+    out = PackStore(out, _mm_unpackhi_epi8(code, here), keepHigh);
+    done = at + 16;
+  }
+  // A distance of 63 or more is a run of 64 or more bytes, which this code cannot express.
+  if (_mm_movemask_epi8(
+          _mm_cmpgt_epi8(_mm_min_epu8(longest, _mm_set1_epi8(63)), _mm_set1_epi8(62))) != 0)
+    return false;
+  PcxBufPos = uint16_t(out - PcxBuffer);
+  return true;
+}
+
+// Whether this processor runs the vector encoder; asked once.
+bool VectorEncoderUsable() {
+  static const bool usable = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+  }();
+  return usable;
+}
+#endif
+
 } // namespace
 
 void PcxWriteBlock(const uint8_t* data, uint32_t count) {
@@ -245,7 +377,13 @@ void PcxWriteBlock(const uint8_t* data, uint32_t count) {
   // last part line (count not a multiple of the line length) is a line of its own.
   for (uint32_t pos = 0; pos < count; pos += lineLength) {
     const uint32_t length = count - pos < lineLength ? count - pos : lineLength;
-    if (length >= 16 && uint32_t(PcxBufPos) + 2 * length + 1 <= PcxBufferSize) {
+    const uint32_t room = uint32_t(PcxBufferSize - PcxBufPos);
+#if defined(PCX_VECTOR_ENCODER)
+    if (length >= 16 && length <= 255 && 2 * length + 8 <= room && VectorEncoderUsable() &&
+        EncodeLineVector(data + pos, length))
+      continue;
+#endif
+    if (length >= 16 && 2 * length + 1 <= room) {
       EncodeLineFast(data + pos, length);
     } else {
       EncodeLineBytewise(data + pos, length);
