@@ -56,8 +56,11 @@ static void MakeTempName() {
     --folder;
   std::memcpy(PcxTempName, PcxFileName.Ptr() + 1, size_t(folder));
   PcxTempSerial = uint16_t(PcxTempSerial + 1); // wraps at 65,536; uniqueness comes from the pid
+  // The pid is asked once (a system call per save saved); a process forked later that meets
+  // its parent's names moves on to the next serial number, as creation is exclusive.
+  static const long pid = long(getpid());
   int n = std::snprintf(PcxTempName + folder, sizeof PcxTempName - size_t(folder), "~pcx%ld-%u.tmp",
-                        long(getpid()), unsigned(PcxTempSerial));
+                        pid, unsigned(PcxTempSerial));
   PcxTempLength = uint16_t(folder + n);
 }
 

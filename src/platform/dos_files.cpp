@@ -3,6 +3,9 @@
 // failure comes back as the DOS code the callers test for (2, 3, 5, 100, 101) or, for anything
 // DOS has no code for here, the system's error number. Writes can be made to fail on purpose
 // (FileFaults) so that the handling of a full disk and of a failing close can be tested.
+//
+// Every system call counts here (an export makes well over a hundred file calls): a move only
+// records the position in the DosFile, and reads and writes name their position themselves.
 #include "platform/dos_files.h"
 
 #include <cerrno>
@@ -129,6 +132,7 @@ uint16_t WriteErrorCode(int err) {
 
 uint16_t OpenPath(std::string_view name, int flags, DosFile& file) {
   file.Fd = -1;
+  file.Position = 0;
   HostName path;
   if (!HostPath(name, path)) return DosPathNotFound;
   int fd;
@@ -136,9 +140,10 @@ uint16_t OpenPath(std::string_view name, int flags, DosFile& file) {
     fd = open(path.CStr(), flags | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return NameErrorCode(errno, path);
-  // Linux opens a folder for reading; DOS refuses it.
+  // Linux opens a folder for reading; DOS refuses it. Opening for writing refuses a folder
+  // already (EISDIR), so only a read needs the check.
   struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if ((flags & O_ACCMODE) == O_RDONLY && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     close(fd);
     return DosAccessDenied;
   }
@@ -165,13 +170,15 @@ uint16_t FileRead(DosFile& file, void* buffer, uint32_t count, uint32_t& got) {
   if (file.Fd < 0) return DosInvalidHandle;
   uint8_t* bytes = static_cast<uint8_t*>(buffer);
   while (got < count) {
-    ssize_t n = read(file.Fd, bytes + got, count - got);
+    ssize_t n = pread(file.Fd, bytes + got, count - got, off_t(file.Position));
+    if (n < 0 && errno == ESPIPE) n = read(file.Fd, bytes + got, count - got); // a pipe
     if (n < 0) {
       if (errno == EINTR) continue;
       return errno == EBADF ? uint16_t(DosInvalidHandle) : uint16_t(errno);
     }
     if (n == 0) return DosShortRead; // end of file
     got += uint32_t(n);
+    file.Position += uint64_t(n);
   }
   return DosOk;
 }
@@ -185,12 +192,14 @@ uint16_t FileWrite(DosFile& file, const void* buffer, uint32_t count) {
   const uint8_t* bytes = static_cast<const uint8_t*>(buffer);
   uint32_t done = 0;
   while (done < allowed) {
-    ssize_t n = write(file.Fd, bytes + done, allowed - done);
+    ssize_t n = pwrite(file.Fd, bytes + done, allowed - done, off_t(file.Position));
+    if (n < 0 && errno == ESPIPE) n = write(file.Fd, bytes + done, allowed - done); // a pipe
     if (n < 0) {
       if (errno == EINTR) continue;
       break;
     }
     done += uint32_t(n);
+    file.Position += uint64_t(n);
   }
   int err = done < allowed ? errno : 0;
   if (FileFaults.WriteBudget >= 0) FileFaults.WriteBudget -= done;
@@ -201,7 +210,7 @@ uint16_t FileWrite(DosFile& file, const void* buffer, uint32_t count) {
 
 uint16_t FileSeek(DosFile& file, uint32_t position) {
   if (file.Fd < 0) return DosInvalidHandle;
-  if (lseek(file.Fd, off_t(position), SEEK_SET) < 0) return uint16_t(errno);
+  file.Position = position; // the next read or write goes there; no system call needed
   return DosOk;
 }
 

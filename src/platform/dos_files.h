@@ -22,6 +22,9 @@ enum : uint16_t {
 
 struct DosFile {
   int Fd = -1; // -1 when closed
+  // Where the next read or write goes. FileSeek only records it and reads and writes name it
+  // (pread, pwrite), which saves the system call per move that an export's 64 moves would cost.
+  uint64_t Position = 0;
 };
 
 // Opens an existing file for reading.
