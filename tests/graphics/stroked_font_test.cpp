@@ -88,6 +88,10 @@ TEST(StrokedFontSetup, FontFolderAndFileNames) {
 // counted), so a load can show that the stroke block is the only heap memory it takes. Left out
 // of the AddressSanitizer build, which brings its own allocator.
 static int NewBlocks = 0;
+// The replaced operators hand malloc's blocks out and back; once inlined, GCC sees free() on a
+// pointer from operator new and warns, although the pair is consistent.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(size_t size) {
   ++NewBlocks;
   void* block = std::malloc(size == 0 ? 1 : size);
@@ -100,6 +104,7 @@ void operator delete(void* block) noexcept {
 void operator delete(void* block, size_t) noexcept {
   std::free(block);
 }
+#pragma GCC diagnostic pop
 
 TEST_F(StrokedFont, LoadingTakesNoHeapMemoryButTheStrokeBlock) {
   WriteFont(7, BuildFont('A', {{6, {0x05, 0x8A, 0x00, 0x00}}}));
