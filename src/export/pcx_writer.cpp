@@ -93,6 +93,13 @@ void PcxInitHeader() {
 
 void PcxOpen() {
   PcxFault = DosOk;
+  // A read-only file of that name stays as it is, as when it would be written over directly.
+  uint8_t attributes = 0;
+  if (FileGetAttributes(FinalName(), attributes) == DosOk && (attributes & DosAttrReadOnly)) {
+    PcxFault = DosAccessDenied;
+    PcxError = 1;
+    return;
+  }
   // Exclusive creation: a file that happens to carry the candidate name is never touched.
   uint16_t result = DosFileExists;
   for (int attempt = 0; attempt < 100 && result == DosFileExists; ++attempt) {
@@ -396,6 +403,9 @@ void PcxWriteBlock(const uint8_t* data, uint32_t count) {
 
 bool PcxClose() {
   if (PcxBufPos > 0 && PcxFault == DosOk) NoteFault(FileWrite(PcxFile, PcxBuffer, PcxBufPos));
+  // The file that replaces an older one keeps the older one's access rights; when there is none,
+  // the temporary's own (as for any new file) stand.
+  if (PcxFault == DosOk) FileTakeAccessOf(PcxFile, FinalName());
   if (PcxFault == DosOk) NoteFault(FileCommit(PcxFile));
   if (PcxFault != DosOk) {
     DiscardTemp();

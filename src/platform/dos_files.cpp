@@ -8,6 +8,8 @@
 // records the position in the DosFile, and reads and writes name their position themselves.
 #include "platform/dos_files.h"
 
+#include "platform/key_words.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -18,21 +20,6 @@
 FileFaultPlan FileFaults;
 
 namespace {
-
-// Code page 437 bytes 80h..FFh as Unicode code points.
-const uint16_t Cp437High[128] = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
-    0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
-    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA,
-    0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557,
-    0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559,
-    0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4,
-    0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
-    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
-};
 
 // A Linux path in a buffer of its own, so that no file operation takes heap memory. A path
 // that does not fit is one the system would refuse as too long anyway.
@@ -79,7 +66,7 @@ bool HostPath(std::string_view name, HostName& path) {
     } else if (c < 0x80) {
       path.Add(char(c));
     } else {
-      AppendUtf8(path, Cp437High[c - 0x80]);
+      AppendUtf8(path, Cp437ToUnicode[c]);
     }
   }
   return !path.Overflow;
@@ -267,5 +254,26 @@ uint16_t FileRename(std::string_view from, std::string_view to) {
     struct stat st;
     return NameErrorCode(err, lstat(source.CStr(), &st) != 0 ? source : target);
   }
+  return DosOk;
+}
+
+uint16_t FileGetAttributes(std::string_view name, uint8_t& attributes) {
+  attributes = 0;
+  HostName path;
+  if (!HostPath(name, path)) return DosPathNotFound;
+  struct stat st;
+  if (stat(path.CStr(), &st) != 0) return NameErrorCode(errno, path);
+  if (S_ISDIR(st.st_mode)) attributes |= DosAttrDirectory;
+  // Read-only as DOS knows it: nobody may write the file, or this process may not.
+  if ((st.st_mode & 0222) == 0 || access(path.CStr(), W_OK) != 0) attributes |= DosAttrReadOnly;
+  return DosOk;
+}
+
+uint16_t FileTakeAccessOf(DosFile& file, std::string_view model) {
+  HostName path;
+  if (!HostPath(model, path)) return DosPathNotFound;
+  struct stat st;
+  if (stat(path.CStr(), &st) != 0) return NameErrorCode(errno, path);
+  if (fchmod(file.Fd, st.st_mode & 07777) != 0) return uint16_t(errno);
   return DosOk;
 }

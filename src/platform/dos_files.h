@@ -50,6 +50,15 @@ uint16_t FileErase(std::string_view name);
 // Gives a file a new name, replacing a file of that name.
 uint16_t FileRename(std::string_view from, std::string_view to);
 
+// File attributes as far as they matter here.
+enum : uint8_t { DosAttrReadOnly = 0x01, DosAttrDirectory = 0x10 };
+// The attributes of an existing file (DOS "get file attributes"); DosFileNotFound when there is
+// none. Read-only means nobody may write the file, or this process may not.
+uint16_t FileGetAttributes(std::string_view name, uint8_t& attributes);
+// Gives an open file the access rights of the named existing file, so that a file written to
+// replace another keeps who may read and write it.
+uint16_t FileTakeAccessOf(DosFile& file, std::string_view model);
+
 // Fault injection for tests: after WriteBudget more bytes, writes fail as on a full disk
 // (negative means no limit): the write that crosses the budget stores what still fits and
 // reports DosShortWrite, as does every later one. FailNextClose makes the next close release

@@ -11,6 +11,7 @@
 #include "export_support.h"
 #include "platform/dos_files.h"
 #include "platform/short_string.h"
+#include "support/test_paths.h"
 
 class FailedExport : public ExportTest {
 protected:
@@ -127,4 +128,25 @@ TEST_F(FailedExport, ARealFullFileSystemFailsAndKeepsTheOlderFile) {
   EXPECT_FALSE(ExportDiagram(Str("small/NEW").Ptr(), SampleBoard()));
   EXPECT_EQ(ListDir(Dir + "/small"), std::vector<std::string>{"DIAG.PCX"});
   ExpectLaterExportWorks();
+}
+
+TEST_F(FailedExport, AReadOnlyOlderFileStaysAsItIs) {
+  // Written over directly, a read-only file would refuse; replaced by a rename, it must too.
+  ASSERT_EQ(chmod("DIAG.PCX", 0444), 0);
+  EXPECT_FALSE(ExportDiagram(Str("DIAG").Ptr(), SampleBoard()));
+  ExpectCleanFailure({"DIAG.PCX", "pieces.bit"});
+  ExpectLaterExportWorks();
+}
+
+TEST(ExportAccessRights, AReplacedFileKeepsWhoMayReadAndWriteIt) {
+  const std::string dir = ScratchDir();
+  ASSERT_EQ(chdir(dir.c_str()), 0);
+  WriteFile("pieces.bit", SyntheticPieces());
+  WriteFile("PRIVATE.PCX", Bytes(10, 1));
+  ASSERT_EQ(chmod("PRIVATE.PCX", 0600), 0);
+  ASSERT_TRUE(ExportDiagram(Str("PRIVATE").Ptr(), SampleBoard()));
+  struct stat st;
+  ASSERT_EQ(stat("PRIVATE.PCX", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_GT(st.st_size, 128);
 }
