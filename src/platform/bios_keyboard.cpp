@@ -18,7 +18,9 @@ bool KeyboardPush(uint16_t keyWord) {
   return true;
 }
 
-bool KeyboardHasKey() { return Keys.Count > 0; }
+bool KeyboardHasKey() {
+  return Keys.Count > 0;
+}
 
 bool BiosKeyWaiting() {
   CheckBreak();

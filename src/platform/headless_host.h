@@ -10,11 +10,11 @@
 
 struct ScriptStep {
   enum StepKind : uint8_t { Key, Mouse, Ticks, Idle, Call } Kind;
-  uint16_t KeyWord = 0;                 // Key
-  int16_t X = 0, Y = 0;                 // Mouse: screen pixel
-  uint8_t Buttons = 0;                  // Mouse: button state
-  uint32_t TickSteps = 0;               // Ticks: how far the tick count moves
-  std::function<void()> Action;         // Call: run at once, then the next step follows
+  uint16_t KeyWord = 0;         // Key
+  int16_t X = 0, Y = 0;         // Mouse: screen pixel
+  uint8_t Buttons = 0;          // Mouse: button state
+  uint32_t TickSteps = 0;       // Ticks: how far the tick count moves
+  std::function<void()> Action; // Call: run at once, then the next step follows
 };
 
 // Step builders.

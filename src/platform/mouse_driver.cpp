@@ -18,7 +18,9 @@ static void Deliver(uint16_t conditions) {
   MouseDriver.Handler(wanted, MouseDriver.Buttons, MouseDriver.PosX, MouseDriver.PosY);
 }
 
-void MaskInterrupts() { Masked = true; }
+void MaskInterrupts() {
+  Masked = true;
+}
 
 void UnmaskInterrupts() {
   Masked = false;
@@ -30,7 +32,9 @@ void UnmaskInterrupts() {
   }
 }
 
-bool InterruptsMasked() { return Masked; }
+bool InterruptsMasked() {
+  return Masked;
+}
 
 static int16_t Clamp(int v, int16_t lo, int16_t hi) {
   if (v < lo) return lo;

@@ -22,9 +22,9 @@ enum : uint8_t { MouseLeftButton = 1, MouseRightButton = 2, MouseMiddleButton = 
 // (DX) position in driver units.
 using MouseEventHandler = void (*)(uint16_t conditions, uint16_t buttons, uint16_t x, uint16_t y);
 
-void MouseSetHorizontalRange(int16_t minimum, int16_t maximum); // function 07h
-void MouseSetVerticalRange(int16_t minimum, int16_t maximum);   // function 08h
-void MouseSetMickeyRatio(int16_t horizontal, int16_t vertical); // function 0Fh
+void MouseSetHorizontalRange(int16_t minimum, int16_t maximum);          // function 07h
+void MouseSetVerticalRange(int16_t minimum, int16_t maximum);            // function 08h
+void MouseSetMickeyRatio(int16_t horizontal, int16_t vertical);          // function 0Fh
 void MouseSetEventHandler(uint16_t callMask, MouseEventHandler handler); // function 0Ch
 
 // Host side: the pointer is at screen pixel (x, y) with these buttons down. Calls the handler
@@ -40,7 +40,7 @@ struct MouseDriverState {
   MouseEventHandler Handler;
   uint16_t PosX, PosY; // driver units
   uint8_t Buttons;
-  bool Held;           // a report waits for interrupts to be allowed
+  bool Held; // a report waits for interrupts to be allowed
   uint16_t HeldConditions;
 };
 extern MouseDriverState MouseDriver;

@@ -8,7 +8,9 @@ ExitAction ExitProc = nullptr;
 
 static volatile std::sig_atomic_t BreakSignal = 0;
 
-static void OnBreakSignal(int sig) { BreakSignal = sig; }
+static void OnBreakSignal(int sig) {
+  BreakSignal = sig;
+}
 
 void InitRuntime() {
   std::signal(SIGINT, OnBreakSignal);
@@ -50,4 +52,6 @@ void* HeapGet(size_t size) {
   return block;
 }
 
-void HeapFree(void* block, size_t) { std::free(block); }
+void HeapFree(void* block, size_t) {
+  std::free(block);
+}

@@ -1,8 +1,8 @@
 // Run-time support: the chain of exit actions, program end with an exit code, the run-time
 // error report, heap blocks, and the break signals.
 #pragma once
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 
 using ExitAction = void (*)();
 

@@ -5,9 +5,13 @@
 #include <string>
 #include <unistd.h>
 
-std::string DataDir() { return std::string(DIAG_SOURCE_DIR) + "/data"; }
+std::string DataDir() {
+  return std::string(DIAG_SOURCE_DIR) + "/data";
+}
 
-std::string BinaryDir() { return DIAG_BINARY_DIR; }
+std::string BinaryDir() {
+  return DIAG_BINARY_DIR;
+}
 
 std::string ScratchDir() {
   static std::string dir;
