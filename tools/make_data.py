@@ -27,13 +27,13 @@ Usage: tools/make_data.py [--sheets DIR] [--zoom N]
 """
 
 import argparse
-import gzip
 import math
 import os
-import struct
 import sys
 
 from PIL import Image, ImageDraw, ImageFont
+
+from console_fonts import Cp437Char, ReadPsf
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DATA_DIR = os.path.join(ROOT, "data")
@@ -335,36 +335,12 @@ def PackImage(grid):
 # Glyph file
 # --------------------------------------------------------------------------------------------
 
-# Code page 437: codes 1..31 and 127 are pictures in the glyph set, the rest the usual
-# characters (Python's cp437 codec).
-CP437_PICTURES = "\u0000☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
-
-
-def Cp437Char(code):
-    if code < 32:
-        return CP437_PICTURES[code]
-    if code == 127:
-        return "⌂"
-    return bytes([code]).decode("cp437")
-
-
 def LoadPsf2(path):
-    """A PSF2 console font: (glyph bytes list, {code point: glyph} for glyphs whose first
-    Unicode entry is that code point). Later entries of a glyph are stand-ins (a single-line
-    corner for a double-line one, an arrow for a triangle), which we do not take."""
-    data = gzip.open(path).read()
-    magic, _, header, flags, count, size, height, width = struct.unpack("<8I", data[:32])
-    if magic != 0x864AB572 or not flags & 1 or (width, height) != (16, 32):
+    """A 16 x 32 console font: (glyph bytes list, {code point: glyph} for glyphs drawn for that
+    code point; the stand-ins a glyph's Unicode list names after it are not taken)."""
+    width, height, glyphs, own = ReadPsf(path)
+    if (width, height) != (16, 32) or not own:
         sys.exit(f"{path}: not a 16 x 32 PSF2 font with a Unicode table")
-    glyphs = [data[header + i * size:header + (i + 1) * size] for i in range(count)]
-    own = {}
-    pos = header + count * size
-    for index in range(count):
-        end = data.index(b"\xff", pos)
-        singles = data[pos:end].split(b"\xfe")[0].decode("utf-8")
-        if singles:
-            own.setdefault(ord(singles[0]), index)
-        pos = end + 1
     return glyphs, own
 
 
