@@ -13,21 +13,10 @@
 #include "platform/bios_video.h"
 #include "platform/interrupts.h"
 #include "platform/vga.h"
+#include "support/plane_snapshot.h"
 
 using Pixel = std::pair<int, int>; // (x, y)
 using PixelSet = std::set<Pixel>;
-
-// All 64 KB of all four planes, visible page and off-screen memory.
-struct PlaneSnapshot {
-  std::vector<uint32_t> Memory;
-  PlaneSnapshot() : Memory(Vga.Memory, Vga.Memory + VgaPlaneBytes) {}
-  uint8_t PixelAt(int x, int y) const {
-    uint32_t word = Memory[y * 80 + x / 8];
-    unsigned bit = 7 - (x & 7);
-    return uint8_t(((word >> bit) & 1) | ((word >> (bit + 7)) & 2) | ((word >> (bit + 14)) & 4) |
-                   ((word >> (bit + 21)) & 8));
-  }
-};
 
 // Fills every byte of every plane (off-screen memory included) with random bits.
 inline void FillRandomPlanes(uint32_t seed) {

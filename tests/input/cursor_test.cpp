@@ -10,6 +10,7 @@
 #include "platform/headless_host.h"
 #include "platform/interrupts.h"
 #include "platform/vga.h"
+#include "support/plane_snapshot.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -32,19 +33,7 @@ const char* const ArrowArt[16] = {
     "KYYKKYYK........", "KYK..KYYK.......", "KK...KYYK.......", "K.....KYYK......",
 };
 
-// All 64 KB of all four planes.
-struct Snapshot {
-  std::vector<uint32_t> Memory;
-  Snapshot() : Memory(Vga.Memory, Vga.Memory + VgaPlaneBytes) {}
-  uint8_t PixelAt(int x, int y) const {
-    uint32_t word = Memory[y * 80 + x / 8];
-    int bit = 7 - (x & 7);
-    uint8_t colour = 0;
-    for (int p = 0; p < 4; ++p)
-      colour = uint8_t(colour | (((word >> (8 * p + bit)) & 1) << p));
-    return colour;
-  }
-};
+using Snapshot = PlaneSnapshot; // all 64 KB of all four planes
 
 bool InSaveArea(uint32_t offset) {
   return offset >= CursorSaveArea;
