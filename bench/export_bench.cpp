@@ -2,59 +2,52 @@
 // full board into a file. Their references (Pillow encoding and saving the same image) run in
 // bench/pillow_reference.py.
 //
-// The encoder is measured as it runs inside an export: a PCX file is opened as usual, and its
-// descriptor is then pointed at /dev/null, so every buffer flush is still a real write but
-// nothing piles up on the disk, however many times the image is encoded.
+// The encoder is measured as Pillow's side is, encoding into memory: a PCX file is opened as
+// usual, and the writer's sink then catches every buffer flush and copies it into a memory
+// image of the encoded file, which starts afresh with every repetition.
 #include <benchmark/benchmark.h>
 
-#include <climits>
-#include <cstdlib>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "bench_setup.h"
 #include "export/diagram_export.h"
 #include "export/pcx_writer.h"
+#include "platform/dos_files.h"
 
 namespace {
 
-// The descriptor of the PCX writer's temporary file, found by its name among the process's
-// open files; -1 when there is none.
-int PcxTempDescriptor() {
-  DIR* fds = opendir("/proc/self/fd");
-  if (fds == nullptr) return -1;
-  int found = -1;
-  while (dirent* entry = readdir(fds)) {
-    char target[PATH_MAX];
-    ssize_t n = readlinkat(dirfd(fds), entry->d_name, target, sizeof target - 1);
-    if (n <= 0) continue;
-    target[n] = 0;
-    if (std::strstr(target, "~pcx") != nullptr) found = std::atoi(entry->d_name);
-  }
-  closedir(fds);
-  return found;
+// The encoded image of one repetition, as the flushes deliver it: room for the worst case of
+// two bytes per image byte and a buffer's worth left over from the repetition before.
+uint8_t EncodedImage[2 * DiagramImageSize + PcxBufferSize];
+uint32_t EncodedSize;
+
+uint16_t KeepInMemory(const uint8_t* data, uint16_t count) {
+  if (EncodedSize + count > sizeof EncodedImage) return DosShortWrite;
+  std::memcpy(EncodedImage + EncodedSize, data, count);
+  EncodedSize += count;
+  return DosOk;
 }
 
-// PcxWriteBlock over one 640 x 640 image per iteration, into the open file's buffer.
+// PcxWriteBlock over one 640 x 640 image per iteration, through the buffer into memory.
 void EncodeImage(benchmark::State& state, const uint8_t* image) {
   PcxInitHeader();
   PcxHeader.VDpi = 640;
   PcxHeader.YMax = 639;
   PcxFileName.AssignText("encode-me.pcx");
   PcxOpen();
-  const int fd = PcxTempDescriptor();
-  const int sink = open("/dev/null", O_WRONLY);
-  if (PcxError != 0 || fd < 0 || sink < 0 || dup2(sink, fd) < 0) {
-    state.SkipWithError("cannot point the PCX output at /dev/null");
+  if (PcxError != 0) {
+    state.SkipWithError("cannot open the PCX output");
     return;
   }
-  close(sink);
+  PcxSink = KeepInMemory;
   for (auto _ : state) {
+    EncodedSize = 0;
     PcxWriteBlock(image, DiagramImageSize);
+    benchmark::DoNotOptimize(EncodedImage);
     benchmark::ClobberMemory();
   }
+  PcxSink = nullptr;
+  if (PcxFault != DosOk) state.SkipWithError("the encoded image did not fit into memory");
   PcxAbandon();
   state.SetBytesProcessed(int64_t(state.iterations()) * DiagramImageSize);
 }

@@ -32,6 +32,7 @@ uint8_t PcxError;
 uint8_t PcxBuffer[PcxBufferSize];
 uint16_t PcxBufPos;
 uint16_t PcxFault;
+PcxSinkProc PcxSink;
 
 static DosFile PcxFile;
 // The temporary file being written: the folder part of PcxFileName followed by a name made of
@@ -67,6 +68,11 @@ static void MakeTempName() {
 // Keeps the first failure since PcxOpen.
 static void NoteFault(uint16_t code) {
   if (code != DosOk && PcxFault == DosOk) PcxFault = code;
+}
+
+// Writes buffered bytes to the file, or to PcxSink where one is set.
+static uint16_t WriteOut(const uint8_t* data, uint16_t count) {
+  return PcxSink != nullptr ? PcxSink(data, count) : FileWrite(PcxFile, data, count);
 }
 
 // Closes and removes the temporary file.
@@ -123,7 +129,7 @@ void PcxOpen() {
 
 void PcxFlush() {
   // After a failed write the file is lost anyway; later buffers are not written.
-  if (PcxFault == DosOk) NoteFault(FileWrite(PcxFile, PcxBuffer, PcxBufferSize));
+  if (PcxFault == DosOk) NoteFault(WriteOut(PcxBuffer, PcxBufferSize));
 }
 
 void PcxPutByte(uint8_t value) {
@@ -402,7 +408,7 @@ void PcxWriteBlock(const uint8_t* data, uint32_t count) {
 }
 
 bool PcxClose() {
-  if (PcxBufPos > 0 && PcxFault == DosOk) NoteFault(FileWrite(PcxFile, PcxBuffer, PcxBufPos));
+  if (PcxBufPos > 0 && PcxFault == DosOk) NoteFault(WriteOut(PcxBuffer, PcxBufPos));
   // The file that replaces an older one keeps the older one's access rights; when there is none,
   // the temporary's own (as for any new file) stand.
   if (PcxFault == DosOk) FileTakeAccessOf(PcxFile, FinalName());

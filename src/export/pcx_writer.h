@@ -52,6 +52,13 @@ extern uint16_t PcxBufPos; // where the next encoded byte goes; PcxBufferSize = 
 // failed buffer flush is recorded here and reported by PcxClose.
 extern uint16_t PcxFault;
 
+// Where the buffer's bytes go instead of the file, when set: called by PcxFlush and by the
+// final write of PcxClose with the bytes to write, it returns a DOS error code (DosOk on
+// success), which counts as the file write's would. Null (the default) writes to the file. The
+// benchmarks use it to measure the encoder into memory; the export leaves it null.
+using PcxSinkProc = uint16_t (*)(const uint8_t* data, uint16_t count);
+extern PcxSinkProc PcxSink;
+
 // Sets the header defaults: a 640 x 480 image of 1 bit per pixel, 80 bytes per line. Fields
 // without a default keep their value (0 from program start).
 void PcxInitHeader();
