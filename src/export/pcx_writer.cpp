@@ -222,11 +222,10 @@ inline uint8_t* PutRun(uint8_t* out, uint64_t n, uint64_t b) {
   return out + (code >> 16);
 }
 
-// Encodes one scan line straight into the buffer, which has room for 2 x length + 1 more
-// bytes. No branch depends on the picture: each run costs one bit search, one table look-up
-// and one store.
-void EncodeLineFast(const uint8_t* line, uint32_t length) {
-  uint8_t* out = PcxBuffer + PcxBufPos;
+// Encodes one scan line of 16 or more bytes to out, which has room for 2 x length + 1 bytes,
+// and returns the place after the code. No branch depends on the picture: each run costs one
+// bit search, one table look-up and one store.
+uint8_t* EncodeLineFast(const uint8_t* line, uint32_t length, uint8_t* out) {
   int64_t last = -1; // the end of the previous run, counted from the segment's first byte
   for (uint32_t from = 0; from < length; from += 64, last -= 64) {
     const uint8_t* segment = line + from;
@@ -253,22 +252,23 @@ void EncodeLineFast(const uint8_t* line, uint32_t length) {
       last = int64_t(here);
     }
   }
-  PcxBufPos = uint16_t(out - PcxBuffer);
+  return out;
 }
 
 #if defined(PCX_VECTOR_ENCODER)
-// The vector encoder: a whole scan line of 16..255 bytes without a loop over its runs.
+// The vector encoder: a whole scan line of 32..255 bytes without a loop over its runs.
 //
 // The picture's lines are mostly short runs (a full board's line holds about 37 runs in 80
-// bytes), so the run-by-run loop above pays a table look-up, a store and a hard-to-predict
-// branch for nearly every second byte. This one works 16 bytes at a time and never branches on
-// the picture: for every byte it computes, with vector operations, the code of the run that
-// would end there (C0h + length; the run's start comes from a running maximum of the positions
-// where the value changes), pairs it with the byte itself, and then keeps only the code bytes
-// that belong in the file (code and value where a run ends, the value alone for a lone byte
-// below C0h), packing them together with a byte shuffle chosen by a table from the bit mask of
-// the kept bytes. Positions live in bytes, hence the limit of 255 bytes per line; a line with a
-// run longer than 63 (which needs more than one code) is handed back to the loop above.
+// bytes, two thirds of them single bytes), so the run-by-run loop above pays a table look-up, a
+// store and a hard-to-predict branch for nearly every second byte. This one works 32 bytes at a
+// time and never branches on the picture: for every byte it computes, with vector operations,
+// the code of the run that would end there (C0h + length; the run's start comes from a running
+// maximum of the positions where the value changes), pairs it with the byte itself, and then
+// keeps only the code bytes that belong in the file (code and value where a run ends, the value
+// alone for a lone byte below C0h), packing them together with a byte shuffle chosen by a table
+// from the bit mask of the kept bytes. Positions live in bytes, hence the limit of 255 bytes per
+// line; a line with a run longer than 63 (which needs more than one code) is handed back to the
+// loop above.
 
 // For each 8-bit mask: the places of its set bits in ascending order, i.e. the shuffle that
 // packs the kept bytes of an 8-byte group to its front. The upper table is the same for the
@@ -291,9 +291,9 @@ struct PackTable {
 };
 constexpr PackTable PackShuffles;
 
-// Stores the bytes of pairs whose bits are set in keep (bit k for byte k), packed together, and
-// returns the place after them. Always stores 16 bytes' worth: up to 8 bytes behind the result
-// may be overwritten.
+// Stores the bytes of pairs whose bits are set in keep (bit k for byte k, 16 bits), packed
+// together, and returns the place after them. Always stores 16 bytes' worth: up to 8 bytes
+// behind the result may be overwritten.
 __attribute__((target("avx2,popcnt"))) inline uint8_t* PackStore(uint8_t* out, __m128i pairs,
                                                                  uint32_t keep) {
   const uint32_t lower = keep & 0xFF;
@@ -307,71 +307,108 @@ __attribute__((target("avx2,popcnt"))) inline uint8_t* PackStore(uint8_t* out, _
   return out + _mm_popcnt_u32(upper);
 }
 
-// 0xFF in the last 16 bytes: a window from place 16 - k keeps all but the first k lanes.
-alignas(16) constexpr uint8_t LaneWindow[32] = {
+// 0xFF in the last 32 bytes: a window from place 32 - k keeps all but the first k lanes.
+alignas(32) constexpr uint8_t LaneWindow[64] = {
     0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
-// Encodes one scan line of 16..255 bytes into the buffer, which has room for 2 x length + 8
-// more bytes. False (with the buffer position unchanged) when the line holds a run longer than
-// 63 bytes; the caller encodes such a line with EncodeLineFast.
-__attribute__((target("avx2,popcnt"))) bool EncodeLineVector(const uint8_t* line, uint32_t length) {
-  const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  const __m128i lastLane = _mm_set1_epi8(15);
-  const __m128i ones = _mm_set1_epi8(-1);
-  uint8_t* out = PcxBuffer + PcxBufPos;
-  __m128i runStart = _mm_setzero_si128(); // start of the run going on, in every lane
-  __m128i longest = _mm_setzero_si128();  // largest distance from a run's start seen
+// The 32 bytes of v moved up by one lane across the two 128-bit halves (AVX2 shifts bytes only
+// within a half), lane 0 becoming 0: each lane then holds its predecessor.
+__attribute__((target("avx2"))) inline __m256i LanesUp(__m256i v) {
+  return _mm256_alignr_epi8(v, _mm256_permute2x128_si256(v, v, 0x08), 15);
+}
+// The same moved down by one lane, lane 31 becoming 0: each lane holds its successor.
+__attribute__((target("avx2"))) inline __m256i LanesDown(__m256i v) {
+  return _mm256_alignr_epi8(_mm256_permute2x128_si256(v, v, 0x81), v, 1);
+}
+// Lane 15 of the lower half in every lane of the upper half, 0 in the lower half: what the
+// running maximum of the upper half has to take over from the lower one.
+__attribute__((target("avx2"))) inline __m256i LowerLastToUpper(__m256i v) {
+  return _mm256_shuffle_epi8(_mm256_permute2x128_si256(v, v, 0x08), _mm256_set1_epi8(15));
+}
+// Lane 31 in every lane.
+__attribute__((target("avx2"))) inline __m256i BroadcastLast(__m256i v) {
+  return _mm256_shuffle_epi8(_mm256_permute2x128_si256(v, v, 0x11), _mm256_set1_epi8(15));
+}
+
+// Encodes one scan line of 32..255 bytes to out, which has room for 2 x length + 8 bytes, and
+// returns the place after the code; null when the line holds a run longer than 63 bytes (the
+// caller then encodes it with EncodeLineFast).
+__attribute__((target("avx2,popcnt"))) uint8_t* EncodeLineVector(const uint8_t* line,
+                                                                 uint32_t length, uint8_t* out) {
+  const __m256i lanes =
+      _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+                       22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+  // Lane 31 of the line's last step ends a run: the line's last byte has no successor.
+  const __m256i lastLane = _mm256_cmpeq_epi8(lanes, _mm256_set1_epi8(31));
+  __m256i runStart = _mm256_setzero_si256(); // start of the run going on, in every lane
+  __m256i longest = _mm256_setzero_si256();  // largest distance from a run's start seen
   for (uint32_t done = 0; done < length;) {
-    // The last group overlaps its predecessor when the length is not a multiple of 16; its
-    // lanes before done are masked out below.
-    const uint32_t at = done + 16 <= length ? done : length - 16;
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at));
-    // Each byte's predecessor and successor within the line; where there is none, a lane that
-    // does not matter (the first byte starts at 0 anyway) or one that is forced to end a run.
-    const __m128i before = at > 0 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at - 1))
-                                  : _mm_slli_si128(here, 1);
-    const bool last = at + 16 == length;
-    __m128i ends;
-    if (!last) {
-      const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at + 1));
-      ends = _mm_xor_si128(_mm_cmpeq_epi8(here, after), ones);
+    // The last step overlaps its predecessor when the length is not a multiple of 32; its
+    // lanes before done are masked out below and, where they fill a whole half, not packed.
+    const uint32_t at = done + 32 <= length ? done : length - 32;
+    const uint32_t skip = done - at;
+    const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + at));
+    // Each byte's predecessor and successor within the line, loaded where they are there and
+    // moved in from here at the ends of the line: the first byte starts at 0 anyway, whatever
+    // it is compared with, and the last byte is forced to end a run.
+    const __m256i before = at > 0
+                               ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + at - 1))
+                               : LanesUp(here);
+    const __m256i window =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(LaneWindow + 32 - skip));
+    __m256i ends;
+    if (at + 32 < length) {
+      const __m256i after = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + at + 1));
+      ends = _mm256_andnot_si256(_mm256_cmpeq_epi8(here, after), window);
     } else {
-      ends = _mm_xor_si128(_mm_cmpeq_epi8(here, _mm_srli_si128(here, 1)), ones);
-      ends = _mm_or_si128(ends, _mm_slli_si128(ones, 15)); // the line's last byte
+      ends = _mm256_andnot_si256(_mm256_cmpeq_epi8(here, LanesDown(here)), window);
+      ends = _mm256_or_si256(ends, lastLane);
     }
-    ends = _mm_and_si128(
-        ends, _mm_loadu_si128(reinterpret_cast<const __m128i*>(LaneWindow + 16 - (done - at))));
-    // The start of each byte's run: the largest position up to it where a run starts.
-    const __m128i place = _mm_add_epi8(lanes, _mm_set1_epi8(char(at)));
-    __m128i start = _mm_andnot_si128(_mm_cmpeq_epi8(here, before), place);
-    start = _mm_max_epu8(start, _mm_slli_si128(start, 1));
-    start = _mm_max_epu8(start, _mm_slli_si128(start, 2));
-    start = _mm_max_epu8(start, _mm_slli_si128(start, 4));
-    start = _mm_max_epu8(start, _mm_slli_si128(start, 8));
-    start = _mm_max_epu8(start, runStart);
-    runStart = _mm_shuffle_epi8(start, lastLane);
-    const __m128i distance = _mm_sub_epi8(place, start); // run length - 1
-    longest = _mm_max_epu8(longest, distance);
-    const __m128i code = _mm_add_epi8(distance, _mm_set1_epi8(char(0xC1)));
-    // A lone byte below C0h is written without a code.
-    const __m128i lone =
-        _mm_and_si128(_mm_cmpeq_epi8(distance, _mm_setzero_si128()),
-                      _mm_cmpeq_epi8(_mm_min_epu8(here, _mm_set1_epi8(char(0xBF))), here));
-    const __m128i keepCode = _mm_andnot_si128(lone, ends);
-    // Code and value side by side, as they go into the file, and the mask of those kept.
-    const uint32_t keepLow = uint32_t(_mm_movemask_epi8(_mm_unpacklo_epi8(keepCode, ends)));
-    const uint32_t keepHigh = uint32_t(_mm_movemask_epi8(_mm_unpackhi_epi8(keepCode, ends)));
-    out = PackStore(out, _mm_unpacklo_epi8(code, here), keepLow);
-    out = PackStore(out, _mm_unpackhi_epi8(code, here), keepHigh);
-    done = at + 16;
+    // The start of each byte's run: the largest position up to it where a run starts, first
+    // within each 16-byte half, then from the lower half into the upper one, then from the
+    // steps before.
+    const __m256i place = _mm256_add_epi8(lanes, _mm256_set1_epi8(char(at)));
+    __m256i start = _mm256_andnot_si256(_mm256_cmpeq_epi8(here, before), place);
+    start = _mm256_max_epu8(start, _mm256_bslli_epi128(start, 1));
+    start = _mm256_max_epu8(start, _mm256_bslli_epi128(start, 2));
+    start = _mm256_max_epu8(start, _mm256_bslli_epi128(start, 4));
+    start = _mm256_max_epu8(start, _mm256_bslli_epi128(start, 8));
+    start = _mm256_max_epu8(start, LowerLastToUpper(start));
+    start = _mm256_max_epu8(start, runStart);
+    runStart = BroadcastLast(start);
+    // Run length - 1; in the lanes before done it means nothing and is left out of longest.
+    const __m256i distance = _mm256_sub_epi8(place, start);
+    longest = _mm256_max_epu8(longest, _mm256_and_si256(distance, window));
+    const __m256i code = _mm256_add_epi8(distance, _mm256_set1_epi8(char(0xC1)));
+    // A lone byte below C0h is written without a code: the code is dropped where both the
+    // distance and the byte's excess over BFh are 0.
+    const __m256i excess = _mm256_subs_epu8(here, _mm256_set1_epi8(char(0xBF)));
+    const __m256i dropCode =
+        _mm256_cmpeq_epi8(_mm256_or_si256(distance, excess), _mm256_setzero_si256());
+    const __m256i keepCode = _mm256_andnot_si256(dropCode, ends);
+    // Code and value side by side, as they go into the file, and the masks of those kept. The
+    // unpacks work within each half: low holds the pairs of bytes 0..7 and 16..23, high
+    // those of bytes 8..15 and 24..31.
+    const uint32_t keepLow = uint32_t(_mm256_movemask_epi8(_mm256_unpacklo_epi8(keepCode, ends)));
+    const uint32_t keepHigh = uint32_t(_mm256_movemask_epi8(_mm256_unpackhi_epi8(keepCode, ends)));
+    const __m256i low = _mm256_unpacklo_epi8(code, here);
+    const __m256i high = _mm256_unpackhi_epi8(code, here);
+    if (skip < 16) {
+      out = PackStore(out, _mm256_castsi256_si128(low), keepLow);
+      out = PackStore(out, _mm256_castsi256_si128(high), keepHigh);
+    }
+    out = PackStore(out, _mm256_extracti128_si256(low, 1), keepLow >> 16);
+    out = PackStore(out, _mm256_extracti128_si256(high, 1), keepHigh >> 16);
+    done = at + 32;
   }
   // A distance of 63 or more is a run of 64 or more bytes, which this code cannot express.
-  if (_mm_movemask_epi8(
-          _mm_cmpgt_epi8(_mm_min_epu8(longest, _mm_set1_epi8(63)), _mm_set1_epi8(62))) != 0)
-    return false;
-  PcxBufPos = uint16_t(out - PcxBuffer);
-  return true;
+  if (_mm256_movemask_epi8(_mm256_cmpgt_epi8(_mm256_min_epu8(longest, _mm256_set1_epi8(63)),
+                                             _mm256_set1_epi8(62))) != 0)
+    return nullptr;
+  return out;
 }
 
 // Whether this processor runs the vector encoder; asked once.
@@ -384,6 +421,39 @@ bool VectorEncoderUsable() {
 }
 #endif
 
+// Encodes one scan line of 16 or more bytes to out, which has room for 2 x length + 8 bytes,
+// and returns the place after the code.
+uint8_t* EncodeLine(const uint8_t* line, uint32_t length, uint8_t* out) {
+#if defined(PCX_VECTOR_ENCODER)
+  if (length >= 32 && length <= 255 && VectorEncoderUsable())
+    if (uint8_t* end = EncodeLineVector(line, length, out)) return end;
+#endif
+  return EncodeLineFast(line, length, out);
+}
+
+// Lines up to this length whose code might not fit into the rest of the buffer are encoded
+// into LineCode first and then appended byte for byte as far as they fit, so that they need not
+// take the slow byte-wise path (near every buffer flush, a few lines per image do).
+constexpr uint32_t LineCodeLimit = 255;
+uint8_t LineCode[2 * LineCodeLimit + 8];
+
+// Appends count encoded bytes through the buffer, flushing it exactly where PcxPutByte would:
+// when a byte arrives for a full buffer.
+void PutBytes(const uint8_t* bytes, uint32_t count) {
+  while (count > 0) {
+    if (PcxBufPos == PcxBufferSize) {
+      PcxFlush();
+      PcxBufPos = 0;
+    }
+    const uint32_t part =
+        count < uint32_t(PcxBufferSize - PcxBufPos) ? count : uint32_t(PcxBufferSize - PcxBufPos);
+    std::memcpy(PcxBuffer + PcxBufPos, bytes, part);
+    PcxBufPos = uint16_t(PcxBufPos + part);
+    bytes += part;
+    count -= part;
+  }
+}
+
 } // namespace
 
 void PcxWriteBlock(const uint8_t* data, uint32_t count) {
@@ -394,13 +464,12 @@ void PcxWriteBlock(const uint8_t* data, uint32_t count) {
   for (uint32_t pos = 0; pos < count; pos += lineLength) {
     const uint32_t length = count - pos < lineLength ? count - pos : lineLength;
     const uint32_t room = uint32_t(PcxBufferSize - PcxBufPos);
-#if defined(PCX_VECTOR_ENCODER)
-    if (length >= 16 && length <= 255 && 2 * length + 8 <= room && VectorEncoderUsable() &&
-        EncodeLineVector(data + pos, length))
-      continue;
-#endif
-    if (length >= 16 && 2 * length + 1 <= room) {
-      EncodeLineFast(data + pos, length);
+    if (length < 16) {
+      EncodeLineBytewise(data + pos, length);
+    } else if (2 * length + 8 <= room) {
+      PcxBufPos = uint16_t(EncodeLine(data + pos, length, PcxBuffer + PcxBufPos) - PcxBuffer);
+    } else if (length <= LineCodeLimit) {
+      PutBytes(LineCode, uint32_t(EncodeLine(data + pos, length, LineCode) - LineCode));
     } else {
       EncodeLineBytewise(data + pos, length);
     }

@@ -1,7 +1,7 @@
 // The PCX encoder over scan lines of many lengths and contents, against a plain byte-by-byte
-// encoding written from the format's rules: the encoder finds run ends 16 bytes at a time, so
-// line lengths around 16 and 64, runs across those steps, runs longer than 63 and lines whose
-// code does not fit into the rest of the buffer all need to come out the same.
+// encoding written from the format's rules: the encoder finds run ends 16 and 32 bytes at a
+// time, so line lengths around 16, 32 and 64, runs across those steps, runs longer than 63 and
+// lines whose code does not fit into the rest of the buffer all need to come out the same.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -79,6 +79,8 @@ TEST_F(PcxLineLengths, EveryLineComesOutAsTheByteByByteEncoding) {
       {"lines below 16 bytes", 15, 15 * 500, Content::ShortRuns},
       {"lines of exactly 16 bytes", 16, 16 * 500, Content::ShortRuns},
       {"lines of 17 bytes", 17, 17 * 500, Content::NearC0},
+      {"lines of exactly 32 bytes", 32, 32 * 500, Content::ShortRuns},
+      {"lines of 47 bytes, the last 32 overlapping by 17", 47, 47 * 300, Content::NearC0},
       {"lines of exactly 64 bytes", 64, 64 * 200, Content::LongRuns},
       {"lines of 65 bytes", 65, 65 * 200, Content::ShortRuns},
       {"lines of 200 bytes, runs across every 64-byte step", 200, 200 * 100, Content::LongRuns},
