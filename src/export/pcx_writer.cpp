@@ -333,82 +333,115 @@ __attribute__((target("avx2"))) inline __m256i BroadcastLast(__m256i v) {
   return _mm256_shuffle_epi8(_mm256_permute2x128_si256(v, v, 0x11), _mm256_set1_epi8(15));
 }
 
-// Encodes one scan line of 32..255 bytes to out, which has room for 2 x length + 8 bytes, and
-// returns the place after the code; null when the line holds a run longer than 63 bytes (the
-// caller then encodes it with EncodeLineFast).
-__attribute__((target("avx2,popcnt"))) uint8_t* EncodeLineVector(const uint8_t* line,
-                                                                 uint32_t length, uint8_t* out) {
+// One 32-byte step of a line: encodes the bytes line[at + skip .. at + 31] to out and returns
+// the place after their code. runStart carries the start of the run going on from step to step
+// and longest the largest run length - 1 seen. The first step of a line (at 0) has no byte
+// before it, the last one (ending at the line's end) none after it; skip > 0 only in the last
+// one, where it overlaps its predecessor because the length is not a multiple of 32. Written as
+// a template so that each kind of step carries only its own work and no branch on its kind.
+template <bool First, bool Last>
+__attribute__((target("avx2,popcnt"), always_inline)) inline uint8_t*
+EncodeStep(const uint8_t* line, uint32_t at, uint32_t skip, __m256i& runStart, __m256i& longest,
+           uint8_t* out) {
   const __m256i lanes =
       _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
                        22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
-  // Lane 31 of the line's last step ends a run: the line's last byte has no successor.
-  const __m256i lastLane = _mm256_cmpeq_epi8(lanes, _mm256_set1_epi8(31));
-  __m256i runStart = _mm256_setzero_si256(); // start of the run going on, in every lane
-  __m256i longest = _mm256_setzero_si256();  // largest distance from a run's start seen
-  for (uint32_t done = 0; done < length;) {
-    // The last step overlaps its predecessor when the length is not a multiple of 32; its
-    // lanes before done are masked out below and, where they fill a whole half, not packed.
-    const uint32_t at = done + 32 <= length ? done : length - 32;
-    const uint32_t skip = done - at;
-    const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + at));
-    // Each byte's predecessor and successor within the line, loaded where they are there and
-    // moved in from here at the ends of the line: the first byte starts at 0 anyway, whatever
-    // it is compared with, and the last byte is forced to end a run.
-    const __m256i before = at > 0
-                               ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + at - 1))
-                               : LanesUp(here);
-    const __m256i window =
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(LaneWindow + 32 - skip));
-    __m256i ends;
-    if (at + 32 < length) {
-      const __m256i after = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + at + 1));
-      ends = _mm256_andnot_si256(_mm256_cmpeq_epi8(here, after), window);
-    } else {
-      ends = _mm256_andnot_si256(_mm256_cmpeq_epi8(here, LanesDown(here)), window);
-      ends = _mm256_or_si256(ends, lastLane);
-    }
-    // The start of each byte's run: the largest position up to it where a run starts, first
-    // within each 16-byte half, then from the lower half into the upper one, then from the
-    // steps before.
-    const __m256i place = _mm256_add_epi8(lanes, _mm256_set1_epi8(char(at)));
-    __m256i start = _mm256_andnot_si256(_mm256_cmpeq_epi8(here, before), place);
-    start = _mm256_max_epu8(start, _mm256_bslli_epi128(start, 1));
-    start = _mm256_max_epu8(start, _mm256_bslli_epi128(start, 2));
-    start = _mm256_max_epu8(start, _mm256_bslli_epi128(start, 4));
-    start = _mm256_max_epu8(start, _mm256_bslli_epi128(start, 8));
-    start = _mm256_max_epu8(start, LowerLastToUpper(start));
-    start = _mm256_max_epu8(start, runStart);
-    runStart = BroadcastLast(start);
-    // Run length - 1; in the lanes before done it means nothing and is left out of longest.
-    const __m256i distance = _mm256_sub_epi8(place, start);
-    longest = _mm256_max_epu8(longest, _mm256_and_si256(distance, window));
-    const __m256i code = _mm256_add_epi8(distance, _mm256_set1_epi8(char(0xC1)));
-    // A lone byte below C0h is written without a code: the code is dropped where both the
-    // distance and the byte's excess over BFh are 0.
-    const __m256i excess = _mm256_subs_epu8(here, _mm256_set1_epi8(char(0xBF)));
-    const __m256i dropCode =
-        _mm256_cmpeq_epi8(_mm256_or_si256(distance, excess), _mm256_setzero_si256());
-    const __m256i keepCode = _mm256_andnot_si256(dropCode, ends);
-    // Code and value side by side, as they go into the file, and the masks of those kept. The
-    // unpacks work within each half: low holds the pairs of bytes 0..7 and 16..23, high
-    // those of bytes 8..15 and 24..31.
-    const uint32_t keepLow = uint32_t(_mm256_movemask_epi8(_mm256_unpacklo_epi8(keepCode, ends)));
-    const uint32_t keepHigh = uint32_t(_mm256_movemask_epi8(_mm256_unpackhi_epi8(keepCode, ends)));
-    const __m256i low = _mm256_unpacklo_epi8(code, here);
-    const __m256i high = _mm256_unpackhi_epi8(code, here);
-    if (skip < 16) {
-      out = PackStore(out, _mm256_castsi256_si128(low), keepLow);
-      out = PackStore(out, _mm256_castsi256_si128(high), keepHigh);
-    }
-    out = PackStore(out, _mm256_extracti128_si256(low, 1), keepLow >> 16);
-    out = PackStore(out, _mm256_extracti128_si256(high, 1), keepHigh >> 16);
-    done = at + 32;
+  const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + at));
+  // Each byte's predecessor and successor within the line, loaded where they are there and
+  // moved in from here at the ends of the line: the first byte starts at 0 anyway, whatever it
+  // is compared with, and the last byte is forced to end a run.
+  const __m256i before =
+      First ? LanesUp(here) : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + at - 1));
+  const __m256i after =
+      Last ? LanesDown(here) : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + at + 1));
+  // The lanes before at + skip belong to the step before and are masked out.
+  const __m256i window =
+      Last ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(LaneWindow + 32 - skip))
+           : _mm256_set1_epi8(-1);
+  __m256i ends = _mm256_andnot_si256(_mm256_cmpeq_epi8(here, after), window);
+  if (Last) ends = _mm256_or_si256(ends, _mm256_cmpeq_epi8(lanes, _mm256_set1_epi8(31)));
+  // The start of each byte's run: the largest position up to it where a run starts, first
+  // within each 16-byte half, then from the lower half into the upper one, then from the steps
+  // before.
+  const __m256i place = _mm256_add_epi8(lanes, _mm256_set1_epi8(char(at)));
+  __m256i start = _mm256_andnot_si256(_mm256_cmpeq_epi8(here, before), place);
+  start = _mm256_max_epu8(start, _mm256_bslli_epi128(start, 1));
+  start = _mm256_max_epu8(start, _mm256_bslli_epi128(start, 2));
+  start = _mm256_max_epu8(start, _mm256_bslli_epi128(start, 4));
+  start = _mm256_max_epu8(start, _mm256_bslli_epi128(start, 8));
+  start = _mm256_max_epu8(start, LowerLastToUpper(start));
+  if (!First) start = _mm256_max_epu8(start, runStart);
+  if (!Last) runStart = BroadcastLast(start);
+  // Run length - 1; in the lanes before at + skip it means nothing and is left out of longest.
+  const __m256i distance = _mm256_sub_epi8(place, start);
+  longest = _mm256_max_epu8(longest, Last ? _mm256_and_si256(distance, window) : distance);
+  const __m256i code = _mm256_add_epi8(distance, _mm256_set1_epi8(char(0xC1)));
+  // A lone byte below C0h is written without a code: the code is dropped where both the
+  // distance and the byte's excess over BFh are 0.
+  const __m256i excess = _mm256_subs_epu8(here, _mm256_set1_epi8(char(0xBF)));
+  const __m256i dropCode =
+      _mm256_cmpeq_epi8(_mm256_or_si256(distance, excess), _mm256_setzero_si256());
+  const __m256i keepCode = _mm256_andnot_si256(dropCode, ends);
+  // Code and value side by side, as they go into the file, and the masks of those kept. The
+  // unpacks work within each half: low holds the pairs of bytes 0..7 and 16..23, high those of
+  // bytes 8..15 and 24..31.
+  const uint32_t keepLow = uint32_t(_mm256_movemask_epi8(_mm256_unpacklo_epi8(keepCode, ends)));
+  const uint32_t keepHigh = uint32_t(_mm256_movemask_epi8(_mm256_unpackhi_epi8(keepCode, ends)));
+  const __m256i low = _mm256_unpacklo_epi8(code, here);
+  const __m256i high = _mm256_unpackhi_epi8(code, here);
+  if (!Last || skip < 16) {
+    out = PackStore(out, _mm256_castsi256_si128(low), keepLow);
+    out = PackStore(out, _mm256_castsi256_si128(high), keepHigh);
+  }
+  out = PackStore(out, _mm256_extracti128_si256(low, 1), keepLow >> 16);
+  return PackStore(out, _mm256_extracti128_si256(high, 1), keepHigh >> 16);
+}
+
+// Encodes one scan line of 32..255 bytes to out, which has room for 2 x length + 8 bytes, and
+// returns the place after the code; null when the line holds a run longer than 63 bytes (the
+// caller then encodes it with EncodeLineFast).
+__attribute__((target("avx2,popcnt"), always_inline)) inline uint8_t*
+EncodeLineSteps(const uint8_t* line, uint32_t length, uint8_t* out) {
+  __m256i runStart = _mm256_setzero_si256();
+  __m256i longest = _mm256_setzero_si256();
+  if (length == 32) {
+    out = EncodeStep<true, true>(line, 0, 0, runStart, longest, out);
+  } else {
+    out = EncodeStep<true, false>(line, 0, 0, runStart, longest, out);
+    uint32_t done = 32;
+    for (; done + 32 < length; done += 32)
+      out = EncodeStep<false, false>(line, done, 0, runStart, longest, out);
+    out = EncodeStep<false, true>(line, length - 32, done - (length - 32), runStart, longest, out);
   }
   // A distance of 63 or more is a run of 64 or more bytes, which this code cannot express.
   if (_mm256_movemask_epi8(_mm256_cmpgt_epi8(_mm256_min_epu8(longest, _mm256_set1_epi8(63)),
                                              _mm256_set1_epi8(62))) != 0)
     return nullptr;
   return out;
+}
+
+// The same for a single line, called from code built for any processor.
+__attribute__((target("avx2,popcnt"))) uint8_t* EncodeLineVector(const uint8_t* line,
+                                                                 uint32_t length, uint8_t* out) {
+  return EncodeLineSteps(line, length, out);
+}
+
+// Encodes up to lines whole scan lines of 32..255 bytes from data straight into the buffer, as
+// long as the next one has room there, and returns how many it did: it stops before a line
+// without room and before one with a run longer than 63 bytes. Looping over the lines here
+// rather than in the caller lets the vector constants stay in registers from line to line.
+__attribute__((target("avx2,popcnt"))) uint32_t EncodeLinesVector(const uint8_t* data,
+                                                                  uint32_t lines, uint32_t length) {
+  uint8_t* out = PcxBuffer + PcxBufPos;
+  const uint8_t* const limit = PcxBuffer + PcxBufferSize - (2 * length + 8);
+  uint32_t done = 0;
+  for (; done < lines && out <= limit; ++done) {
+    uint8_t* const end = EncodeLineSteps(data + done * length, length, out);
+    if (end == nullptr) break;
+    out = end;
+  }
+  PcxBufPos = uint16_t(out - PcxBuffer);
+  return done;
 }
 
 // Whether this processor runs the vector encoder; asked once.
@@ -461,8 +494,18 @@ void PcxWriteBlock(const uint8_t* data, uint32_t count) {
   if (lineLength == 0) return;
   // A run never reaches across the end of a scan line, so the lines are encoded one by one; a
   // last part line (count not a multiple of the line length) is a line of its own.
-  for (uint32_t pos = 0; pos < count; pos += lineLength) {
+  uint32_t pos = 0;
+  while (pos < count) {
     const uint32_t length = count - pos < lineLength ? count - pos : lineLength;
+#if defined(PCX_VECTOR_ENCODER)
+    // As many whole lines as go straight into the buffer at once; the line it stops before
+    // takes the way below.
+    if (length == lineLength && length >= 32 && length <= 255 && VectorEncoderUsable()) {
+      const uint32_t done = EncodeLinesVector(data + pos, (count - pos) / length, length);
+      pos += done * length;
+      if (done > 0) continue;
+    }
+#endif
     const uint32_t room = uint32_t(PcxBufferSize - PcxBufPos);
     if (length < 16) {
       EncodeLineBytewise(data + pos, length);
@@ -473,6 +516,7 @@ void PcxWriteBlock(const uint8_t* data, uint32_t count) {
     } else {
       EncodeLineBytewise(data + pos, length);
     }
+    pos += length;
   }
 }
 
