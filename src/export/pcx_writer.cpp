@@ -333,16 +333,22 @@ __attribute__((target("avx2"))) inline __m256i BroadcastLast(__m256i v) {
   return _mm256_shuffle_epi8(_mm256_permute2x128_si256(v, v, 0x11), _mm256_set1_epi8(15));
 }
 
-// One 32-byte step of a line: encodes the bytes line[at + skip .. at + 31] to out and returns
-// the place after their code. runStart carries the start of the run going on from step to step
-// and longest the largest run length - 1 seen. The first step of a line (at 0) has no byte
-// before it, the last one (ending at the line's end) none after it; skip > 0 only in the last
-// one, where it overlaps its predecessor because the length is not a multiple of 32. Written as
-// a template so that each kind of step carries only its own work and no branch on its kind.
+// The code of one 32-byte step of a line, found but not yet stored: the pairs of code and value
+// of every byte and the masks of those that go into the file (see EncodeSteps).
+struct StepCode {
+  __m256i Low, High;          // the pairs of bytes 0..7 and 16..23, and of 8..15 and 24..31
+  uint32_t KeepLow, KeepHigh; // bit k for byte k of Low and of High
+};
+
+// Finds the code of one 32-byte step of a line, the bytes line[at + skip .. at + 31]. runStart
+// carries the start of the run going on from step to step and longest the largest run length
+// - 1 seen. The first step of a line (at 0) has no byte before it, the last one (ending at the
+// line's end) none after it; skip > 0 only in the last one, where it overlaps its predecessor
+// because the length is not a multiple of 32. Written as a template so that each kind of step
+// carries only its own work and no branch on its kind.
 template <bool First, bool Last>
-__attribute__((target("avx2,popcnt"), always_inline)) inline uint8_t*
-EncodeStep(const uint8_t* line, uint32_t at, uint32_t skip, __m256i& runStart, __m256i& longest,
-           uint8_t* out) {
+__attribute__((target("avx2,popcnt"), always_inline)) inline StepCode
+FindStepCode(const uint8_t* line, uint32_t at, uint32_t skip, __m256i& runStart, __m256i& longest) {
   const __m256i lanes =
       _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
                        22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
@@ -387,32 +393,50 @@ EncodeStep(const uint8_t* line, uint32_t at, uint32_t skip, __m256i& runStart, _
   // bytes 8..15 and 24..31.
   const uint32_t keepLow = uint32_t(_mm256_movemask_epi8(_mm256_unpacklo_epi8(keepCode, ends)));
   const uint32_t keepHigh = uint32_t(_mm256_movemask_epi8(_mm256_unpackhi_epi8(keepCode, ends)));
-  const __m256i low = _mm256_unpacklo_epi8(code, here);
-  const __m256i high = _mm256_unpackhi_epi8(code, here);
-  if (!Last || skip < 16) {
-    out = PackStore(out, _mm256_castsi256_si128(low), keepLow);
-    out = PackStore(out, _mm256_castsi256_si128(high), keepHigh);
+  return StepCode{_mm256_unpacklo_epi8(code, here), _mm256_unpackhi_epi8(code, here), keepLow,
+                  keepHigh};
+}
+
+// Stores the code of a step found by FindStepCode, without the bytes skipped in the last one,
+// and returns the place after it.
+__attribute__((target("avx2,popcnt"), always_inline)) inline uint8_t*
+StoreStepCode(const StepCode& step, uint32_t skip, uint8_t* out) {
+  if (skip < 16) {
+    out = PackStore(out, _mm256_castsi256_si128(step.Low), step.KeepLow);
+    out = PackStore(out, _mm256_castsi256_si128(step.High), step.KeepHigh);
   }
-  out = PackStore(out, _mm256_extracti128_si256(low, 1), keepLow >> 16);
-  return PackStore(out, _mm256_extracti128_si256(high, 1), keepHigh >> 16);
+  out = PackStore(out, _mm256_extracti128_si256(step.Low, 1), step.KeepLow >> 16);
+  return PackStore(out, _mm256_extracti128_si256(step.High, 1), step.KeepHigh >> 16);
 }
 
 // Encodes one scan line of 32..255 bytes to out, which has room for 2 x length + 8 bytes, and
 // returns the place after the code; null when the line holds a run longer than 63 bytes (the
 // caller then encodes it with EncodeLineFast).
+template <uint32_t FixedLength = 0>
 __attribute__((target("avx2,popcnt"), always_inline)) inline uint8_t*
 EncodeLineSteps(const uint8_t* line, uint32_t length, uint8_t* out) {
+  if constexpr (FixedLength != 0) length = FixedLength;
+  // All steps are found first and stored afterwards: the steps' searches do not depend on one
+  // another (but for the short carry of runStart), so the processor overlaps them, while the
+  // stores have to follow each other.
   __m256i runStart = _mm256_setzero_si256();
   __m256i longest = _mm256_setzero_si256();
+  StepCode steps[8]; // ceil(255 / 32)
+  uint32_t count = 1;
+  uint32_t lastSkip = 0;
   if (length == 32) {
-    out = EncodeStep<true, true>(line, 0, 0, runStart, longest, out);
+    steps[0] = FindStepCode<true, true>(line, 0, 0, runStart, longest);
   } else {
-    out = EncodeStep<true, false>(line, 0, 0, runStart, longest, out);
+    steps[0] = FindStepCode<true, false>(line, 0, 0, runStart, longest);
     uint32_t done = 32;
     for (; done + 32 < length; done += 32)
-      out = EncodeStep<false, false>(line, done, 0, runStart, longest, out);
-    out = EncodeStep<false, true>(line, length - 32, done - (length - 32), runStart, longest, out);
+      steps[count++] = FindStepCode<false, false>(line, done, 0, runStart, longest);
+    lastSkip = done - (length - 32);
+    steps[count++] = FindStepCode<false, true>(line, length - 32, lastSkip, runStart, longest);
   }
+  for (uint32_t k = 0; k + 1 < count; ++k)
+    out = StoreStepCode(steps[k], 0, out);
+  out = StoreStepCode(steps[count - 1], lastSkip, out);
   // A distance of 63 or more is a run of 64 or more bytes, which this code cannot express.
   if (_mm256_movemask_epi8(_mm256_cmpgt_epi8(_mm256_min_epu8(longest, _mm256_set1_epi8(63)),
                                              _mm256_set1_epi8(62))) != 0)
@@ -435,10 +459,20 @@ __attribute__((target("avx2,popcnt"))) uint32_t EncodeLinesVector(const uint8_t*
   uint8_t* out = PcxBuffer + PcxBufPos;
   const uint8_t* const limit = PcxBuffer + PcxBufferSize - (2 * length + 8);
   uint32_t done = 0;
-  for (; done < lines && out <= limit; ++done) {
-    uint8_t* const end = EncodeLineSteps(data + done * length, length, out);
-    if (end == nullptr) break;
-    out = end;
+  // The diagram's lines are 80 bytes (640 pixels): with the length known, the steps of a line
+  // are laid out without a loop or a branch on the length.
+  if (length == 80) {
+    for (; done < lines && out <= limit; ++done) {
+      uint8_t* const end = EncodeLineSteps<80>(data + done * length, length, out);
+      if (end == nullptr) break;
+      out = end;
+    }
+  } else {
+    for (; done < lines && out <= limit; ++done) {
+      uint8_t* const end = EncodeLineSteps(data + done * length, length, out);
+      if (end == nullptr) break;
+      out = end;
+    }
   }
   PcxBufPos = uint16_t(out - PcxBuffer);
   return done;
