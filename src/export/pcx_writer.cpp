@@ -345,8 +345,9 @@ struct StepCode {
 // - 1 seen. The first step of a line (at 0) has no byte before it, the last one (ending at the
 // line's end) none after it; skip > 0 only in the last one, where it overlaps its predecessor
 // because the length is not a multiple of 32. Written as a template so that each kind of step
-// carries only its own work and no branch on its kind.
-template <bool First, bool Last>
+// carries only its own work and no branch on its kind. Inner: the line lies inside the block
+// handed over, with a byte before and after it.
+template <bool First, bool Last, bool Inner>
 __attribute__((target("avx2,popcnt"), always_inline)) inline StepCode
 FindStepCode(const uint8_t* line, uint32_t at, uint32_t skip, __m256i& runStart, __m256i& longest) {
   const __m256i lanes =
@@ -356,10 +357,14 @@ FindStepCode(const uint8_t* line, uint32_t at, uint32_t skip, __m256i& runStart,
   // Each byte's predecessor and successor within the line, loaded where they are there and
   // moved in from here at the ends of the line: the first byte starts at 0 anyway, whatever it
   // is compared with, and the last byte is forced to end a run.
-  const __m256i before =
-      First ? LanesUp(here) : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + at - 1));
-  const __m256i after =
-      Last ? LanesDown(here) : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + at + 1));
+  // Inside a block (Inner) the bytes just before and after the line are those of its
+  // neighbours and may be loaded instead, which spares the moves across the halves.
+  const __m256i before = First && !Inner
+                             ? LanesUp(here)
+                             : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + at - 1));
+  const __m256i after = Last && !Inner
+                            ? LanesDown(here)
+                            : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + at + 1));
   // The lanes before at + skip belong to the step before and are masked out.
   const __m256i window =
       Last ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(LaneWindow + 32 - skip))
@@ -412,7 +417,7 @@ StoreStepCode(const StepCode& step, uint32_t skip, uint8_t* out) {
 // Encodes one scan line of 32..255 bytes to out, which has room for 2 x length + 8 bytes, and
 // returns the place after the code; null when the line holds a run longer than 63 bytes (the
 // caller then encodes it with EncodeLineFast).
-template <uint32_t FixedLength = 0>
+template <uint32_t FixedLength, bool Inner>
 __attribute__((target("avx2,popcnt"), always_inline)) inline uint8_t*
 EncodeLineSteps(const uint8_t* line, uint32_t length, uint8_t* out) {
   if constexpr (FixedLength != 0) length = FixedLength;
@@ -425,14 +430,15 @@ EncodeLineSteps(const uint8_t* line, uint32_t length, uint8_t* out) {
   uint32_t count = 1;
   uint32_t lastSkip = 0;
   if (length == 32) {
-    steps[0] = FindStepCode<true, true>(line, 0, 0, runStart, longest);
+    steps[0] = FindStepCode<true, true, Inner>(line, 0, 0, runStart, longest);
   } else {
-    steps[0] = FindStepCode<true, false>(line, 0, 0, runStart, longest);
+    steps[0] = FindStepCode<true, false, Inner>(line, 0, 0, runStart, longest);
     uint32_t done = 32;
     for (; done + 32 < length; done += 32)
-      steps[count++] = FindStepCode<false, false>(line, done, 0, runStart, longest);
+      steps[count++] = FindStepCode<false, false, Inner>(line, done, 0, runStart, longest);
     lastSkip = done - (length - 32);
-    steps[count++] = FindStepCode<false, true>(line, length - 32, lastSkip, runStart, longest);
+    steps[count++] =
+        FindStepCode<false, true, Inner>(line, length - 32, lastSkip, runStart, longest);
   }
   for (uint32_t k = 0; k + 1 < count; ++k)
     out = StoreStepCode(steps[k], 0, out);
@@ -447,35 +453,38 @@ EncodeLineSteps(const uint8_t* line, uint32_t length, uint8_t* out) {
 // The same for a single line, called from code built for any processor.
 __attribute__((target("avx2,popcnt"))) uint8_t* EncodeLineVector(const uint8_t* line,
                                                                  uint32_t length, uint8_t* out) {
-  return EncodeLineSteps(line, length, out);
+  return EncodeLineSteps<0, false>(line, length, out);
 }
 
-// Encodes up to lines whole scan lines of 32..255 bytes from data straight into the buffer, as
-// long as the next one has room there, and returns how many it did: it stops before a line
-// without room and before one with a run longer than 63 bytes. Looping over the lines here
-// rather than in the caller lets the vector constants stay in registers from line to line.
-__attribute__((target("avx2,popcnt"))) uint32_t EncodeLinesVector(const uint8_t* data,
-                                                                  uint32_t lines, uint32_t length) {
+// Encodes up to lines whole scan lines of 32..255 bytes (FixedLength, when not 0) from data
+// straight into the buffer, as long as the next one has room there, and returns how many it did:
+// it stops before a line without room and before one with a run longer than 63 bytes.
+template <uint32_t FixedLength>
+__attribute__((target("avx2,popcnt"), always_inline)) inline uint32_t
+EncodeLinesSteps(const uint8_t* data, uint32_t lines, uint32_t length) {
+  if constexpr (FixedLength != 0) length = FixedLength;
   uint8_t* out = PcxBuffer + PcxBufPos;
   const uint8_t* const limit = PcxBuffer + PcxBufferSize - (2 * length + 8);
   uint32_t done = 0;
-  // The diagram's lines are 80 bytes (640 pixels): with the length known, the steps of a line
-  // are laid out without a loop or a branch on the length.
-  if (length == 80) {
-    for (; done < lines && out <= limit; ++done) {
-      uint8_t* const end = EncodeLineSteps<80>(data + done * length, length, out);
-      if (end == nullptr) break;
-      out = end;
-    }
-  } else {
-    for (; done < lines && out <= limit; ++done) {
-      uint8_t* const end = EncodeLineSteps(data + done * length, length, out);
-      if (end == nullptr) break;
-      out = end;
-    }
+  for (; done < lines && out <= limit; ++done) {
+    const uint8_t* const line = data + done * length;
+    uint8_t* const end = done > 0 && done + 1 < lines
+                             ? EncodeLineSteps<FixedLength, true>(line, length, out)
+                             : EncodeLineSteps<FixedLength, false>(line, length, out);
+    if (end == nullptr) break;
+    out = end;
   }
   PcxBufPos = uint16_t(out - PcxBuffer);
   return done;
+}
+
+// The same, called from code built for any processor. Looping over the lines here rather than
+// in the caller lets the vector constants stay in registers from line to line. The diagram's
+// lines are 80 bytes (640 pixels) and get a copy of the loop made for that length.
+__attribute__((target("avx2,popcnt"))) uint32_t EncodeLinesVector(const uint8_t* data,
+                                                                  uint32_t lines, uint32_t length) {
+  return length == 80 ? EncodeLinesSteps<80>(data, lines, length)
+                      : EncodeLinesSteps<0>(data, lines, length);
 }
 
 // Whether this processor runs the vector encoder; asked once.
