@@ -334,7 +334,7 @@ __attribute__((target("avx2"))) inline __m256i BroadcastLast(__m256i v) {
 }
 
 // The code of one 32-byte step of a line, found but not yet stored: the pairs of code and value
-// of every byte and the masks of those that go into the file (see EncodeSteps).
+// of every byte and the masks of those that go into the file (see StoreStepCode).
 struct StepCode {
   __m256i Low, High;          // the pairs of bytes 0..7 and 16..23, and of 8..15 and 24..31
   uint32_t KeepLow, KeepHigh; // bit k for byte k of Low and of High
@@ -508,8 +508,8 @@ uint8_t* EncodeLine(const uint8_t* line, uint32_t length, uint8_t* out) {
 }
 
 // Lines up to this length whose code might not fit into the rest of the buffer are encoded
-// into LineCode first and then appended byte for byte as far as they fit, so that they need not
-// take the slow byte-wise path (near every buffer flush, a few lines per image do).
+// into LineCode first and then appended through the buffer, flushing it where it fills up, so
+// that they need not take the slow byte-wise path (a few lines before every flush would).
 constexpr uint32_t LineCodeLimit = 255;
 uint8_t LineCode[2 * LineCodeLimit + 8];
 
