@@ -8,39 +8,9 @@ set -u
 binary=${1:?usage: run_under_xvfb.sh TEST_BINARY [gtest options...]}
 shift
 
-for tool in Xvfb xdotool import; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "run_under_xvfb.sh: $tool is missing (tools/install-deps.sh test installs it)" >&2
-    exit 1
-  fi
-done
-
-work=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display itself and writes its number to descriptor 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  if ! kill -0 "$xvfb_pid" 2>/dev/null; then break; fi
-  sleep 0.1
-done
-if [ ! -s "$work/display" ]; then
-  echo "run_under_xvfb.sh: Xvfb did not start:" >&2
-  cat "$work/xvfb.log" >&2
-  exit 1
-fi
-export DISPLAY=":$(head -n 1 "$work/display")"
-unset WAYLAND_DISPLAY
+. "$(dirname "$0")/../../tools/xvfb.sh"
+RequireTools run_under_xvfb.sh test Xvfb xdotool import
+StartXvfb run_under_xvfb.sh 1280x1024
 
 # The case names: "Suite." lines followed by indented case lines.
 cases=()
