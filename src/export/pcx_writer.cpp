@@ -40,6 +40,9 @@ static DosFile PcxFile;
 static char PcxTempName[255 + 64];
 static uint16_t PcxTempLength;
 static uint16_t PcxTempSerial;
+// Whether a file of the final name was there at PcxOpen, and its access rights.
+static bool PcxReplaces;
+static uint16_t PcxOlderRights;
 
 static std::string_view TempName() {
   return std::string_view(PcxTempName, PcxTempLength);
@@ -101,7 +104,8 @@ void PcxOpen() {
   PcxFault = DosOk;
   // A read-only file of that name stays as it is, as when it would be written over directly.
   uint8_t attributes = 0;
-  if (FileGetAttributes(FinalName(), attributes) == DosOk && (attributes & DosAttrReadOnly)) {
+  PcxReplaces = FileGetAttributes(FinalName(), attributes, &PcxOlderRights) == DosOk;
+  if (PcxReplaces && (attributes & DosAttrReadOnly)) {
     PcxFault = DosAccessDenied;
     PcxError = 1;
     return;
@@ -567,7 +571,7 @@ bool PcxClose() {
   if (PcxBufPos > 0 && PcxFault == DosOk) NoteFault(WriteOut(PcxBuffer, PcxBufPos));
   // The file that replaces an older one keeps the older one's access rights; when there is none,
   // the temporary's own (as for any new file) stand.
-  if (PcxFault == DosOk) FileTakeAccessOf(PcxFile, FinalName());
+  if (PcxFault == DosOk && PcxReplaces) FileSetRights(PcxFile, PcxOlderRights);
   if (PcxFault == DosOk) NoteFault(FileCommit(PcxFile));
   if (PcxFault != DosOk) {
     DiscardTemp();

@@ -6,20 +6,126 @@
 //
 // Every system call counts here (an export makes well over a hundred file calls): a move only
 // records the position in the DosFile, and reads and writes name their position themselves.
+// Small files opened for reading are read from a shared read-only mapping, kept from one open
+// to the next while the file stays the same, so that the 64 reads of an export are copies.
 #include "platform/dos_files.h"
 
 #include "platform/key_words.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csetjmp>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 FileFaultPlan FileFaults;
+FileTally FileCalls;
 
 namespace {
+
+// The mapping of the latest small file opened for reading, with what tells whether a later
+// open finds the same file unchanged: the same file system object of the same length, last
+// written at the same time. Users counts the open files that read from it; it is replaced only
+// when none does.
+struct KeptMapping {
+  const uint8_t* Data = nullptr;
+  size_t Size = 0;
+  dev_t Device = 0;
+  ino_t Inode = 0;
+  timespec Written = {};
+  int Users = 0;
+};
+KeptMapping Kept;
+
+bool SameFile(const KeptMapping& m, const struct stat& st) {
+  return m.Data != nullptr && m.Device == st.st_dev && m.Inode == st.st_ino &&
+         m.Size == size_t(st.st_size) && m.Written.tv_sec == st.st_mtim.tv_sec &&
+         m.Written.tv_nsec == st.st_mtim.tv_nsec;
+}
+
+void ReleaseKept() {
+  if (Kept.Data != nullptr) munmap(const_cast<uint8_t*>(Kept.Data), Kept.Size);
+  Kept = KeptMapping{};
+}
+
+// A page of the mapping that lies wholly behind the end of a file cut short meanwhile raises
+// SIGBUS when it is read. The copy out of the mapping catches it and reads through the system
+// instead; any other SIGBUS goes on to the action that was there before.
+sigjmp_buf CopyEscape;
+volatile sig_atomic_t Copying = 0;
+struct sigaction EarlierBusAction;
+bool BusGuardSet = false;
+
+void OnBusError(int sig, siginfo_t* info, void* context) {
+  if (Copying) siglongjmp(CopyEscape, 1);
+  // Not ours: the earlier action takes this and every later one. Returning runs the failing
+  // instruction again, which then meets that action; a signal sent by a program is sent again.
+  sigaction(SIGBUS, &EarlierBusAction, nullptr);
+  if (info->si_code <= 0) raise(sig);
+  (void)context;
+}
+
+void SetBusGuard() {
+  if (BusGuardSet) return;
+  struct sigaction action = {};
+  action.sa_sigaction = OnBusError;
+  // SIGBUS stays unblocked in the handler, so that leaving it by siglongjmp (which keeps the
+  // signal mask as it is, saving it would cost a system call per read) leaves it unblocked.
+  action.sa_flags = SA_SIGINFO | SA_NODEFER;
+  sigemptyset(&action.sa_mask);
+  BusGuardSet = sigaction(SIGBUS, &action, &EarlierBusAction) == 0;
+}
+
+// Copies count bytes out of the mapping; false when the file no longer reaches that far.
+bool CopyMapped(void* to, const uint8_t* from, size_t count) {
+  if (sigsetjmp(CopyEscape, 0) != 0) {
+    Copying = 0;
+    return false;
+  }
+  Copying = 1;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  std::memcpy(to, from, count);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  Copying = 0;
+  return true;
+}
+
+// Gives a file just opened for reading the kept mapping, mapping it anew where the kept one is
+// of another file and free. Without a mapping the file is read through system calls.
+void MapForReading(DosFile& file, const struct stat& st) {
+  if (!S_ISREG(st.st_mode) || st.st_size <= 0 || st.st_size > off_t(FileMapLimit)) return;
+  if (!SameFile(Kept, st)) {
+    if (Kept.Users > 0) return; // the kept mapping is still being read from
+    ReleaseKept();
+    SetBusGuard();
+    if (!BusGuardSet) return;
+    void* data = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_SHARED, file.Fd, 0);
+    if (data == MAP_FAILED) return;
+    Kept.Data = static_cast<const uint8_t*>(data);
+    Kept.Size = size_t(st.st_size);
+    Kept.Device = st.st_dev;
+    Kept.Inode = st.st_ino;
+    Kept.Written = st.st_mtim;
+  }
+  ++Kept.Users;
+  file.Mapped = Kept.Data;
+  file.MappedSize = Kept.Size;
+}
+
+// The file stops reading from the kept mapping.
+void Unmap(DosFile& file) {
+  if (file.Mapped == nullptr) return;
+  file.Mapped = nullptr;
+  file.MappedSize = 0;
+  if (Kept.Users > 0) --Kept.Users;
+}
 
 // A Linux path in a buffer of its own, so that no file operation takes heap memory. A path
 // that does not fit is one the system would refuse as too long anyway.
@@ -120,6 +226,8 @@ uint16_t WriteErrorCode(int err) {
 uint16_t OpenPath(std::string_view name, int flags, DosFile& file) {
   file.Fd = -1;
   file.Position = 0;
+  file.Mapped = nullptr;
+  file.MappedSize = 0;
   HostName path;
   if (!HostPath(name, path)) return DosPathNotFound;
   int fd;
@@ -129,12 +237,16 @@ uint16_t OpenPath(std::string_view name, int flags, DosFile& file) {
   if (fd < 0) return NameErrorCode(errno, path);
   // Linux opens a folder for reading; DOS refuses it. Opening for writing refuses a folder
   // already (EISDIR), so only a read needs the check.
-  struct stat st;
-  if ((flags & O_ACCMODE) == O_RDONLY && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    close(fd);
-    return DosAccessDenied;
-  }
   file.Fd = fd;
+  struct stat st;
+  if ((flags & O_ACCMODE) == O_RDONLY && fstat(fd, &st) == 0) {
+    if (S_ISDIR(st.st_mode)) {
+      close(fd);
+      file.Fd = -1;
+      return DosAccessDenied;
+    }
+    MapForReading(file, st);
+  }
   return DosOk;
 }
 
@@ -155,19 +267,36 @@ uint16_t FileCreateNew(std::string_view name, DosFile& file) {
 uint16_t FileRead(DosFile& file, void* buffer, uint32_t count, uint32_t& got) {
   got = 0;
   if (file.Fd < 0) return DosInvalidHandle;
+  ++FileCalls.Reads;
   uint8_t* bytes = static_cast<uint8_t*>(buffer);
+  // What the mapping covers is copied; the rest, if any, is read through the system, which
+  // also finds what was written behind the mapped length since the open.
+  if (file.Mapped != nullptr && file.Position < file.MappedSize) {
+    const uint32_t part = uint32_t(std::min<uint64_t>(count, file.MappedSize - file.Position));
+    if (CopyMapped(bytes, file.Mapped + file.Position, part)) {
+      got = part;
+      file.Position += part;
+    } else {
+      // The file was cut short: it is read through the system from now on, and the next open
+      // maps it anew.
+      Unmap(file);
+      if (Kept.Users == 0) ReleaseKept();
+    }
+  }
   while (got < count) {
     ssize_t n = pread(file.Fd, bytes + got, count - got, off_t(file.Position));
     if (n < 0 && errno == ESPIPE) n = read(file.Fd, bytes + got, count - got); // a pipe
     if (n < 0) {
       if (errno == EINTR) continue;
+      FileCalls.BytesRead += got;
       return errno == EBADF ? uint16_t(DosInvalidHandle) : uint16_t(errno);
     }
-    if (n == 0) return DosShortRead; // end of file
+    if (n == 0) break; // end of file
     got += uint32_t(n);
     file.Position += uint64_t(n);
   }
-  return DosOk;
+  FileCalls.BytesRead += got;
+  return got < count ? uint16_t(DosShortRead) : uint16_t(DosOk);
 }
 
 uint16_t FileWrite(DosFile& file, const void* buffer, uint32_t count) {
@@ -197,6 +326,7 @@ uint16_t FileWrite(DosFile& file, const void* buffer, uint32_t count) {
 
 uint16_t FileSeek(DosFile& file, uint32_t position) {
   if (file.Fd < 0) return DosInvalidHandle;
+  ++FileCalls.Seeks;
   file.Position = position; // the next read or write goes there; no system call needed
   return DosOk;
 }
@@ -226,6 +356,7 @@ uint16_t FileClose(DosFile& file) {
   if (file.Fd < 0) return DosInvalidHandle;
   int fd = file.Fd;
   file.Fd = -1;
+  Unmap(file);
   // Linux releases the descriptor even when close reports an error, so it is never retried.
   int r = close(fd);
   int err = r != 0 ? errno : 0;
@@ -257,7 +388,7 @@ uint16_t FileRename(std::string_view from, std::string_view to) {
   return DosOk;
 }
 
-uint16_t FileGetAttributes(std::string_view name, uint8_t& attributes) {
+uint16_t FileGetAttributes(std::string_view name, uint8_t& attributes, uint16_t* rights) {
   attributes = 0;
   HostName path;
   if (!HostPath(name, path)) return DosPathNotFound;
@@ -266,14 +397,12 @@ uint16_t FileGetAttributes(std::string_view name, uint8_t& attributes) {
   if (S_ISDIR(st.st_mode)) attributes |= DosAttrDirectory;
   // Read-only as DOS knows it: nobody may write the file, or this process may not.
   if ((st.st_mode & 0222) == 0 || access(path.CStr(), W_OK) != 0) attributes |= DosAttrReadOnly;
+  if (rights != nullptr) *rights = uint16_t(st.st_mode & 07777);
   return DosOk;
 }
 
-uint16_t FileTakeAccessOf(DosFile& file, std::string_view model) {
-  HostName path;
-  if (!HostPath(model, path)) return DosPathNotFound;
-  struct stat st;
-  if (stat(path.CStr(), &st) != 0) return NameErrorCode(errno, path);
-  if (fchmod(file.Fd, st.st_mode & 07777) != 0) return uint16_t(errno);
+uint16_t FileSetRights(DosFile& file, uint16_t rights) {
+  if (file.Fd < 0) return DosInvalidHandle;
+  if (fchmod(file.Fd, mode_t(rights & 07777)) != 0) return uint16_t(errno);
   return DosOk;
 }

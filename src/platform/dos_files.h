@@ -25,9 +25,19 @@ struct DosFile {
   // Where the next read or write goes. FileSeek only records it and reads and writes name it
   // (pread, pwrite), which saves the system call per move that an export's 64 moves would cost.
   uint64_t Position = 0;
+  // A small file opened for reading is read from the file layer's mapping of it: Mapped shows
+  // its first MappedSize bytes (null when the file is read through system calls alone).
+  const uint8_t* Mapped = nullptr;
+  uint64_t MappedSize = 0;
 };
 
-// Opens an existing file for reading.
+// Opens an existing file for reading. A regular file of up to FileMapLimit bytes is read from a
+// read-only shared mapping of it, which the file layer keeps after the close for the next open
+// of the same unchanged file, so that reading it takes no system call at all. The mapping shows
+// the file as it is, also what another program writes into it meanwhile. Should another
+// program cut the file short while it is open, it reads as ending where it now ends (bytes of
+// its last page behind that end read as 0).
+enum : uint32_t { FileMapLimit = 1u << 20 };
 uint16_t FileOpenRead(std::string_view name, DosFile& file);
 // Creates a file for writing, truncating one of that name to length 0.
 uint16_t FileCreate(std::string_view name, DosFile& file);
@@ -53,11 +63,21 @@ uint16_t FileRename(std::string_view from, std::string_view to);
 // File attributes as far as they matter here.
 enum : uint8_t { DosAttrReadOnly = 0x01, DosAttrDirectory = 0x10 };
 // The attributes of an existing file (DOS "get file attributes"); DosFileNotFound when there is
-// none. Read-only means nobody may write the file, or this process may not.
-uint16_t FileGetAttributes(std::string_view name, uint8_t& attributes);
-// Gives an open file the access rights of the named existing file, so that a file written to
-// replace another keeps who may read and write it.
-uint16_t FileTakeAccessOf(DosFile& file, std::string_view model);
+// none. Read-only means nobody may write the file, or this process may not. Where rights is
+// given it receives the file's access rights (who may read, write and run it, 07777 at most).
+uint16_t FileGetAttributes(std::string_view name, uint8_t& attributes, uint16_t* rights = nullptr);
+// Gives an open file access rights as FileGetAttributes reports them, so that a file written
+// to replace another keeps who may read and write it.
+uint16_t FileSetRights(DosFile& file, uint16_t rights);
+
+// How often the file services were asked to move and to read, and how many bytes the reads
+// delivered, since the start of the program; tests watch them.
+struct FileTally {
+  uint64_t Seeks = 0;
+  uint64_t Reads = 0;
+  uint64_t BytesRead = 0;
+};
+extern FileTally FileCalls;
 
 // Fault injection for tests: after WriteBudget more bytes, writes fail as on a full disk
 // (negative means no limit): the write that crosses the budget stores what still fits and

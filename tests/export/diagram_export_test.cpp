@@ -11,6 +11,7 @@
 #include "export/diagram_export.h"
 #include "export/images.h"
 #include "export_support.h"
+#include "platform/dos_files.h"
 #include "platform/short_string.h"
 #include "support/test_paths.h"
 
@@ -215,28 +216,13 @@ TEST_F(DiagramExport, NamesWithoutADotGetTheExtension) {
   EXPECT_EQ(ListDir(Dir + "/work/sub.d"), std::vector<std::string>{"DIAG"});
 }
 
-// The read calls and bytes of this process so far, from /proc/self/io, with one read call of
-// its own; bytes receives the length of that read.
-static bool ReadCounters(long& calls, long& bytes, long& own) {
-  char text[4096];
-  int fd = open("/proc/self/io", O_RDONLY);
-  if (fd < 0) return false;
-  own = long(read(fd, text, sizeof text - 1));
-  close(fd);
-  if (own <= 0) return false;
-  text[own] = 0;
-  return std::sscanf(std::strstr(text, "rchar:"), "rchar: %ld", &bytes) == 1 &&
-         std::sscanf(std::strstr(text, "syscr:"), "syscr: %ld", &calls) == 1;
-}
-
 TEST_F(DiagramExport, ReadsPiecesBitOneImageAtATime) {
   UseSyntheticData();
   const Board board = SampleBoard();
-  long calls0, bytes0, own0, calls1, bytes1, own1;
-  if (!ReadCounters(calls0, bytes0, own0)) GTEST_SKIP() << "no /proc/self/io";
+  const FileTally before = FileCalls;
   ASSERT_TRUE(ExportDiagram(Str("DIAG").Ptr(), board));
-  ASSERT_TRUE(ReadCounters(calls1, bytes1, own1));
-  // One read of 800 bytes per square; the first counter read itself counts as well.
-  EXPECT_EQ(calls1 - calls0 - 1, 64);
-  EXPECT_EQ(bytes1 - bytes0 - own0, 64 * 800);
+  // One move and one read of 800 bytes per square.
+  EXPECT_EQ(FileCalls.Seeks - before.Seeks, 64u);
+  EXPECT_EQ(FileCalls.Reads - before.Reads, 64u);
+  EXPECT_EQ(FileCalls.BytesRead - before.BytesRead, 64u * 800);
 }

@@ -1,9 +1,11 @@
 // File access by name: the DOS error codes of each failure, short reads and writes, a full
-// disk (a real one and a planned one), a failing close, and names with "\" and code page 437.
+// disk (a real one and a planned one), a failing close, names with "\" and code page 437, and
+// reading through the mapping kept from one open to the next while the file changes.
 #include "platform/dos_files.h"
 
 #include "support/test_paths.h"
 
+#include <cstdio>
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -183,6 +185,104 @@ TEST_F(DosFilesTest, RenameReplacesAndEraseRemoves) {
   EXPECT_EQ(FileErase("ten.bin"), DosOk);
   EXPECT_EQ(FileErase("ten.bin"), DosFileNotFound);
   EXPECT_EQ(FileErase("nofolder\\ten.bin"), DosPathNotFound);
+}
+
+// Reads up to 32 bytes from the start of name, as a string, with the read's result.
+std::string ReadStart(const char* name, uint16_t& result) {
+  DosFile file;
+  result = FileOpenRead(name, file);
+  if (result != DosOk) return "";
+  char buffer[32];
+  uint32_t got = 0;
+  result = FileRead(file, buffer, sizeof buffer, got);
+  FileClose(file);
+  return std::string(buffer, got);
+}
+
+struct FileChange {
+  const char* What;
+  void (*Apply)();
+  const char* Expected;
+};
+
+const FileChange FileChanges[] = {
+    {"replaced by another file of the same length",
+     [] {
+       std::ofstream("new.tmp", std::ios::binary) << "abcdefghij";
+       std::rename("new.tmp", "ten.bin");
+     },
+     "abcdefghij"},
+    {"written over in place",
+     [] {
+       std::fstream f("ten.bin", std::ios::binary | std::ios::in | std::ios::out);
+       f << "ABC";
+     },
+     "ABC3456789"},
+    {"written anew, shorter", [] { std::ofstream("ten.bin", std::ios::binary) << "short"; },
+     "short"},
+    {"grown", [] { std::ofstream("ten.bin", std::ios::binary | std::ios::app) << "xyz"; },
+     "0123456789xyz"},
+};
+
+// The mapping a read leaves behind must never show an earlier state of the file.
+TEST_F(DosFilesTest, EachOpenReadsTheFileAsItIsNow) {
+  for (const FileChange& change : FileChanges) {
+    SCOPED_TRACE(change.What);
+    std::ofstream("ten.bin", std::ios::binary) << "0123456789";
+    uint16_t result;
+    ASSERT_EQ(ReadStart("ten.bin", result), "0123456789");
+    change.Apply();
+    EXPECT_EQ(ReadStart("ten.bin", result), change.Expected);
+    EXPECT_EQ(result, DosShortRead);
+  }
+}
+
+TEST_F(DosFilesTest, BytesWrittenBehindTheEndWhileOpenAreRead) {
+  DosFile file;
+  ASSERT_EQ(FileOpenRead("ten.bin", file), DosOk);
+  std::ofstream("ten.bin", std::ios::binary | std::ios::app) << "xyz";
+  char buffer[13];
+  uint32_t got = 0;
+  EXPECT_EQ(FileRead(file, buffer, 13, got), DosOk);
+  EXPECT_EQ(std::string(buffer, got), "0123456789xyz");
+  FileClose(file);
+}
+
+// Another program cuts the file short while it is open: what is gone reads as the end of the
+// file, and the program goes on.
+TEST_F(DosFilesTest, AFileCutShortWhileOpenReadsAsFarAsItGoes) {
+  const std::string pages(3 * 4096, 'p');
+  std::ofstream("pages.bin", std::ios::binary) << pages;
+  DosFile file;
+  ASSERT_EQ(FileOpenRead("pages.bin", file), DosOk);
+  ASSERT_EQ(truncate("pages.bin", 4096), 0);
+  char buffer[100];
+  uint32_t got = 99;
+  ASSERT_EQ(FileSeek(file, 2 * 4096), DosOk);
+  EXPECT_EQ(FileRead(file, buffer, 100, got), DosShortRead);
+  EXPECT_EQ(got, 0u);
+  ASSERT_EQ(FileSeek(file, 4096 - 2), DosOk);
+  EXPECT_EQ(FileRead(file, buffer, 100, got), DosShortRead);
+  EXPECT_EQ(std::string(buffer, got), "pp");
+  EXPECT_EQ(FileClose(file), DosOk);
+  uint16_t result;
+  EXPECT_EQ(ReadStart("pages.bin", result), std::string(32, 'p'));
+  EXPECT_EQ(result, DosOk);
+}
+
+TEST_F(DosFilesTest, FilesOpenAtTheSameTimeReadTheirOwnBytes) {
+  std::ofstream("other.bin", std::ios::binary) << "abcdefghij";
+  DosFile ten, other;
+  ASSERT_EQ(FileOpenRead("ten.bin", ten), DosOk);
+  ASSERT_EQ(FileOpenRead("other.bin", other), DosOk);
+  char a[10], b[10];
+  uint32_t got;
+  EXPECT_EQ(FileRead(other, b, 10, got), DosOk);
+  EXPECT_EQ(FileRead(ten, a, 10, got), DosOk);
+  EXPECT_EQ(std::string(a, 10), "0123456789");
+  EXPECT_EQ(std::string(b, 10), "abcdefghij");
+  FileClose(ten);
+  FileClose(other);
 }
 
 } // namespace
