@@ -57,9 +57,10 @@ void ReleaseKept() {
 
 // A page of the mapping that lies wholly behind the end of a file cut short meanwhile raises
 // SIGBUS when it is read. The copy out of the mapping catches it and reads through the system
-// instead; any other SIGBUS goes on to the action that was there before.
-sigjmp_buf CopyEscape;
-volatile sig_atomic_t Copying = 0;
+// instead; any other SIGBUS goes on to the action that was there before. The fault is taken by
+// the thread that made it, so each thread has its own flag and way back.
+thread_local sigjmp_buf CopyEscape;
+thread_local volatile sig_atomic_t Copying = 0;
 struct sigaction EarlierBusAction;
 bool BusGuardSet = false;
 
