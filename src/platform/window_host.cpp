@@ -445,7 +445,13 @@ void CloseDisplay() {
   Win.Window = nullptr;
   Win.Open = false;
   Win.Queue.Count = 0;
-  SDL_Quit();
+  // SDL stays started until the program ends. While the program waits for input, SDL's X11
+  // driver answers every event that arrives by sending a wake-up message to the window over a
+  // second connection of its own; the X server may take such a message only after the window
+  // is gone (the press that ends the program is one such event). Shutting SDL down reads that
+  // connection's replies, and the X library ends the program (code 1) on the error it finds.
+  // Left alone, the error is never read: the process's end closes both connections, and the
+  // X server releases whatever they still held.
 }
 
 void Poll() {
