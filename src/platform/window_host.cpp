@@ -433,9 +433,7 @@ void OpenDisplay() {
 
 void CloseDisplay() {
   if (!Win.Open) return;
-  // The input context goes first, while its window still exists: taken down together with the
-  // window, the input method's last messages address a window that is gone, and the X library
-  // ends the program on that error.
+  // The input context goes first, while its window still exists.
   SDL_StopTextInput();
   SDL_DestroyTexture(Win.Texture);
   SDL_DestroyRenderer(Win.Renderer);
