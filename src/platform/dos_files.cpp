@@ -116,15 +116,13 @@ void MapForReading(DosFile& file, const struct stat& st) {
     Kept.Written = st.st_mtim;
   }
   ++Kept.Users;
-  file.Mapped = Kept.Data;
-  file.MappedSize = Kept.Size;
+  file.Mapped = true;
 }
 
 // The file stops reading from the kept mapping.
 void Unmap(DosFile& file) {
-  if (file.Mapped == nullptr) return;
-  file.Mapped = nullptr;
-  file.MappedSize = 0;
+  if (!file.Mapped) return;
+  file.Mapped = false;
   if (Kept.Users > 0) --Kept.Users;
 }
 
@@ -227,8 +225,7 @@ uint16_t WriteErrorCode(int err) {
 uint16_t OpenPath(std::string_view name, int flags, DosFile& file) {
   file.Fd = -1;
   file.Position = 0;
-  file.Mapped = nullptr;
-  file.MappedSize = 0;
+  file.Mapped = false;
   HostName path;
   if (!HostPath(name, path)) return DosPathNotFound;
   int fd;
@@ -272,9 +269,9 @@ uint16_t FileRead(DosFile& file, void* buffer, uint32_t count, uint32_t& got) {
   uint8_t* bytes = static_cast<uint8_t*>(buffer);
   // What the mapping covers is copied; the rest, if any, is read through the system, which
   // also finds what was written behind the mapped length since the open.
-  if (file.Mapped != nullptr && file.Position < file.MappedSize) {
-    const uint32_t part = uint32_t(std::min<uint64_t>(count, file.MappedSize - file.Position));
-    if (CopyMapped(bytes, file.Mapped + file.Position, part)) {
+  if (file.Mapped && file.Position < Kept.Size) {
+    const uint32_t part = uint32_t(std::min<uint64_t>(count, Kept.Size - file.Position));
+    if (CopyMapped(bytes, Kept.Data + file.Position, part)) {
       got = part;
       file.Position += part;
     } else {

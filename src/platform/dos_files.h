@@ -25,10 +25,9 @@ struct DosFile {
   // Where the next read or write goes. FileSeek only records it and reads and writes name it
   // (pread, pwrite), which saves the system call per move that an export's 64 moves would cost.
   uint64_t Position = 0;
-  // A small file opened for reading is read from the file layer's mapping of it: Mapped shows
-  // its first MappedSize bytes (null when the file is read through system calls alone).
-  const uint8_t* Mapped = nullptr;
-  uint64_t MappedSize = 0;
+  // Whether the file is read from the file layer's kept mapping of it (false: through system
+  // calls alone).
+  bool Mapped = false;
 };
 
 // Opens an existing file for reading. A regular file of up to FileMapLimit bytes is read from a
