@@ -8,7 +8,7 @@
 #pragma once
 #include <cstdint>
 
-#include "editor/board.h"
+#include "export/board.h"
 
 // The full board, which the drawing and export benchmarks work on, every square occupied.
 extern Board BenchBoard;

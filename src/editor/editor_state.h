@@ -2,7 +2,7 @@
 // menu labels, and the operations that change the board. Every other editor module reads or
 // writes this state; the board view draws it and the export renders it into a file.
 #pragma once
-#include "editor/board.h"
+#include "export/board.h"
 #include "platform/short_string.h"
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // 800 bytes per square, 64 of each per export.
 #include "export/diagram_export.h"
 
-#include "editor/board.h"
+#include "export/board.h"
 #include "export/images.h"
 #include "export/pcx_writer.h"
 #include "platform/dos_files.h"

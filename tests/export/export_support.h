@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/board.h"
+#include "export/board.h"
 
 using Bytes = std::vector<uint8_t>;
 
