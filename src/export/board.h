@@ -1,6 +1,7 @@
 // The diagram: 8 x 8 squares, indexed [row][column], row 0..7 = rank 1..8, column 0..7 = file
-// a..h; the editor edits it, the export renders it, position texts read and write it. A square holds a piece (colour 0 white, 1 neutral, 2 black, with type and rotation), or
-// with colour 3 a character code (0 on an empty square), and a mark flag for regions.
+// a..h; the editor edits it, the export renders it, position texts read and write it. A square
+// holds a piece (colour 0 white, 1 neutral, 2 black, with type and rotation), or with colour 3 a
+// character code (0 on an empty square), and a mark flag for regions.
 #pragma once
 #include <cstdint>
 
