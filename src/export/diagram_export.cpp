@@ -116,3 +116,15 @@ bool ExportDiagram(const uint8_t* name, const Board& board) {
   FileClose(ImageFile);
   return written;
 }
+
+bool ComposeDiagram(const Board& board, uint8_t* image) {
+  if (FileOpenRead("pieces.bit", ImageFile) != DosOk) return false;
+  ExportBoard = &board;
+  ImageFault = DosOk;
+  for (int row = 7; row >= 0 && ImageFault == DosOk; --row) {
+    RenderRow(row);
+    std::memcpy(image + sizeof RowBand * (7 - row), RowBand, sizeof RowBand);
+  }
+  FileClose(ImageFile);
+  return ImageFault == DosOk;
+}

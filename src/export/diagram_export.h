@@ -17,6 +17,14 @@ struct Board;
 // was, since the image is written to a temporary file and renamed only when complete.
 bool ExportDiagram(const uint8_t* name, const Board& board);
 
+// Composes the whole 640 x 640 picture that ExportDiagram writes for board into image (640
+// lines of 80 bytes, 1 = white, bit 7 the leftmost pixel), for writers of other formats and
+// for reading pictures back. False when pieces.bit cannot be opened or lacks an image the
+// board needs; image is then incomplete.
+constexpr int DiagramLineBytes = 80;
+constexpr int DiagramLines = 640;
+bool ComposeDiagram(const Board& board, uint8_t* image);
+
 // The steps of the export, for the board being exported; rows and columns 0..7.
 extern uint8_t RowBand[80 * 80]; // one board row: 80 lines of 80 bytes, 1 = white
 extern uint8_t CellImage[800];   // one 80 x 80 image of pieces.bit
