@@ -1,0 +1,22 @@
+// Reading a saved diagram back: a 640 x 640 1-bit PCX picture as the export writes it is
+// decoded and every cell matched against the images of pieces.bit, the glyphs of bigfont.fon
+// and the outlines of marked regions, which gives the board that made it. Anything that this
+// composition with these data files cannot have made is refused, naming the first cell (or
+// header field) that matches nothing; a guessed board is never returned.
+#pragma once
+#include "export/board.h"
+#include "position/position_text.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+// Reads the diagram from the bytes of a PCX file. On failure the board is unchanged and
+// error.Message says what went wrong (Line and Column stay 0).
+bool ReadSavedDiagram(const uint8_t* data, size_t size, Board& board, PositionError& error);
+
+// The same for a file by name (UTF-8 path).
+bool ReadSavedDiagramFile(std::string_view path, Board& board, PositionError& error);
+
+// True when the bytes start like a PCX file (so that a caller can tell a picture from text).
+bool LooksLikePcx(const uint8_t* data, size_t size);
