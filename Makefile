@@ -1,9 +1,16 @@
 # Front end to the CMake build. Every target installs the Debian packages it needs first.
+#
+# Build trees: $(BUILD) the editor and, for make test, the tests; $(BUILD)-asan everything again
+# under AddressSanitizer and UBSan; $(BUILD)-fuzz the fuzz targets (clang, libFuzzer);
+# $(BUILD)-bench the optimised benchmark build.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+FUZZ_CXX ?= clang++-14
+FUZZ_SECONDS ?= 60
 
-.PHONY: build run test bench data format clean deps-build deps-test
+.PHONY: build run test test-suite test-sanitize test-fuzz fuzz bench data format clean \
+	deps-build deps-test
 
 deps-build:
 	@tools/install-deps.sh build
@@ -11,25 +18,54 @@ deps-build:
 deps-test:
 	@tools/install-deps.sh build test
 
+# Everything but the tests: the editor and the other programs.
 build: deps-build
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DDIAG_TESTS=OFF
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Starts the editor in ./diagrams, which receives the data files when they are missing there.
-run: build
+# Builds only the editor and starts it in ./diagrams, which receives the data files when they
+# are missing there.
+run: deps-build
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DDIAG_TESTS=OFF
+	cmake --build $(BUILD) -j $(JOBS) --target diagedit
 	@mkdir -p diagrams
 	@for f in small.bit pieces.bit bigfont.fon; do \
 	  [ -f diagrams/$$f ] || cp data/$$f diagrams/$$f; done
 	cd diagrams && ../$(BUILD)/diagedit
 
+# The whole suite, then the whole suite again under the sanitizers (any report fails it), then
+# every fuzz target for a few seconds.
 test: deps-test
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	@$(MAKE) --no-print-directory test-suite
+	@$(MAKE) --no-print-directory test-sanitize
+	@$(MAKE) --no-print-directory test-fuzz
+
+test-suite: deps-test
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DDIAG_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+test-sanitize: deps-test
+	cmake -S . -B $(BUILD)-asan $(CMAKE_FLAGS) -DDIAG_TESTS=ON -DDIAG_SANITIZE=ON
+	cmake --build $(BUILD)-asan -j $(JOBS)
+	cd $(BUILD)-asan && ctest --output-on-failure -j $(JOBS)
+
+test-fuzz: deps-test
+	cmake -S . -B $(BUILD)-fuzz $(CMAKE_FLAGS) -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DDIAG_TESTS=OFF \
+	  -DDIAG_FUZZ=ON
+	cmake --build $(BUILD)-fuzz -j $(JOBS) --target diag_fuzz
+	cd $(BUILD)-fuzz && ctest --output-on-failure -j $(JOBS)
+
+# Every fuzz target for FUZZ_SECONDS, side by side; what they find is kept for the next run.
+fuzz: deps-test
+	cmake -S . -B $(BUILD)-fuzz $(CMAKE_FLAGS) -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DDIAG_TESTS=OFF \
+	  -DDIAG_FUZZ=ON
+	cmake --build $(BUILD)-fuzz -j $(JOBS) --target diag_fuzz
+	tests/fuzz/fuzz_all.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
+
 bench:
 	@tools/install-deps.sh build bench
-	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DDIAG_BENCH=ON
+	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DDIAG_TESTS=OFF -DDIAG_BENCH=ON
 	cmake --build $(BUILD)-bench -j $(JOBS) --target diag_bench diagedit
 	bench/run.sh $(BUILD)-bench $(BUILD)
 
@@ -40,7 +76,8 @@ data:
 	/usr/bin/python3 tools/make_data.py
 
 format:
+	@tools/install-deps.sh format
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz $(BUILD)-bench
