@@ -61,7 +61,7 @@ fuzz: deps-test
 	cmake -S . -B $(BUILD)-fuzz $(CMAKE_FLAGS) -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DDIAG_TESTS=OFF \
 	  -DDIAG_FUZZ=ON
 	cmake --build $(BUILD)-fuzz -j $(JOBS) --target diag_fuzz
-	tests/fuzz/fuzz_all.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
+	tests/fuzz/fuzz_all.sh $(BUILD)-fuzz $(FUZZ_SECONDS) $(JOBS)
 
 bench:
 	@tools/install-deps.sh build bench
