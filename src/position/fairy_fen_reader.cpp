@@ -58,7 +58,7 @@ int CountRestOfRank(TextCursor c) {
 // One item of a rank at the cursor: a run of empty squares, a piece, a character or a marker.
 // Gives the squares it stands for in square and their number in width.
 bool ReadRankItem(TextCursor& c, Square& square, int& width, PositionError& error) {
-  char what[64];
+  char what[128];
   uint32_t ch = PeekChar(c);
   width = 1;
   square = EmptySquare;
@@ -209,7 +209,7 @@ const char* const ChessFieldNames[6] = {
 
 bool ReadExtensionSquares(TextCursor& c, Board& board, bool chars, uint64_t& charSquares,
                           PositionError& error) {
-  char what[64];
+  char what[128];
   for (;;) {
     TextCursor start = c;
     int row, column;
@@ -279,7 +279,7 @@ bool ReadExtensionSquares(TextCursor& c, Board& board, bool chars, uint64_t& cha
 }
 
 bool ReadExtension(TextCursor& c, Board& board, PositionError& error) {
-  char what[64];
+  char what[128];
   Advance(c); // "{"
   bool seen[2] = {false, false};
   uint64_t charSquares = 0;
@@ -322,7 +322,7 @@ bool ReadExtension(TextCursor& c, Board& board, PositionError& error) {
 } // namespace
 
 bool ReadFairyFenText(TextCursor& c, Board& board, PositionError& error) {
-  char what[64];
+  char what[128];
   if (!ReadBoardField(c, board, error)) return false;
   for (int field = 0;; ++field) {
     SkipSpace(c);

@@ -17,7 +17,7 @@ int IndexIn(const char* letters, uint32_t c) {
 }
 
 bool ReadEntry(TextCursor& c, Board& board, TextCursor (&given)[8][8], PositionError& error) {
-  char what[64];
+  char what[128];
   int color = IndexIn(ColorLetters, PeekChar(c));
   if (color < 0) {
     DescribeChar(PeekChar(c), what, sizeof what);
@@ -61,7 +61,7 @@ bool ReadEntry(TextCursor& c, Board& board, TextCursor (&given)[8][8], PositionE
 } // namespace
 
 bool ReadPieceListText(TextCursor& c, Board& board, PositionError& error) {
-  char what[64];
+  char what[128];
   TextCursor given[8][8] = {}; // where each square was named; Line 0 = not yet
   SkipSpace(c);
   while (!AtEnd(c)) {
