@@ -36,8 +36,10 @@
 // Piece lists: entries separated by blanks, line breaks or commas; an entry is a colour (w
 // white, s black, n neutral), a German piece letter (K D T L S B), an optional rotation (R one
 // quarter turn clockwise, U two, L three) and one or more squares: "wKe1 sDe8 nTLf8 wTa1h1".
-// A square named twice is an error. The writer lists white, black, neutral, each by piece type
-// in the order K D T L S B and by rotation, the squares of one kind in the order a1, a2, .., h8.
+// A square named twice is an error. The piece count that databases print after the list,
+// "(3+2)" (white+black) or "(3+2+1)" (and neutral), may end the text and must match the list. The
+// writer lists white, black, neutral, each by piece type in the order K D T L S B and by rotation,
+// the squares of one kind in the order a1, a2, .., h8.
 #pragma once
 #include "export/board.h"
 

@@ -145,6 +145,11 @@ TEST(ReadPosition, ReadsTheNotationsExamples) {
                 {"d4", Neutral(B, 2)},
                 {"d5", Black(K, 2)}})},
       {"", notationPieceList, EmptyBoard()},
+      // The piece count that databases print after the list.
+      {"wKe1 wTa1h1 sKe8 (3+1)", notationAuto,
+       BoardOf({{"e1", White(K)}, {"a1", White(T)}, {"h1", White(T)}, {"e8", Black(K)}})},
+      {"wKe1, sKe8, nLd4 (1+1+1)\n", notationAuto,
+       BoardOf({{"e1", White(K)}, {"e8", Black(K)}, {"d4", Neutral(L)}})},
       // Texts as files and clipboards hold them: a byte order mark, blanks around, line breaks
       // of either kind, tabs between the fields.
       {"\xef\xbb\xbf  8/8/8/8/8/8/8/K7\r\n", notationAuto, BoardOf({{"a1", White(K)}})},
@@ -255,6 +260,15 @@ TEST(ReadPosition, RefusesBadTextsSayingWhereAndWhy) {
       {"8/8/8/8/8/8/8/8 8/8/8/8/8/8/8/8", notationAuto, 1, 17,
        "found '8/8/8/8/8/8/8/8' after the board, expected the side to move (w or b) or the "
        "extension {...}"},
+      {"wKe1 sKe8 (2+1)", notationAuto, 1, 11, "the piece count says 2+1, but the list has 1+1"},
+      {"wKe1 sKe8 nLd4 (1+1)", notationAuto, 1, 16,
+       "the piece count says 1+1, but the list has 1+1+1"},
+      {"wKe1 sKe8 (1+1+1)", notationAuto, 1, 11,
+       "the piece count says 1+1+1, but the list has 1+1+0"},
+      {"wKe1 sKe8 (1+1", notationAuto, 1, 15,
+       "found the end of the text in the piece count, expected '+' or ')'"},
+      {"wKe1 sKe8 (1+1) wDd1", notationAuto, 1, 17,
+       "found 'wDd1' after the piece count, expected the end of the text"},
       {"wKe1, ", notationAuto, 1, 7,
        "found the end of the text after ',', expected an entry such as wKe1"},
   };
