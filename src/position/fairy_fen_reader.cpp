@@ -11,9 +11,6 @@
 
 namespace {
 
-// English piece letters in the order of the piece types (K D T L S B).
-constexpr char FenLetters[7] = "KQRBNP";
-
 int FenLetterType(uint32_t upper) {
   const char* at = upper < 0x80 ? strchr(FenLetters, int(upper)) : nullptr;
   return at != nullptr && upper != 0 ? int(at - FenLetters) : -1;
