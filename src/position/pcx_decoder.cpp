@@ -3,6 +3,7 @@
 // and through a line buffer when the header declares padded lines.
 #include "position/pcx_decoder.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -12,8 +13,11 @@ uint16_t Word(const uint8_t* data, int at) {
   return uint16_t(data[at] | data[at + 1] << 8);
 }
 
-template <typename... Args> bool Fail(PositionError& error, const char* format, Args... args) {
-  std::snprintf(error.Message, sizeof error.Message, format, args...);
+__attribute__((format(printf, 2, 3))) bool Fail(PositionError& error, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(error.Message, sizeof error.Message, format, args);
+  va_end(args);
   return false;
 }
 
