@@ -62,6 +62,7 @@ int RunConvert() {
   } else {
     std::printf("fen: %s\nlist: %s\n", fen.c_str(), list.c_str());
   }
+  std::fflush(stdout); // the result before the warning, also where both go to one file
   if (!complete && Options.To != "fen")
     Report("warning: the piece list leaves out the characters and marked squares, which a "
            "piece list cannot carry");

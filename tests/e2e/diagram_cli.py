@@ -83,6 +83,30 @@ def BoardOfList(text):
     return board
 
 
+def FenOf(board):
+    """The board as Fairy FEN with the extension for marked squares: pieces as "-" (neutral),
+    "*1".."*3" (quarter turns) and the English letter (black in lower case), characters as 'c
+    (ASCII characters other than the blank, "'" and "/"), marks as {marks=e4,d5}."""
+    ranks = []
+    for r in range(7, -1, -1):
+        rank, run = "", 0
+        for c in range(8):
+            colour, rotation, symbol, _ = board[(r, c)]
+            if colour == 3 and symbol == 0:
+                run += 1
+                continue
+            rank += str(run) if run else ""
+            run = 0
+            if colour == 3:
+                rank += "'" + chr(symbol)
+            else:
+                rank += ("-" if colour == 1 else "") + ("*%d" % rotation if rotation else "")
+                rank += ("kqrbnp" if colour == 2 else "KQRBNP")[symbol]
+        ranks.append(rank + (str(run) if run else ""))
+    marks = ["abcdefgh"[c] + str(r + 1) for r in range(8) for c in range(8) if board[(r, c)][3]]
+    return "/".join(ranks) + (" {marks=%s}" % ",".join(marks) if marks else "")
+
+
 def PixelsOf(path):
     try:
         im = Image.open(path)
@@ -189,6 +213,26 @@ def RenderPcxAndPng():
         Fail("render left other files: %s" % Listing(work))
     Ok("render to PCX is the diagram; PNG at scales 1, 2, 3 and on standard output has its pixels")
 
+    # Everything a diagram can hold, as Fairy FEN: turned pieces of every colour, characters
+    # on both shades, marked regions along the edges, in a corner and touching at a corner.
+    board = BoardOfList("wKe1 sKe8 nDd4")
+    board[(0, 0)] = (0, 1, 2, 1)  # a turned white rook on a1, marked
+    board[(1, 0)] = (3, 0, ord("x"), 1)
+    board[(1, 1)] = (2, 3, 5, 0)
+    board[(5, 5)] = (1, 2, 4, 1)
+    board[(6, 6)] = (3, 0, ord("+"), 1)
+    board[(7, 7)] = (3, 0, ord("A"), 0)
+    board[(3, 4)] = board[(3, 4)][:3] + (1,)
+    board[(3, 5)] = board[(3, 5)][:3] + (1,)
+    fen = FenOf(board)
+    Expect(["render", fen, "-o", "fen.pcx"], work, 0)
+    CheckPcx(os.path.join(work, "fen.pcx"), board, "render " + fen)
+    Expect(["render", "--format", "fen", fen, "-o", "fen.png", "-s", "2"], work, 0)
+    CheckPngMatchesPcx(os.path.join(work, "fen.png"), os.path.join(work, "fen.pcx"), 2,
+                       "render -o fen.png")
+    Expect(["render", "--format", "list", fen, "-o", "bad.pcx"], work, 1, what="position:1:1:")
+    Ok("render of a Fairy FEN with turned pieces, characters and marks is its diagram")
+
 
 def NamesAndFolders():
     work = Workdir()
@@ -212,12 +256,15 @@ def BadPositionAndData():
     _, err = Expect(["render", "wKe1", "sKz9", "-o", "x.pcx"], work, 1, what="position:1:")
     if "wKe1 sKz9" not in err or "^" not in err:
         Fail("the message on a bad position does not show the text and the place: %r" % err)
+    os.remove(os.path.join(work, "bigfont.fon"))
+    Expect(["render", "4k3/8/8/8/3'x4/8/8/4K3", "-o", "x.pcx"], work, 1, what="bigfont.fon")
+    Expect(["render", "wKe1", "-o", "glyphless.pcx"], work, 0)  # no character: no glyph needed
     os.remove(os.path.join(work, "pieces.bit"))
     for name in ("x.pcx", "x.png"):
         Expect(["render", "wKe1", "-o", name], work, 1, what="pieces.bit")
-    if Listing(work) != ["bigfont.fon"]:
+    if Listing(work) != ["glyphless.pcx"]:
         Fail("failed renders left files: %s" % Listing(work))
-    Ok("a bad position and a missing pieces.bit: exit code 1, a message, no file")
+    Ok("a bad position, a missing bigfont.fon or pieces.bit: exit code 1, a message, no file")
 
 
 def Unwritable():
@@ -303,7 +350,7 @@ def Batch():
     Ok("batch: bad lines reported with their line numbers, the others rendered, exit code 1")
 
     # From standard input, all good: quiet, exit code 0; numbered PNG files at a scale.
-    positions = ["wK%s%d sKh1" % ("abcdefgh"[i % 8], 1 + i // 8) for i in range(60)]
+    positions = ["wK%s%d sKh8" % ("abcdefgh"[i % 8], 1 + i // 8) for i in range(60)]
     good = "".join(p + "\n" for p in positions)
     os.mkdir(os.path.join(work, "png"))
     out, err = Expect(["render", "--batch", "-", "-d", "png", "-t", "png", "-s", "2"], work, 0,
@@ -344,7 +391,15 @@ def Convert():
     if out.decode().splitlines() != lines:
         Fail("convert - from standard input prints %r" % out)
     Expect(["convert", "wKe1", "sKz9"], work, 1, what="position:1:")
-    Ok("convert prints Fairy FEN and the piece list, both of the same board")
+    marked = "4k3/8/8/8/3'x4/8/8/4K3 {marks=e1}"
+    out, err = Expect(["convert", marked], work, 0)
+    if "warning" not in err or out.decode().splitlines()[1] != "list: wKe1 sKe8":
+        Fail("convert of a position with a character and a mark: %r, %r" % (out, err))
+    out, err = Expect(["convert", "--to", "fen", marked], work, 0)
+    if err or out.decode() != marked + "\n":
+        Fail("convert --to fen of a canonical FEN: %r, %r" % (out, err))
+    Ok("convert prints Fairy FEN and the piece list, both of the same board; warns what the "
+       "list leaves out")
 
 
 def main():
