@@ -19,8 +19,10 @@ GOALS = [
     ("export-vs-pillow", "export", "pillow:pillow-save", 10),
     ("frame-vs-memcpy", "frame", "memcpy", 0.5),
     ("drawboard-vs-direct", "drawboard", "direct", 0.5),
+    ("read-vs-pillow-decode", "read", "pillow:pillow-decode", 5),
 ]
-MEDIANS = ["drawboard-3x3", "drawmenu", "getevent-idle", "pcx-encode-problem", "export"]
+MEDIANS = ["drawboard-3x3", "drawmenu", "getevent-idle", "pcx-encode-problem", "export", "read",
+           "read-problem"]
 
 
 def bench_medians(path):
@@ -56,7 +58,7 @@ def main():
 
     for name in MEDIANS:
         print("median %s %.0f ns" % (name, ours[name]))
-    for name in ("pillow-encode", "pillow-encode-problem", "pillow-save"):
+    for name in ("pillow-encode", "pillow-encode-problem", "pillow-save", "pillow-decode"):
         print("median %s %.0f ns" % (name, pillow[name]))
     with open(bench_log) as f:
         for line in f:

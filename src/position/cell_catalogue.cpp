@@ -15,6 +15,9 @@
 
 #include <cstdio>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -59,12 +62,20 @@ constexpr HashKeys MakeKeys() {
 }
 constexpr HashKeys Keys = MakeKeys();
 
+// The hash of a cell's interior, for finding candidates; the exact comparison decides. It takes
+// every fifth line and, where characters are printed (bytes 4 and 5 of lines 24..55), every
+// line: a character differs from the empty square only there.
 uint64_t InteriorHash(const uint8_t* cell, int stride) {
   uint64_t a = 0, b = 0;
-  for (int y = 2; y < CellLines - 2; ++y) {
+  for (int y = 2; y < CellLines - 2; y += 5) {
     const uint8_t* line = cell + stride * y;
     a += (First(line) & InnerFirst) * Keys.First[y];
     b += uint64_t(Second(line) & InnerSecond) * Keys.Second[y];
+  }
+  for (int y = 24; y < 56; ++y) {
+    uint16_t glyph;
+    std::memcpy(&glyph, cell + stride * y + 4, sizeof glyph);
+    b += uint64_t(glyph) * Keys.First[y];
   }
   uint64_t h = a ^ (b + 0x632BE59BD9B4E019u);
   h ^= h >> 33;
@@ -83,6 +94,7 @@ struct Catalogue {
   bool Ready;
   FileIdentity Pieces, Glyphs;
   uint8_t Cells[2][CatalogueSize][CellSize]; // [shade][entry], 80 lines of 10 bytes
+  uint8_t Behind[16]; // room for reading the last line of the last entry 16 bytes at a time
   int16_t Next[2][CatalogueSize]; // next entry with the same interior hash; -1 at the end
   Slot Table[2][TableSlots];
 };
@@ -163,33 +175,60 @@ bool Compose(PositionError& error) {
   return true;
 }
 
+// Whether the picture's cell is the content exactly, as most cells are (no outline, or none
+// that shows). 16 bytes are read for each line of 10: both the picture and the catalogue hold
+// more bytes behind every line.
+bool SameCell(const uint8_t* cell, int stride, const uint8_t* content) {
+#if defined(__SSE2__)
+  const __m128i line = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0);
+  __m128i differ = _mm_setzero_si128();
+  for (int y = 0; y < CellLines; ++y) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cell + stride * y));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(content + CellBytes * y));
+    differ = _mm_or_si128(differ, _mm_and_si128(_mm_xor_si128(p, c), line));
+  }
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xFFFF;
+#else
+  uint64_t differ = 0;
+  for (int y = 0; y < CellLines; ++y) {
+    const uint8_t* p = cell + stride * y;
+    const uint8_t* c = content + CellBytes * y;
+    differ |= (First(p) ^ First(c)) | uint64_t(Second(p) ^ Second(c));
+  }
+  return differ == 0;
+#endif
+}
+
 // The outline side sets (bit m for side set m) that turn content into the picture's cell, or 0
 // when none does. blackSides: the sides whose whole 2-pixel strip is black in the picture.
 uint16_t OutlinesFor(const uint8_t* cell, int stride, const uint8_t* content, uint8_t blackSides) {
   uint8_t required = 0;
   uint8_t corners = 0; // bit 0 top left, 1 top right, 2 bottom left, 3 bottom right
-  for (int y = 0; y < CellLines; ++y) {
-    const uint8_t* p = cell + stride * y;
-    const uint8_t* c = content + CellBytes * y;
-    const uint64_t pa = First(p), ca = First(c);
-    const uint16_t pb = Second(p), cb = Second(c);
-    // A pixel white in the picture and black in the content: no outline makes it white again.
-    if ((pa & ~ca) != 0 || (pb & ~cb) != 0) return 0;
-    const uint64_t wa = ca & ~pa; // blackened pixels
-    const uint16_t wb = uint16_t(cb & ~pb);
-    if ((wa | wb) == 0) continue;
-    if (y < 2 || y >= CellLines - 2) {
-      const int bottom = y < 2 ? 0 : 1;
-      if ((wa & InnerFirst) != 0 || (wb & InnerSecond) != 0)
-        required |= bottom ? SideBottom : SideTop;
-      if ((wa & LeftEdge) != 0) corners |= uint8_t(1 << (2 * bottom));
-      if ((wb & RightEdge) != 0) corners |= uint8_t(2 << (2 * bottom));
-    } else {
-      if ((wa & InnerFirst) != 0 || (wb & InnerSecond) != 0) return 0; // the interior differs
-      if ((wa & LeftEdge) != 0) required |= SideLeft;
-      if ((wb & RightEdge) != 0) required |= SideRight;
+  if (!SameCell(cell, stride, content)) {
+    for (int y = 0; y < CellLines; ++y) {
+      const uint8_t* p = cell + stride * y;
+      const uint8_t* c = content + CellBytes * y;
+      const uint64_t pa = First(p), ca = First(c);
+      const uint16_t pb = Second(p), cb = Second(c);
+      // A pixel white in the picture and black in the content: no outline makes it white.
+      if ((pa & ~ca) != 0 || (pb & ~cb) != 0) return 0;
+      const uint64_t wa = ca & ~pa; // blackened pixels
+      const uint16_t wb = uint16_t(cb & ~pb);
+      if ((wa | wb) == 0) continue;
+      if (y < 2 || y >= CellLines - 2) {
+        const int bottom = y < 2 ? 0 : 1;
+        if ((wa & InnerFirst) != 0 || (wb & InnerSecond) != 0)
+          required |= bottom ? SideBottom : SideTop;
+        if ((wa & LeftEdge) != 0) corners |= uint8_t(1 << (2 * bottom));
+        if ((wb & RightEdge) != 0) corners |= uint8_t(2 << (2 * bottom));
+      } else {
+        if ((wa & InnerFirst) != 0 || (wb & InnerSecond) != 0) return 0; // the interior differs
+        if ((wa & LeftEdge) != 0) required |= SideLeft;
+        if ((wb & RightEdge) != 0) required |= SideRight;
+      }
     }
   }
+  if ((required & ~blackSides) != 0) return 0;
   uint16_t sets = 0;
   for (int m = 0; m < 16; ++m) {
     if ((m & ~blackSides) != 0 || (m & required) != required) continue;
@@ -202,22 +241,22 @@ uint16_t OutlinesFor(const uint8_t* cell, int stride, const uint8_t* content, ui
   return sets;
 }
 
-// The sides whose 2-pixel strip is wholly black in the cell.
+// The sides whose 2-pixel strip is wholly black in the cell. The first white pixel found ends
+// the look at a side, which for most cells is in its first line.
 uint8_t BlackSides(const uint8_t* cell, int stride) {
-  uint64_t left = 0, top = 0, bottom = 0;
-  uint16_t right = 0;
-  for (int y = 0; y < CellLines; ++y) {
+  uint8_t sides = 0;
+  const uint8_t* last = cell + stride * (CellLines - 2);
+  if ((First(cell) | Second(cell) | First(cell + stride) | Second(cell + stride)) == 0)
+    sides |= SideTop;
+  if ((First(last) | Second(last) | First(last + stride) | Second(last + stride)) == 0)
+    sides |= SideBottom;
+  bool left = true, right = true;
+  for (int y = 0; y < CellLines && (left || right); ++y) {
     const uint8_t* p = cell + stride * y;
-    left |= First(p) & LeftEdge;
-    right = uint16_t(right | (Second(p) & RightEdge));
+    left = left && (First(p) & LeftEdge) == 0;
+    right = right && (Second(p) & RightEdge) == 0;
   }
-  for (int y = 0; y < 2; ++y) {
-    top |= First(cell + stride * y) | Second(cell + stride * y);
-    bottom |=
-        First(cell + stride * (CellLines - 1 - y)) | Second(cell + stride * (CellLines - 1 - y));
-  }
-  return uint8_t((top == 0 ? SideTop : 0) | (bottom == 0 ? SideBottom : 0) |
-                 (left == 0 ? SideLeft : 0) | (right == 0 ? SideRight : 0));
+  return uint8_t(sides | (left ? SideLeft : 0) | (right ? SideRight : 0));
 }
 
 } // namespace
@@ -248,7 +287,8 @@ bool PrepareCatalogue(PositionError& error) {
 }
 
 CellReading ReadCell(const uint8_t* cell, int stride, uint8_t shade) {
-  CellReading reading = {-1, 0};
+  CellReading reading = {};
+  reading.First = -1;
   const uint64_t key = InteriorHash(cell, stride);
   for (int s = int(key % TableSlots);; s = (s + 1) % TableSlots) {
     const Slot& slot = Cat.Table[shade][s];
@@ -257,7 +297,13 @@ CellReading ReadCell(const uint8_t* cell, int stride, uint8_t shade) {
     const uint8_t black = BlackSides(cell, stride);
     for (int n = slot.First; n >= 0; n = Cat.Next[shade][n]) {
       const uint16_t sets = OutlinesFor(cell, stride, Cat.Cells[shade][n], black);
-      if (sets != 0 && reading.First < 0) reading.First = int16_t(n);
+      if (sets == 0) continue;
+      if (reading.First < 0) reading.First = int16_t(n);
+      if (reading.Fitting < CellReading::KeptFits) {
+        reading.Fits[reading.Fitting] = int16_t(n);
+        reading.FitOutlines[reading.Fitting] = sets;
+      }
+      if (reading.Fitting < 255) ++reading.Fitting;
       reading.Outline = uint16_t(reading.Outline | sets);
     }
     return reading;
@@ -266,6 +312,12 @@ CellReading ReadCell(const uint8_t* cell, int stride, uint8_t shade) {
 
 bool ContentWithOutline(const uint8_t* cell, int stride, uint8_t shade, const CellReading& reading,
                         uint8_t sides, Square& square) {
+  for (int i = 0; i < reading.Fitting && i < CellReading::KeptFits; ++i)
+    if ((reading.FitOutlines[i] >> sides) & 1) {
+      square = EntrySquare(reading.Fits[i]);
+      return true;
+    }
+  if (reading.Fitting <= CellReading::KeptFits) return false;
   const uint8_t black = BlackSides(cell, stride);
   for (int n = reading.First; n >= 0; n = Cat.Next[shade][n])
     if ((OutlinesFor(cell, stride, Cat.Cells[shade][n], black) >> sides) & 1) {

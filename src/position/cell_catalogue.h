@@ -28,10 +28,17 @@ bool PrepareCatalogue(PositionError& error);
 struct CellReading {
   int16_t First;    // first catalogue entry whose interior the cell shows; -1 when none
   uint16_t Outline; // bit m set: the cell is drawn by some entry with exactly the side set m
+  // The entries that draw the cell with some outline, in canonical order, and their side sets;
+  // Fitting counts them (more than KeptFits: only the first KeptFits are kept).
+  static constexpr int KeptFits = 4;
+  uint8_t Fitting;
+  int16_t Fits[KeptFits];
+  uint16_t FitOutlines[KeptFits];
 };
 
 // Matches the cell whose top-left byte is cell (lines stride bytes apart) on a square of that
-// shade against the prepared catalogue.
+// shade against the prepared catalogue. Each of its lines is read 16 bytes at a time: the
+// memory behind the cell's last line must hold 6 bytes more.
 CellReading ReadCell(const uint8_t* cell, int stride, uint8_t shade);
 
 // The first entry (in canonical order) that draws the cell with exactly the side set sides, as

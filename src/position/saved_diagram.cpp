@@ -22,7 +22,7 @@
 
 namespace {
 
-uint8_t Pixels[DiagramPixelBytes];
+uint8_t Pixels[DiagramPixelBytes + 16]; // the cells' lines are read 16 bytes at a time
 
 // The largest file read by name: far beyond a saved diagram (at most about 100 kB).
 constexpr uint32_t MaxFileSize = 4u << 20;

@@ -3,6 +3,7 @@
 // refused with a message naming the header field, the scan line or the first cell at fault.
 #include "reader_support.h"
 
+#include "position/pcx_decoder.h"
 #include "position/saved_diagram.h"
 
 #include <string>
@@ -190,6 +191,28 @@ TEST_F(Refusals, OutlinesThatBoundNoRegionAreRefused) {
     std::copy_n(opened.begin() + 80 * y + 40, 10, open.begin() + 80 * y + 40);
   Expect(PillowPcx(open), "the outlines do not bound marked regions: at square ",
          "a frame open on one side");
+}
+
+// Pictures of random bytes, rich in bytes of 0xC0 and above (which need a run code even alone)
+// and in runs of every length, encoded in several ways: the decoder gives the pixels back.
+TEST_F(Refusals, RandomPixelsDecodeExactly) {
+  std::mt19937 random(5);
+  for (int i = 0; i < 40; ++i) {
+    Bytes pixels(640 * 80);
+    for (size_t k = 0; k < pixels.size();) {
+      const uint8_t value = random() % 3 == 0 ? uint8_t(0xC0 + random() % 64) : uint8_t(random());
+      for (size_t n = random() % 4 == 0 ? random() % 100 : 1; n > 0 && k < pixels.size(); --n)
+        pixels[k++] = value;
+    }
+    Encoding e;
+    e.LongestRun = 1 + i % 63;
+    e.LineBytes = i % 4 == 3 ? 84 : 80;
+    const Bytes file = Encode(pixels, e);
+    Bytes got(640 * 80);
+    PositionError error;
+    ASSERT_TRUE(DecodeDiagramPcx(file.data(), file.size(), got.data(), error)) << error.Message;
+    ASSERT_EQ(got, pixels) << "picture " << i;
+  }
 }
 
 TEST(LooksLikePcx, TellsPicturesFromText) {
