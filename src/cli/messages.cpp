@@ -33,10 +33,14 @@ static std::string_view LineOf(std::string_view text, int n) {
 
 void ReportPositionError(std::string_view where, std::string_view text, const PositionError& error,
                          bool showText) {
+  char place[32];
+  if (error.Column > 0) {
+    std::snprintf(place, sizeof place, ":%d:%d: ", error.Line > 0 ? error.Line : 1, error.Column);
+  } else {
+    std::snprintf(place, sizeof place, ":%d: ", error.Line > 0 ? error.Line : 1);
+  }
   std::string what(where);
-  what += ":" + std::to_string(error.Line > 0 ? error.Line : 1);
-  if (error.Column > 0) what += ":" + std::to_string(error.Column);
-  what += ": ";
+  what += place;
   what += error.Message;
   if (!showText || error.Column <= 0) {
     Report(what);
