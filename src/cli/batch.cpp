@@ -9,10 +9,12 @@
 #include "cli/position_input.h"
 #include "cli/progress.h"
 #include "cli/render_output.h"
-#include "platform/dos_files.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
+#include <sys/stat.h>
 #include <unordered_map>
 #include <vector>
 
@@ -75,18 +77,17 @@ int DigitsFor(int count) {
   return digits < 4 ? 4 : digits;
 }
 
-// The folder named by the user must exist: checked once, before anything is rendered.
+// The folder named by the user must exist, and the file layer must be able to name it: checked
+// once, before anything is rendered.
 bool CheckOutDir(const std::string& dir, std::string& why) {
   String255 name;
   if (!FileLayerName(dir, name, why)) return false;
-  uint8_t attributes = 0;
-  const uint16_t result = FileGetAttributes(
-      std::string_view(reinterpret_cast<const char*>(name.Ptr() + 1), name.Length()), attributes);
-  if (result != DosOk) {
-    why = DosErrorText(result == DosFileNotFound ? uint16_t(DosPathNotFound) : result);
+  struct stat st;
+  if (stat(dir.c_str(), &st) != 0) {
+    why = std::strerror(errno);
     return false;
   }
-  if (!(attributes & DosAttrDirectory)) {
+  if (!S_ISDIR(st.st_mode)) {
     why = "not a folder";
     return false;
   }

@@ -365,7 +365,7 @@ def Batch():
                        "batch from standard input, line 60")
     _, err = Expect(["render", "--batch", "-"], work, 1, stdin=b"wKe1\nsQe8\n", what="<stdin>:2:")
     Expect(["render", "--batch", "nosuch.txt"], work, 1, what="nosuch.txt")
-    Expect(["render", "--batch", "list.txt", "-d", "nosuch"], work, 1, what="nosuch: no such")
+    Expect(["render", "--batch", "list.txt", "-d", "nosuch"], work, 1, what="nosuch: No such")
     Ok("batch from standard input: numbered PNG files, quiet, exit code 0")
 
 
