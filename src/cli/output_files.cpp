@@ -1,14 +1,13 @@
-// Output names and the safe writing of whole files (the PNG pictures) through the file layer,
-// with the steps of the PCX writer's own safe finish: exclusive creation of a temporary file
-// next to the target, write, keep the older file's rights, commit, close, rename.
+// Output names, and the safe writing of whole files (the PNG pictures) through the file layer's
+// replacement, the same steps that the PCX writer takes for the editor's save.
 #include "cli/output_files.h"
 
 #include "cli/messages.h"
 #include "platform/dos_files.h"
 #include "platform/key_words.h"
 
+#include <cstdint>
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -68,8 +67,8 @@ bool FileLayerName(std::string_view path, String255& name, std::string& why) {
     const int at = pos;
     const uint32_t cp = NextUtf8(path.data(), length, pos);
     uint8_t byte = 0;
-    // Plain ASCII stands for itself. Other characters go by the code page; the bytes below 80h
-    // that it shows as symbols reach the file system as those bytes, not as the symbols.
+    // Printable ASCII stands for itself, other characters go by the code page (also its
+    // symbols of the bytes 01h..1Fh, which reach the file system as the symbols again).
     if (cp == 0xFFFD && !(path.substr(size_t(at), 3) == "\xEF\xBF\xBD")) {
       why = "the name is not valid UTF-8";
       return false;
@@ -82,9 +81,9 @@ bool FileLayerName(std::string_view path, String255& name, std::string& why) {
       why = "the name holds a control character";
       return false;
     }
-    if (cp < 0x80) {
+    if (cp < 0x7F) {
       byte = uint8_t(cp);
-    } else if (!UnicodeToCp437(cp, byte) || byte < 0x80) {
+    } else if (!UnicodeToCp437(cp, byte)) {
       why = "the name holds the character " + CodePoint(cp) +
             ", which the editor's file names (code page 437) cannot hold";
       return false;
@@ -97,69 +96,47 @@ bool FileLayerName(std::string_view path, String255& name, std::string& why) {
   return true;
 }
 
-bool CheckTarget(const String255& name, std::string& why) {
-  const std::string_view file(reinterpret_cast<const char*>(name.Ptr() + 1), name.Length());
-  uint8_t attributes = 0;
-  const uint16_t result = FileGetAttributes(file, attributes);
-  if (result == DosOk) {
-    if (attributes & DosAttrDirectory) {
-      why = "is a folder";
-      return false;
-    }
-    if (attributes & DosAttrReadOnly) {
-      why = "permission denied (a read-only file of that name is in the way)";
-      return false;
-    }
-    return true;
-  }
-  if (result == DosPathNotFound) {
-    why = "no such folder";
-    return false;
-  }
-  return true; // no file of that name yet: it is made
-}
-
-bool WriteFileSafely(const String255& name, const uint8_t* data, size_t size, uint16_t& fault) {
+bool WriteFileSafely(const String255& name, const uint8_t* data, size_t size, uint8_t& step,
+                     uint16_t& code) {
   const std::string_view target(reinterpret_cast<const char*>(name.Ptr() + 1), name.Length());
-  fault = DosOk;
-  if (size > UINT32_MAX) {
-    fault = DosShortWrite;
+  static FileReplacement replacement; // two paths of 4 KiB: kept off the stack
+  step = 0;
+  code = FileBeginReplace(target, replacement);
+  if (code != DosOk) {
+    step = replacement.FailedStep;
     return false;
   }
-  uint8_t attributes = 0;
-  uint16_t olderRights = 0;
-  const bool replaces = FileGetAttributes(target, attributes, &olderRights) == DosOk;
-  if (replaces && (attributes & DosAttrReadOnly)) {
-    fault = DosAccessDenied;
+  code = size > UINT32_MAX ? uint16_t(DosShortWrite)
+                           : FileWrite(replacement.File, data, uint32_t(size));
+  if (code != DosOk) {
+    step = FileStepWrite;
+    FileAbandonReplace(replacement);
     return false;
   }
-  // The temporary: the target's folder part, then a name of the process id and a serial.
-  const size_t folder =
-      target.find_last_of("/") == std::string_view::npos ? 0 : target.find_last_of("/") + 1;
-  static unsigned serial = 0;
-  static const long pid = long(getpid());
-  std::string temp;
-  DosFile file;
-  uint16_t result = DosFileExists;
-  for (int attempt = 0; attempt < 100 && result == DosFileExists; ++attempt) {
-    temp = std::string(target.substr(0, folder)) + "~png" + std::to_string(pid) + "-" +
-           std::to_string(++serial) + ".tmp";
-    result = FileCreateNew(temp, file);
-  }
-  if (result != DosOk) {
-    fault = result;
-    return false;
-  }
-  result = FileWrite(file, data, uint32_t(size));
-  if (result == DosOk && replaces) result = FileSetRights(file, olderRights);
-  if (result == DosOk) result = FileCommit(file);
-  const uint16_t closed = FileClose(file);
-  if (result == DosOk) result = closed;
-  if (result == DosOk) result = FileRename(temp, target);
-  if (result != DosOk) {
-    FileErase(temp);
-    fault = result;
+  code = FileFinishReplace(replacement);
+  if (code != DosOk) {
+    step = replacement.FailedStep;
     return false;
   }
   return true;
+}
+
+std::string ReplaceFailureText(uint8_t step, uint16_t code) {
+  switch (step) {
+  case FileStepLook:
+    if (code == FileNotRegular) return "is a folder, a device, a FIFO or a socket; left as it is";
+    if (code == FileReadOnly) return "permission denied: the file is read-only";
+    if (code == DosPathNotFound || code == DosFileNotFound) return "no such folder";
+    return "cannot look at the file there: " + DosErrorText(code);
+  case FileStepCreate:
+    if (code == DosFileNotFound || code == DosPathNotFound) return "no such folder";
+    if (code == DosAccessDenied) return "permission denied: the folder cannot be written";
+    return "cannot create a file there: " + DosErrorText(code);
+  case FileStepRights:
+    return "cannot give the new file the older file's access rights: " + DosErrorText(code);
+  case FileStepRename: return "cannot replace the file: " + DosErrorText(code);
+  default: // writing, committing, closing
+    if (code == DosShortWrite) return "not all of it could be written: the disk is full";
+    return "write error: " + DosErrorText(code);
+  }
 }

@@ -22,12 +22,15 @@ bool HasExtension(std::string_view path);
 // holds a character code page 437 lacks, a "\" or a control character, or that is too long.
 bool FileLayerName(std::string_view path, String255& name, std::string& why);
 
-// Checks that a file can be put under name: false, with why, when a folder or a read-only file
-// of that name is in the way or the folder the name is in does not exist.
-bool CheckTarget(const String255& name, std::string& why);
+// Writes size bytes as the file name the way the editor saves a diagram, through the file
+// layer's replacement: into a new temporary file beside the target, committed to disk, then
+// renamed to name in one step, replacing an older file of that name (whose access rights it
+// takes). On any failure nothing is left behind, an older file stays as it was, step and code
+// say what failed (FileStepLook .. FileStepRename and the DOS or system code) and the result
+// is false.
+bool WriteFileSafely(const String255& name, const uint8_t* data, size_t size, uint8_t& step,
+                     uint16_t& code);
 
-// Writes size bytes as the file name the way the editor saves a diagram: into a new temporary
-// file in the target folder, committed to disk, then renamed to name in one step, replacing an
-// older file of that name (which keeps its access rights). On any failure nothing is left
-// behind, an older file stays as it was, fault holds the DOS error code and the result is false.
-bool WriteFileSafely(const String255& name, const uint8_t* data, size_t size, uint16_t& fault);
+// Why a file could not be written, in words, from the step of the replacement that failed and
+// its code ("no such folder", "is a folder or a device, and stays as it is").
+std::string ReplaceFailureText(uint8_t step, uint16_t code);

@@ -6,7 +6,6 @@
 #include "cli/png_writer.h"
 #include "export/diagram_export.h"
 #include "export/images.h"
-#include "export/pcx_writer.h"
 #include "platform/dos_files.h"
 
 #include <cstdio>
@@ -14,23 +13,22 @@
 
 namespace {
 
-constexpr uint32_t PiecesBitSize = 150 * 800;
 constexpr uint32_t GlyphFileSize = 256 * 64;
 
 bool GlyphsLoaded; // bigfont.fon was there and complete
 
-// Why the export could not read pieces.bit: it is missing, unreadable or short.
+// Why the export or the composition could not read pieces.bit, from its failure record.
 std::string PiecesFault() {
-  DosFile file;
-  const uint16_t result = FileOpenRead("pieces.bit", file);
-  if (result != DosOk) return "pieces.bit: " + DosErrorText(result) + " in the current folder";
-  uint32_t size = 0;
-  FileSize(file, size);
-  FileClose(file);
-  if (size < PiecesBitSize)
-    return "pieces.bit: only " + std::to_string(size) + " bytes, " + std::to_string(PiecesBitSize) +
-           " expected";
-  return "pieces.bit could not be read";
+  if (ExportFailure.Cause == ExportImagesMissing)
+    return "pieces.bit: " + DosErrorText(ExportFailure.Code) +
+           " in the current folder (or not a regular file)";
+  if (ExportFailure.Code == DosShortRead)
+    return "pieces.bit is too short: an image the board needs is not in it";
+  return "pieces.bit cannot be read: " + DosErrorText(ExportFailure.Code);
+}
+
+bool IsPiecesFault() {
+  return ExportFailure.Cause == ExportImagesMissing || ExportFailure.Cause == ExportImagesShort;
 }
 
 // The first square with a character on it ("e4"), or "" when there is none.
@@ -55,24 +53,22 @@ bool ExportName(const std::string& path, String255& name, std::string& why) {
 
 RenderFault RenderPcx(const Board& board, const RenderTarget& target, std::string& why) {
   String255 name;
-  if (!ExportName(target.Path, name, why) || !CheckTarget(name, why)) return renderOutputFault;
-  PcxFault = DosOk;
+  if (!ExportName(target.Path, name, why)) return renderOutputFault;
   if (ExportDiagram(name.Ptr(), board)) return renderOk;
-  // A failure before the output was opened, or while the images were read, leaves no fault
-  // of the writer: it was pieces.bit.
-  if (PcxFault == DosOk) {
+  if (IsPiecesFault()) {
     why = PiecesFault();
     return renderPiecesFault;
   }
-  why = DosErrorText(PcxFault);
+  why = ExportFailure.Cause == ExportNameTooLong
+            ? "the name is longer than 255 characters"
+            : ReplaceFailureText(ExportFailure.FileStep, ExportFailure.Code);
   return renderOutputFault;
 }
 
 RenderFault RenderPng(const Board& board, const RenderTarget& target, std::string& why) {
   const bool toStdout = target.Path == "-";
   String255 name;
-  if (!toStdout && (!FileLayerName(target.Path, name, why) || !CheckTarget(name, why)))
-    return renderOutputFault;
+  if (!toStdout && !FileLayerName(target.Path, name, why)) return renderOutputFault;
   static uint8_t image[DiagramLines * DiagramLineBytes];
   if (!ComposeDiagram(board, image)) {
     why = PiecesFault();
@@ -87,19 +83,40 @@ RenderFault RenderPng(const Board& board, const RenderTarget& target, std::strin
     }
     return renderOk;
   }
-  uint16_t fault = DosOk;
-  if (WriteFileSafely(name, png.data(), png.size(), fault)) return renderOk;
-  why = DosErrorText(fault);
+  uint8_t step = 0;
+  uint16_t code = DosOk;
+  if (WriteFileSafely(name, png.data(), png.size(), step, code)) return renderOk;
+  why = ReplaceFailureText(step, code);
   return renderOutputFault;
 }
 
 } // namespace
 
+bool HoldImagesInMemory(std::string& why) {
+  static uint8_t images[150 * 800];
+  DosFile file;
+  const uint16_t opened = FileOpenData("pieces.bit", file);
+  if (opened != DosOk) {
+    why = "pieces.bit: " + DosErrorText(opened) + " in the current folder (or not a regular file)";
+    return false;
+  }
+  uint32_t got = 0;
+  const uint16_t read = FileRead(file, images, sizeof images, got);
+  FileClose(file);
+  if (read != DosOk && read != DosShortRead) {
+    why = "pieces.bit cannot be read: " + DosErrorText(read);
+    return false;
+  }
+  CellImagesInMemory.Data = images;
+  CellImagesInMemory.Size = got;
+  return true;
+}
+
 void LoadRenderData() {
   LoadGlyphs();
   DosFile file;
   uint32_t size = 0;
-  if (FileOpenRead("bigfont.fon", file) != DosOk) return;
+  if (FileOpenData("bigfont.fon", file) != DosOk) return;
   FileSize(file, size);
   FileClose(file);
   GlyphsLoaded = size >= GlyphFileSize;

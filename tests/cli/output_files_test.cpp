@@ -71,9 +71,10 @@ TEST(FileLayerName, SaysWhatCodePage437CanAndRefusesTheRest) {
        "ber/\xC3\x84.pcx",
        "\x81"
        "ber/\x8E.pcx"},
-      {"a\\b.pcx", nullptr},         // a folder separator to the file layer
-      {"\xE2\x82\xAC.pcx", nullptr}, // the euro sign
-      {"\xE2\x98\xBA.pcx", nullptr}, // shown as byte 01h, which is no symbol
+      {"a\\b.pcx", nullptr},            // a folder separator to the file layer
+      {"\xE2\x82\xAC.pcx", nullptr},    // the euro sign
+      {"\xE2\x98\xBA.pcx", "\x01.pcx"}, // the smiley that the code page shows for 01h
+      {"\x01.pcx", nullptr},            // a control character
       {"tab\there.pcx", nullptr},
       {"bad\xC3(.pcx", nullptr},     // broken UTF-8
       {"\xEF\xBF\xBD.pcx", nullptr}, // the replacement character itself
@@ -136,8 +137,10 @@ protected:
     String255 name;
     std::string why;
     EXPECT_TRUE(FileLayerName(path, name, why)) << why;
-    return WriteFileSafely(name, Data.data(), Data.size(), fault);
+    Step = 0;
+    return WriteFileSafely(name, Data.data(), Data.size(), Step, fault);
   }
+  uint8_t Step = 0; // of the latest failed write
   std::string Dir;
   const Bytes Older = Bytes(500, 0x42);
   const Bytes Data = Bytes(70000, 0x17);
@@ -166,6 +169,7 @@ TEST_F(SafeWrite, AFullDiskLeavesNothingBehindAndTheOlderFileAsItWas) {
     uint16_t fault = 0;
     EXPECT_FALSE(Write("old.png", fault)) << budget;
     EXPECT_EQ(fault, DosShortWrite);
+    EXPECT_EQ(Step, FileStepWrite);
     EXPECT_FALSE(Write("new.png", fault)) << budget;
     EXPECT_EQ(ReadFile("old.png"), Older);
     EXPECT_EQ(ListDir(Dir), std::vector<std::string>{"old.png"});
@@ -177,6 +181,7 @@ TEST_F(SafeWrite, AFailingCloseLeavesNothingBehind) {
   uint16_t fault = 0;
   EXPECT_FALSE(Write("old.png", fault));
   EXPECT_EQ(fault, DosShortWrite);
+  EXPECT_EQ(Step, FileStepClose);
   EXPECT_EQ(ReadFile("old.png"), Older);
   EXPECT_EQ(ListDir(Dir), std::vector<std::string>{"old.png"});
 }
@@ -184,7 +189,7 @@ TEST_F(SafeWrite, AFailingCloseLeavesNothingBehind) {
 TEST_F(SafeWrite, AMissingFolderFailsWithoutATrace) {
   uint16_t fault = 0;
   EXPECT_FALSE(Write("missing/x.png", fault));
-  EXPECT_EQ(fault, DosPathNotFound);
+  EXPECT_EQ(ReplaceFailureText(Step, fault), "no such folder");
   EXPECT_EQ(ListDir(Dir), std::vector<std::string>{"old.png"});
 }
 
@@ -192,32 +197,20 @@ TEST_F(SafeWrite, AReadOnlyFileIsNotReplaced) {
   ASSERT_EQ(chmod("old.png", 0444), 0);
   uint16_t fault = 0;
   EXPECT_FALSE(Write("old.png", fault));
-  EXPECT_EQ(fault, DosAccessDenied);
+  EXPECT_EQ(fault, FileReadOnly);
+  EXPECT_NE(ReplaceFailureText(Step, fault).find("read-only"), std::string::npos);
   EXPECT_EQ(ReadFile("old.png"), Older);
   EXPECT_EQ(ListDir(Dir), std::vector<std::string>{"old.png"});
 }
 
-TEST_F(SafeWrite, CheckTargetNamesWhatIsInTheWay) {
+TEST_F(SafeWrite, AFolderOfTheNameStaysAsItIs) {
   ASSERT_EQ(mkdir("folder.png", 0755), 0);
-  const struct {
-    const char* Path;
-    bool Ok;
-    const char* Why;
-  } cases[] = {
-      {"new.png", true, ""},
-      {"old.png", true, ""},
-      {"folder.png", false, "folder"},
-      {"missing/x.png", false, "no such folder"},
-  };
-  for (const auto& c : cases) {
-    String255 name;
-    std::string why;
-    ASSERT_TRUE(FileLayerName(c.Path, name, why));
-    EXPECT_EQ(CheckTarget(name, why), c.Ok) << c.Path;
-    if (!c.Ok) {
-      EXPECT_NE(why.find(c.Why), std::string::npos) << c.Path << ": " << why;
-    }
-  }
+  uint16_t fault = 0;
+  EXPECT_FALSE(Write("folder.png", fault));
+  EXPECT_EQ(Step, FileStepLook);
+  EXPECT_NE(ReplaceFailureText(Step, fault).find("folder"), std::string::npos);
+  EXPECT_EQ(ListDir("folder.png"), std::vector<std::string>{});
+  EXPECT_EQ(ListDir(Dir), (std::vector<std::string>{"folder.png", "old.png"}));
 }
 
 } // namespace
