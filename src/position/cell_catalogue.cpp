@@ -175,67 +175,90 @@ bool Compose(PositionError& error) {
   return true;
 }
 
-// Whether the picture's cell is the content exactly, as most cells are (no outline, or none
-// that shows). 16 bytes are read for each line of 10: both the picture and the catalogue hold
-// more bytes behind every line.
-bool SameCell(const uint8_t* cell, int stride, const uint8_t* content) {
+// How a picture's cell differs from a content, gathered over its lines: the pixels white in the
+// picture but black in the content (which no outline explains), and the pixels blackened, for
+// the top two lines, the bottom two and the 76 lines between. Each line is taken as its 10
+// bytes in the first word (bytes 0..7) and the second (bytes 8..9).
+struct Difference {
+  uint64_t WhiteA, BlackTopA, BlackBottomA, BlackMiddleA;
+  uint16_t WhiteB, BlackTopB, BlackBottomB, BlackMiddleB;
+};
+
 #if defined(__SSE2__)
-  const __m128i line = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0);
-  __m128i differ = _mm_setzero_si128();
-  for (int y = 0; y < CellLines; ++y) {
+// The same 16 bytes at a time: both the picture and the catalogue hold more bytes behind
+// every line, which the mask leaves out.
+Difference Compare(const uint8_t* cell, int stride, const uint8_t* content) {
+  const __m128i ten = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0);
+  __m128i white = _mm_setzero_si128();
+  __m128i black[3] = {white, white, white}; // top, bottom, middle
+  auto take = [&](int y, __m128i& part) {
     const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cell + stride * y));
     const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(content + CellBytes * y));
-    differ = _mm_or_si128(differ, _mm_and_si128(_mm_xor_si128(p, c), line));
-  }
-  return _mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xFFFF;
+    white = _mm_or_si128(white, _mm_andnot_si128(c, p));
+    part = _mm_or_si128(part, _mm_andnot_si128(p, c));
+  };
+  take(0, black[0]);
+  take(1, black[0]);
+  for (int y = 2; y < CellLines - 2; ++y)
+    take(y, black[2]);
+  take(CellLines - 2, black[1]);
+  take(CellLines - 1, black[1]);
+  alignas(16) uint8_t bytes[4][16];
+  _mm_store_si128(reinterpret_cast<__m128i*>(bytes[0]), _mm_and_si128(white, ten));
+  for (int k = 0; k < 3; ++k)
+    _mm_store_si128(reinterpret_cast<__m128i*>(bytes[k + 1]), _mm_and_si128(black[k], ten));
+  Difference d;
+  d.WhiteA = First(bytes[0]), d.WhiteB = Second(bytes[0]);
+  d.BlackTopA = First(bytes[1]), d.BlackTopB = Second(bytes[1]);
+  d.BlackBottomA = First(bytes[2]), d.BlackBottomB = Second(bytes[2]);
+  d.BlackMiddleA = First(bytes[3]), d.BlackMiddleB = Second(bytes[3]);
+  return d;
+}
 #else
-  uint64_t differ = 0;
+Difference Compare(const uint8_t* cell, int stride, const uint8_t* content) {
+  Difference d = {};
   for (int y = 0; y < CellLines; ++y) {
     const uint8_t* p = cell + stride * y;
     const uint8_t* c = content + CellBytes * y;
-    differ |= (First(p) ^ First(c)) | uint64_t(Second(p) ^ Second(c));
+    const uint64_t pa = First(p), ca = First(c);
+    const uint16_t pb = Second(p), cb = Second(c);
+    d.WhiteA |= pa & ~ca;
+    d.WhiteB = uint16_t(d.WhiteB | (pb & ~cb));
+    uint64_t& a = y < 2 ? d.BlackTopA : y >= CellLines - 2 ? d.BlackBottomA : d.BlackMiddleA;
+    uint16_t& b = y < 2 ? d.BlackTopB : y >= CellLines - 2 ? d.BlackBottomB : d.BlackMiddleB;
+    a |= ca & ~pa;
+    b = uint16_t(b | (cb & ~pb));
   }
-  return differ == 0;
-#endif
+  return d;
 }
+#endif
 
 // The outline side sets (bit m for side set m) that turn content into the picture's cell, or 0
 // when none does. blackSides: the sides whose whole 2-pixel strip is black in the picture.
 uint16_t OutlinesFor(const uint8_t* cell, int stride, const uint8_t* content, uint8_t blackSides) {
+  const Difference d = Compare(cell, stride, content);
+  // A pixel white in the picture and black in the content: no outline makes it white again;
+  // a blackened pixel of the interior: no outline reaches there.
+  if ((d.WhiteA | d.WhiteB) != 0) return 0;
+  if ((d.BlackMiddleA & InnerFirst) != 0 || (d.BlackMiddleB & InnerSecond) != 0) return 0;
+  // Each blackened pixel of the border requires its side; one in a corner, either side there.
   uint8_t required = 0;
-  uint8_t corners = 0; // bit 0 top left, 1 top right, 2 bottom left, 3 bottom right
-  if (!SameCell(cell, stride, content)) {
-    for (int y = 0; y < CellLines; ++y) {
-      const uint8_t* p = cell + stride * y;
-      const uint8_t* c = content + CellBytes * y;
-      const uint64_t pa = First(p), ca = First(c);
-      const uint16_t pb = Second(p), cb = Second(c);
-      // A pixel white in the picture and black in the content: no outline makes it white.
-      if ((pa & ~ca) != 0 || (pb & ~cb) != 0) return 0;
-      const uint64_t wa = ca & ~pa; // blackened pixels
-      const uint16_t wb = uint16_t(cb & ~pb);
-      if ((wa | wb) == 0) continue;
-      if (y < 2 || y >= CellLines - 2) {
-        const int bottom = y < 2 ? 0 : 1;
-        if ((wa & InnerFirst) != 0 || (wb & InnerSecond) != 0)
-          required |= bottom ? SideBottom : SideTop;
-        if ((wa & LeftEdge) != 0) corners |= uint8_t(1 << (2 * bottom));
-        if ((wb & RightEdge) != 0) corners |= uint8_t(2 << (2 * bottom));
-      } else {
-        if ((wa & InnerFirst) != 0 || (wb & InnerSecond) != 0) return 0; // the interior differs
-        if ((wa & LeftEdge) != 0) required |= SideLeft;
-        if ((wb & RightEdge) != 0) required |= SideRight;
-      }
-    }
-  }
+  if ((d.BlackMiddleA & LeftEdge) != 0) required |= SideLeft;
+  if ((d.BlackMiddleB & RightEdge) != 0) required |= SideRight;
+  if ((d.BlackTopA & InnerFirst) != 0 || (d.BlackTopB & InnerSecond) != 0) required |= SideTop;
+  if ((d.BlackBottomA & InnerFirst) != 0 || (d.BlackBottomB & InnerSecond) != 0)
+    required |= SideBottom;
+  const bool topLeft = (d.BlackTopA & LeftEdge) != 0, topRight = (d.BlackTopB & RightEdge) != 0;
+  const bool bottomLeft = (d.BlackBottomA & LeftEdge) != 0;
+  const bool bottomRight = (d.BlackBottomB & RightEdge) != 0;
   if ((required & ~blackSides) != 0) return 0;
   uint16_t sets = 0;
   for (int m = 0; m < 16; ++m) {
     if ((m & ~blackSides) != 0 || (m & required) != required) continue;
-    if ((corners & 1) && !(m & (SideTop | SideLeft))) continue;
-    if ((corners & 2) && !(m & (SideTop | SideRight))) continue;
-    if ((corners & 4) && !(m & (SideBottom | SideLeft))) continue;
-    if ((corners & 8) && !(m & (SideBottom | SideRight))) continue;
+    if (topLeft && !(m & (SideTop | SideLeft))) continue;
+    if (topRight && !(m & (SideTop | SideRight))) continue;
+    if (bottomLeft && !(m & (SideBottom | SideLeft))) continue;
+    if (bottomRight && !(m & (SideBottom | SideRight))) continue;
     sets = uint16_t(sets | 1u << m);
   }
   return sets;

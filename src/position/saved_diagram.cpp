@@ -56,9 +56,9 @@ bool ReadSavedDiagram(const uint8_t* data, size_t size, Board& board, PositionEr
       char name[3];
       SquareName(k, name);
       std::snprintf(error.Message, sizeof error.Message,
-                    "square %s (pixels %d..%d, lines %d..%d) matches no image of pieces.bit, no "
-                    "character of bigfont.fon and no outline: the picture was not saved from "
-                    "a diagram with these data files",
+                    "square %s (pixels %d..%d, lines %d..%d) matches none of the images of "
+                    "pieces.bit and characters of bigfont.fon, with or without outlines: the "
+                    "picture was not saved from a diagram with these data files",
                     name, 80 * col, 80 * col + 79, 80 * (k / 8), 80 * (k / 8) + 79);
       return false;
     }
