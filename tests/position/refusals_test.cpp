@@ -6,7 +6,10 @@
 #include "position/pcx_decoder.h"
 #include "position/saved_diagram.h"
 
+#include <ctime>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -166,6 +169,25 @@ TEST_F(Refusals, AnotherImageSetIsRefusedAtTheFirstCell) {
   glyphs[64 * 'Z' + 30] ^= 0x10;
   WriteBytes("bigfont.fon", glyphs);
   Expect(File, "square a8", "and another bigfont.fon");
+}
+
+// The reader keeps what it composed from the data files while they stay the same; a changed
+// file is noticed also when it keeps its length, and also when its time is an old one.
+TEST_F(Refusals, AChangedDataFileIsNoticed) {
+  auto dateBack = [](const char* name, int seconds) {
+    const timespec times[2] = {{time(nullptr) - seconds, 0}, {time(nullptr) - seconds, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, name, times, 0), 0);
+  };
+  dateBack("pieces.bit", 3600);
+  dateBack("bigfont.fon", 3600);
+  Expect(File, "", "settled data files");
+  Expect(File, "", "read again from what was kept");
+  Bytes pieces = ReadBytes("pieces.bit");
+  for (size_t i = 800 * 3; i < 800 * 4; ++i) // the white king on a light square
+    pieces[i] = uint8_t(~pieces[i]);
+  WriteBytes("pieces.bit", pieces);
+  dateBack("pieces.bit", 7200);
+  Expect(File, "square e4", "another pieces.bit of the same length, dated back");
 }
 
 TEST_F(Refusals, MissingDataFilesAreNamed) {
