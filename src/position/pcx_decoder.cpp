@@ -72,7 +72,7 @@ size_t DecodeLine(const uint8_t* data, size_t size, size_t at, uint8_t* out, int
 } // namespace
 
 bool IsPcxHeader(const uint8_t* data, size_t size) {
-  return size >= PcxHeaderSize && data[0] == 10 && KnownVersion(data[1]) && data[2] == 1;
+  return size >= 3 && data[0] == 10 && KnownVersion(data[1]) && data[2] == 1;
 }
 
 bool DecodeDiagramPcx(const uint8_t* data, size_t size, uint8_t* pixels, PositionError& error) {

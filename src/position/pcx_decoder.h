@@ -15,7 +15,8 @@ constexpr int DiagramRowBytes = 80; // bytes of one line of pixels
 constexpr int DiagramPixelBytes = DiagramSize * DiagramRowBytes;
 
 // True when the bytes start like a PCX file: the ZSoft mark 10, a known version (0, 2, 3, 4 or
-// 5) and run-length encoding.
+// 5) and run-length encoding; also a file cut short after these three bytes, which the decoder
+// then refuses as such.
 bool IsPcxHeader(const uint8_t* data, size_t size);
 
 // Decodes the file into pixels (640 lines of 80 bytes, 1 = white, bit 7 the leftmost pixel).

@@ -241,7 +241,10 @@ TEST(LooksLikePcx, TellsPicturesFromText) {
   Bytes header(128, 0);
   header[0] = 10, header[1] = 5, header[2] = 1;
   EXPECT_TRUE(LooksLikePcx(header.data(), header.size()));
-  EXPECT_FALSE(LooksLikePcx(header.data(), 127));
+  EXPECT_TRUE(LooksLikePcx(header.data(), 3)); // cut short, but a picture: refused as such
+  EXPECT_FALSE(LooksLikePcx(header.data(), 2));
+  header[1] = 1;
+  EXPECT_FALSE(LooksLikePcx(header.data(), header.size()));
   const std::string fen = "4k3/8/8/8/8/8/8/4K3";
   EXPECT_FALSE(LooksLikePcx(reinterpret_cast<const uint8_t*>(fen.data()), fen.size()));
 }
