@@ -24,7 +24,8 @@ namespace {
 
 uint8_t Pixels[DiagramPixelBytes + 16]; // the cells' lines are read 16 bytes at a time
 
-// The largest file read by name: far beyond a saved diagram (at most about 100 kB).
+// The largest file read by name: far beyond a saved diagram (the export writes at most about
+// 100 kB, and lines padded as far as the decoder accepts come to 1.3 MB at most).
 constexpr uint32_t MaxFileSize = 4u << 20;
 uint8_t FileBytes[MaxFileSize + 1];
 
