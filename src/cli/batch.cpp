@@ -82,7 +82,7 @@ void CatchInterrupts() {
 }
 
 constexpr int JobsPerWorker = 32; // fewer positions are not worth a process of their own
-constexpr int DefaultJobs = 4;
+constexpr int DefaultJobs = 3;
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';

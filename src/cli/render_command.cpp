@@ -121,7 +121,7 @@ CLI::App* SetupRender(CLI::App& app) {
   CLI::Option* jobs =
       sub->add_option(
              "-j,--jobs", Options.Jobs,
-             "render a batch in N processes at once (default: one per processor, at most 4)")
+             "render a batch in N processes at once (default: one per processor, at most 3)")
           ->type_name("N")
           ->check(CLI::Range(1, 64));
   CLI::Option* noProgress =
