@@ -424,7 +424,7 @@ int RunBatch(const BatchSettings& settings) {
   }
 
   BatchReport report;
-  if (settings.Progress && count > ProgressThreshold) ProgressStart(count);
+  if (settings.Progress) ProgressStart(count, ProgressThreshold);
   CatchInterrupts();
   const int workers = WorkersFor(settings, pending);
   if (workers <= 1 || !RenderInWorkers(jobs, settings, source, workers, report))
