@@ -11,6 +11,7 @@
 
 #include "export/diagram_export.h"
 #include "export/images.h"
+#include "platform/dos_files.h"
 #include "platform/file_identity.h"
 
 #include <cstdio>
@@ -90,9 +91,14 @@ struct Slot {
   int16_t First; // -1: empty slot
 };
 
+constexpr uint32_t PiecesBytes = 150 * CellSize, GlyphsBytes = sizeof GlyphTable;
+
 struct Catalogue {
   bool Ready;
   FileIdentity Pieces, Glyphs;
+  // The bytes of the data files that the catalogue was composed from, read before it was.
+  uint8_t PiecesCopy[PiecesBytes];
+  uint8_t GlyphsCopy[GlyphsBytes];
   uint8_t Cells[2][CatalogueSize][CellSize]; // [shade][entry], 80 lines of 10 bytes
   uint8_t Behind[16]; // room for reading the last line of the last entry 16 bytes at a time
   int16_t Next[2][CatalogueSize]; // next entry with the same interior hash; -1 at the end
@@ -284,6 +290,26 @@ uint8_t BlackSides(const uint8_t* cell, int stride) {
 
 } // namespace
 
+// Reads the first count bytes of the file; false when it cannot be read that far.
+bool ReadStart(const char* name, uint8_t* bytes, uint32_t count) {
+  DosFile file;
+  if (FileOpenRead(name, file) != DosOk) return false;
+  uint32_t got = 0;
+  const uint16_t result = FileRead(file, bytes, count, got);
+  FileClose(file);
+  return result == DosOk && got == count;
+}
+
+// Whether the data files still hold the bytes the catalogue was composed from: for files
+// written so lately that their identity cannot tell (a folder just filled with them).
+bool SameContent() {
+  static uint8_t pieces[PiecesBytes], glyphs[GlyphsBytes];
+  return ReadStart("pieces.bit", pieces, PiecesBytes) &&
+         std::memcmp(pieces, Cat.PiecesCopy, PiecesBytes) == 0 &&
+         ReadStart("bigfont.fon", glyphs, GlyphsBytes) &&
+         std::memcmp(glyphs, Cat.GlyphsCopy, GlyphsBytes) == 0;
+}
+
 bool PrepareCatalogue(PositionError& error) {
   FileIdentity pieces, glyphs;
   if (!FileIdentityOf("pieces.bit", pieces))
@@ -294,13 +320,21 @@ bool PrepareCatalogue(PositionError& error) {
                        "picture in the current folder");
   if (Cat.Ready && SameSettledFile(pieces, Cat.Pieces) && SameSettledFile(glyphs, Cat.Glyphs))
     return true;
+  if (Cat.Ready && pieces.Size >= PiecesBytes && glyphs.Size >= GlyphsBytes && SameContent()) {
+    Cat.Pieces = pieces;
+    Cat.Glyphs = glyphs;
+    return true;
+  }
   Cat.Ready = false;
-  if (pieces.Size < 150 * CellSize)
+  if (pieces.Size < PiecesBytes)
     return Fail(error, "pieces.bit is too short: it must hold 150 images of 80 x 80 pixels "
                        "(120,000 bytes)");
-  if (glyphs.Size < sizeof GlyphTable)
+  if (glyphs.Size < GlyphsBytes)
     return Fail(error, "bigfont.fon is too short: it must hold 256 glyphs of 16 x 32 pixels "
                        "(16,384 bytes)");
+  if (!ReadStart("pieces.bit", Cat.PiecesCopy, PiecesBytes) ||
+      !ReadStart("bigfont.fon", Cat.GlyphsCopy, GlyphsBytes))
+    return Fail(error, "the data files pieces.bit and bigfont.fon cannot be read");
   LoadGlyphs(); // the glyphs the export prints with, from the same file
   if (!Compose(error)) return false;
   Cat.Pieces = pieces;

@@ -4,8 +4,9 @@
 // bigfont.fon. Matching a cell of a picture against the catalogue says which contents can have
 // made it, and with which of the 16 combinations of outline sides.
 //
-// The catalogue is built on first use and kept while both data files stay the same, so that
-// reading many pictures composes the catalogue once.
+// The catalogue is built on first use and kept while both data files stay the same (the same
+// file identity, or for files written just now the same bytes), so that reading many pictures
+// composes the catalogue once.
 #pragma once
 #include "export/board.h"
 #include "position/position_text.h"
