@@ -14,11 +14,15 @@
 #include "platform/dos_files.h"
 #include "platform/file_identity.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+
+static_assert(std::endian::native == std::endian::little,
+              "a cell's lines are taken as little-endian words");
 
 namespace {
 
