@@ -57,8 +57,10 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& why
 }
 
 // Whether the name of a missing file looks like a position that was meant as --position: a
-// Fairy FEN has seven "/" between its ranks, a piece list spaces between its groups.
+// Fairy FEN has seven "/" between its ranks, a piece list spaces between its groups, and
+// neither has a dot or starts at the root like a path does.
 bool LooksLikePositionText(std::string_view name) {
+  if (name.empty() || name[0] == '/' || name.find('.') != std::string_view::npos) return false;
   int slashes = 0;
   for (char c : name)
     slashes += c == '/';
