@@ -20,7 +20,9 @@ GOALS = [
     ("frame-vs-memcpy", "frame", "memcpy", 0.5),
     ("drawboard-vs-direct", "drawboard", "direct", 0.5),
 ]
-MEDIANS = ["drawboard-3x3", "drawmenu", "getevent-idle", "pcx-encode-problem", "export"]
+MEDIANS = [
+    "drawboard-3x3", "drawmenu", "getevent-idle", "pcx-encode-problem", "export", "read-position",
+]
 
 
 def bench_medians(path):
