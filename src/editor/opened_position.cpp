@@ -74,6 +74,45 @@ bool EndsWithPcx(std::string_view name) {
          (name[3] | 0x20) == 'x';
 }
 
+// Whether the bytes are text that a person wrote: valid UTF-8 without control characters other
+// than tabs and line ends. Anything else is a file named by mistake, whose bytes are neither
+// read as a position nor shown.
+bool IsPlainText(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const uint8_t c = uint8_t(text[i]);
+    if (c < 0x80) {
+      if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F) return false;
+      ++i;
+      continue;
+    }
+    // A sequence of two to four bytes; the second byte's range excludes overlong forms,
+    // surrogates and code points beyond U+10FFFF.
+    size_t length = 0;
+    uint8_t low = 0x80, high = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+      length = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      length = 3;
+      if (c == 0xE0) low = 0xA0;
+      if (c == 0xED) high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      length = 4;
+      if (c == 0xF0) low = 0x90;
+      if (c == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (i + length > text.size()) return false;
+    for (size_t k = 1; k < length; ++k) {
+      const uint8_t next = uint8_t(text[i + k]);
+      if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
 // Line n (from 1) of text without its line end.
 std::string_view LineOf(std::string_view text, int n) {
   for (int line = 1; line < n; ++line) {
@@ -89,8 +128,7 @@ std::string_view LineOf(std::string_view text, int n) {
 // The line of the error and under it a "^" below the character of the column. Columns count
 // characters, so bytes that continue a UTF-8 sequence take no place; a tab stays a tab to keep
 // the alignment.
-std::string ShowPlace(std::string_view text, const PositionError& error) {
-  const std::string_view line = LineOf(text, error.Line > 0 ? error.Line : 1);
+std::string ShowPlace(std::string_view line, const PositionError& error) {
   std::string mark;
   int column = 1;
   for (size_t i = 0; i < line.size() && column < error.Column; ++i) {
@@ -107,17 +145,22 @@ bool OneLine(std::string_view text) {
   return end == std::string_view::npos || end + 1 == text.size();
 }
 
-// Reads a position text; on failure err names the source, the place and the reason.
-bool ReadText(std::string_view text, const std::string& source, Board& board, std::string& err) {
+// Reads a position text; on failure err names the source, the place and the reason. The place
+// in a file always names the line, as compilers and editors expect; that in a text of one line
+// given on the command line only the column.
+bool ReadText(std::string_view text, const std::string& source, bool file, Board& board,
+              std::string& err) {
   PositionError error;
   if (ReadPosition(text, notationAuto, board, error)) return true;
   err = "diagedit: " + source + ": ";
   if (error.Column > 0) {
-    if (error.Line > 1 || !OneLine(text)) err += "line " + std::to_string(error.Line) + ", ";
+    if (file || error.Line > 1 || !OneLine(text))
+      err += "line " + std::to_string(error.Line) + ", ";
     err += "column " + std::to_string(error.Column) + ": ";
   }
   err += std::string(error.Message) + "\n";
-  if (error.Column > 0) err += ShowPlace(text, error);
+  const std::string_view line = LineOf(text, error.Line > 0 ? error.Line : 1);
+  if (error.Column > 0 && !line.empty() && IsPlainText(line)) err += ShowPlace(line, error);
   return false;
 }
 
@@ -143,13 +186,13 @@ bool ReadFile(const std::string& path, Board& board, std::string& err) {
     err = "diagedit: " + source + ": not a PCX picture\n";
     return false;
   }
-  if (bytes.find('\0') != std::string::npos) {
+  if (!IsPlainText(bytes)) {
     err = "diagedit: " + source + ": neither a position text nor a saved diagram (PCX)\n";
     return false;
   }
   std::string_view text = bytes;
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3); // a byte order mark
-  return ReadText(text, source, board, err);
+  return ReadText(text, source, true, board, err);
 }
 
 } // namespace
@@ -160,7 +203,7 @@ bool OpenPosition(const EditorArguments& args, std::string& err) {
   if (args.OpenFile)
     ok = ReadFile(args.File, board, err);
   else if (args.OpenText)
-    ok = ReadText(args.PositionText, "--position", board, err);
+    ok = ReadText(args.PositionText, "--position", false, board, err);
   else
     return true;
   if (!ok) return false;

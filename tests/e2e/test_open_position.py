@@ -105,12 +105,12 @@ def SaveAs(s, name):
     e2e.Xdotool("type", "--delay", "30", name)
     e2e.Xdotool("key", "Return")
     s.Expect("Enter saves %s and closes the prompt" % name, prompt=None)
-    path = os.path.join(s.workdir, name)
+    path = os.path.join(s.workdir, name if "." in name else name + ".PCX")
     deadline = time.time() + e2e.WAIT_SECONDS
     while not os.path.exists(path) and time.time() < deadline:
         time.sleep(0.1)
     if not os.path.exists(path):
-        Fail("no %s in the folder after saving" % name)
+        Fail("no %s in the folder after saving" % os.path.basename(path))
     return path
 
 
@@ -120,12 +120,14 @@ PIECE_LIST_BOARD = Board({
     "e1": (0, 0, 0, 0), "d1": (0, 0, 1, 0), "a1": (0, 1, 2, 0), "e8": (2, 0, 0, 0),
     "c6": (2, 2, 4, 0), "f8": (1, 3, 2, 0), "d4": (1, 0, 5, 0)})
 
-# The same kinds in Fairy FEN from a file, with two lines' worth of file: the position, then
-# a line end.
-FEN_TEXT = "4k3/8/2n5/8/3P4/8/8/R2QK3\n"
+# Fairy FEN from a file, with what only it can say: neutral and turned pieces, characters (a
+# marker among them), and marked squares in the extension, a rectangle and a single square.
+FEN_TEXT = "4k2'A/1'x6/2*2n-*1B4/8/3P4/8/6C1/R2QK3 {marks=c3-d4,h8}\n"
 FEN_BOARD = Board({
-    "e8": (2, 0, 0, 0), "c6": (2, 0, 4, 0), "d4": (0, 0, 5, 0), "a1": (0, 0, 2, 0),
-    "d1": (0, 0, 1, 0), "e1": (0, 0, 0, 0)})
+    "e8": (2, 0, 0, 0), "h8": (3, 0, ord("A"), 1), "b7": (3, 0, ord("x"), 0),
+    "c6": (2, 2, 4, 0), "d6": (1, 1, 3, 0), "d4": (0, 0, 5, 1), "g2": (3, 0, 0x09, 0),
+    "a1": (0, 0, 2, 0), "d1": (0, 0, 1, 0), "e1": (0, 0, 0, 0), "c3": (3, 0, 0, 1),
+    "d3": (3, 0, 0, 1), "c4": (3, 0, 0, 1)})
 
 
 def main():
@@ -168,6 +170,13 @@ def main():
         s.Expect("plain start screen")
         e2e.MouseEditing(s)
         e2e.KeyboardEditing(s)
+        e2e.Xdotool("key", "alt+n")
+        s.Expect("Alt+N selects neutral", mode=1, color=1, line="T", cursor=1)
+        e2e.Xdotool("type", "--delay", "30", "lg5")
+        e2e.Xdotool("key", "Return")
+        s.Put("g5", 1, 1, 3)
+        s.Expect("typed L g 5 Enter puts a turned neutral bishop on g5", piece=3, line="Lg5",
+                 cursor=2)
         first = SaveAs(s, "diag")
         e2e.CheckDiagram(data, s.board, first)
         made = dict(s.board)
