@@ -7,6 +7,7 @@
 #include "support/test_paths.h"
 
 #include "export/diagram_export.h"
+#include "export/images.h"
 
 #include <cstdio>
 #include <cstring>
@@ -38,8 +39,21 @@ Board MixedBoard() {
   return b;
 }
 
-bool SameBoard(const Board& a, const Board& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
+// Equal boards; the squares that differ are reported.
+testing::AssertionResult SameBoard(const Board& a, const Board& b) {
+  std::string differ;
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c < 8; ++c) {
+      const Square &x = a[r][c], &y = b[r][c];
+      if (std::memcmp(&x, &y, sizeof x) == 0) continue;
+      char text[64];
+      std::snprintf(text, sizeof text, " %c%d {%d %d %d %d} not {%d %d %d %d}", 'a' + c, r + 1,
+                    x.Color, x.Rotation, x.Symbol, x.Marked, y.Color, y.Rotation, y.Symbol,
+                    y.Marked);
+      differ += text;
+    }
+  if (differ.empty()) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "squares differ:" << differ;
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
@@ -236,6 +250,7 @@ TEST_F(EditorSession, PositionErrorsNameThePlace) {
 TEST_F(EditorSession, SavedDiagramOpensAsItsBoard) {
   const Board made = MixedBoard();
   const uint8_t pcxName[] = {8, 'd', 'i', 'a', 'g', '.', 'P', 'C', 'X'};
+  LoadGlyphs(); // as start-up does: the export draws characters with them
   ASSERT_TRUE(ExportDiagram(pcxName, made));
   std::string err;
   ASSERT_TRUE(OpenPosition(FileArguments("diag.PCX"), err)) << err;
