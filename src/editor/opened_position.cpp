@@ -74,23 +74,27 @@ bool EndsWithPcx(std::string_view name) {
          (name[3] | 0x20) == 'x';
 }
 
-// Whether the bytes are text that a person wrote: valid UTF-8 without control characters other
-// than tabs and line ends. Anything else is a file named by mistake, whose bytes are neither
-// read as a position nor shown.
-bool IsPlainText(std::string_view text) {
+// Control characters other than tabs and line ends: a file holding them was named by mistake,
+// and its bytes are neither read as a position nor shown.
+bool HasControlCharacters(std::string_view text) {
+  for (char ch : text) {
+    const uint8_t c = uint8_t(ch);
+    if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F) return true;
+  }
+  return false;
+}
+
+// The offset of the first byte that is not part of valid UTF-8, or npos. The second byte's
+// range excludes overlong forms, surrogates and code points beyond U+10FFFF.
+size_t FirstUtf8Fault(std::string_view text) {
   size_t i = 0;
   while (i < text.size()) {
     const uint8_t c = uint8_t(text[i]);
-    if (c < 0x80) {
-      if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F) return false;
-      ++i;
-      continue;
-    }
-    // A sequence of two to four bytes; the second byte's range excludes overlong forms,
-    // surrogates and code points beyond U+10FFFF.
-    size_t length = 0;
+    size_t length = 1;
     uint8_t low = 0x80, high = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
+    if (c < 0x80) {
+      length = 1;
+    } else if (c >= 0xC2 && c <= 0xDF) {
       length = 2;
     } else if (c >= 0xE0 && c <= 0xEF) {
       length = 3;
@@ -101,16 +105,21 @@ bool IsPlainText(std::string_view text) {
       if (c == 0xF0) low = 0x90;
       if (c == 0xF4) high = 0x8F;
     } else {
-      return false;
+      return i;
     }
-    if (i + length > text.size()) return false;
+    if (i + length > text.size()) return i;
     for (size_t k = 1; k < length; ++k) {
       const uint8_t next = uint8_t(text[i + k]);
-      if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return false;
+      if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return i;
     }
     i += length;
   }
-  return true;
+  return std::string_view::npos;
+}
+
+// Text that a person wrote and that can be shown as it is.
+bool IsPlainText(std::string_view text) {
+  return !HasControlCharacters(text) && FirstUtf8Fault(text) == std::string_view::npos;
 }
 
 // Line n (from 1) of text without its line end.
@@ -186,8 +195,21 @@ bool ReadFile(const std::string& path, Board& board, std::string& err) {
     err = "diagedit: " + source + ": not a PCX picture\n";
     return false;
   }
-  if (!IsPlainText(bytes)) {
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+    err = "diagedit: " + source + ": UTF-16 text (a position text is read as UTF-8)\n";
+    return false;
+  }
+  if (HasControlCharacters(bytes)) {
     err = "diagedit: " + source + ": neither a position text nor a saved diagram (PCX)\n";
+    return false;
+  }
+  const size_t fault = FirstUtf8Fault(bytes);
+  if (fault != std::string::npos) {
+    int line = 1;
+    for (size_t i = 0; i < fault; ++i)
+      line += bytes[i] == '\n';
+    err = "diagedit: " + source + ": line " + std::to_string(line) +
+          ": not UTF-8 text (a position text is read as UTF-8)\n";
     return false;
   }
   std::string_view text = bytes;

@@ -137,6 +137,8 @@ TEST(OpenedPosition, FilesThatCannotBeOpened) {
   const std::string dir = ScratchDir();
   WriteFile(dir + "/text.pcx", "wKe1 sKe8\n");
   WriteFile(dir + "/nul.txt", std::string("wKe1\0sKe8", 9));
+  WriteFile(dir + "/latin1.txt", "wKe1\nsKe8 ch8 \xE9\n");
+  WriteFile(dir + "/utf16.txt", std::string("\xFF\xFEw\0K\0e\0001\0", 10));
   WriteFile(dir + "/huge.txt", std::string((4u << 20) + 1, ' '));
   struct Case {
     std::string Path;
@@ -147,6 +149,11 @@ TEST(OpenedPosition, FilesThatCannotBeOpened) {
       {dir + "/text.pcx", "diagedit: " + dir + "/text.pcx: not a PCX picture\n"},
       {dir + "/nul.txt",
        "diagedit: " + dir + "/nul.txt: neither a position text nor a saved diagram (PCX)\n"},
+      {dir + "/latin1.txt", "diagedit: " + dir +
+                                "/latin1.txt: line 2: not UTF-8 text (a position text is read as "
+                                "UTF-8)\n"},
+      {dir + "/utf16.txt",
+       "diagedit: " + dir + "/utf16.txt: UTF-16 text (a position text is read as UTF-8)\n"},
       {dir + "/huge.txt",
        "diagedit: " + dir + "/huge.txt: too large for a position or a saved diagram\n"},
       // A position typed without --position names no file; the message says what was meant.
