@@ -5,6 +5,7 @@
 #include "platform/key_words.h"
 #include "position/notations.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -226,9 +227,8 @@ bool ReadExtensionSquares(TextCursor& c, Board& board, bool chars, uint64_t& cha
           return Fail(error, c, "found %s after '-', expected the far corner of the region", what);
         }
       }
-      for (int r = row < row2 ? row : row2; r <= (row < row2 ? row2 : row); ++r) {
-        for (int f = column < column2 ? column : column2;
-             f <= (column < column2 ? column2 : column); ++f) {
+      for (int r = std::min(row, row2); r <= std::max(row, row2); ++r) {
+        for (int f = std::min(column, column2); f <= std::max(column, column2); ++f) {
           board[r][f].Marked = 1;
         }
       }

@@ -69,7 +69,7 @@ bool ReadPosition(std::string_view text, PositionNotation notation, Board& board
 // cannot carry go into the extension after the board field. ReadPosition of the result gives
 // the same board back (characters with a rotation other than 0 come back with rotation 0,
 // since no picture shows it). A square whose values lie outside their ranges (a colour above 3,
-// a piece type above 5) is written as an empty square.
+// a piece type above 5) is written as an empty square, and a rotation counts modulo 4.
 std::string WriteFairyFen(const Board& board);
 
 // The piece list of a board ("wKe1 wTa1h1 sDe8 nTLf8"); characters and marks, which piece

@@ -295,6 +295,27 @@ TEST(WriteFairyFen, WritesTheCanonicalForm) {
                                    "5/8/K7 {marks=a1-b2,h8;chars=d5:U+0020,e4:U+0027}");
 }
 
+TEST(WriteFairyFen, PutsOnlyMarksAndAwkwardCharactersIntoTheExtension) {
+  struct Case {
+    Board Position;
+    const char* Text;
+  };
+  const Case cases[] = {
+      {BoardOf({{"a1", Char('x')}, {"b1", Char('1')}, {"c1", Char('-')}, {"d1", Char('{')}}),
+       "8/8/8/8/8/8/8/'x'1'-'{4"},
+      {BoardOf({{"a1", Char(0xFF)}, {"h8", Char('/')}}),
+       "8/8/8/8/8/8/8/8 {chars=a1:U+00A0,h8:U+002F}"},
+      {BoardOf({{"a1", Mark}, {"a2", Mark}, {"b2", Mark}, {"h1", Mark}, {"h2", Mark}}),
+       "8/8/8/8/8/8/8/8 {marks=a1-a2,b2,h1-h2}"},
+      // Values that no editor stores: a colour above 3 or a type above 5 is an empty square, a
+      // rotation counts its quarter turns modulo 4.
+      {BoardOf({{"a1", Square{4, 0, 0, 0}}, {"b1", Square{0, 0, 6, 0}}, {"c1", White(K, 5)}}),
+       "8/8/8/8/8/8/8/2*1K5"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(WriteFairyFen(c.Position), c.Text);
+}
+
 TEST(WritePieceList, ListsWhiteBlackNeutralInTypeOrder) {
   Board board = BoardOf({{"e8", Black(D)},
                          {"f8", Neutral(T, 3)},
