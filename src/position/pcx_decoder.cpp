@@ -76,12 +76,12 @@ bool IsPcxHeader(const uint8_t* data, size_t size) {
 }
 
 bool DecodeDiagramPcx(const uint8_t* data, size_t size, uint8_t* pixels, PositionError& error) {
+  if (size > 0 && data[0] != 10)
+    return Fail(error, "not a PCX picture: the file does not start with the byte 10");
   if (size < PcxHeaderSize)
     return Fail(error,
                 "the file is too short for a PCX picture: %zu bytes, the header alone has %d", size,
                 PcxHeaderSize);
-  if (data[0] != 10)
-    return Fail(error, "not a PCX picture: the file does not start with the byte 10");
   if (!KnownVersion(data[1]))
     return Fail(error, "not a PCX picture of a known version: version byte %d", data[1]);
   if (data[2] != 1)
