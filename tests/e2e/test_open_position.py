@@ -7,7 +7,8 @@ Under a virtual X server that logs every client connecting to it:
 
 1. `diagedit --position TEXT` with a wrong position ends with exit code 2 and a message on
    standard error that names the place, and never connects to the X server (so no window can
-   have appeared); likewise a missing FILE.
+   have appeared); likewise a wrong position in a file, a missing file, an unknown option and
+   a cut-off saved diagram.
 2. `diagedit --position 'wKe1 ...'` shows the board with that position, drawn from the data
    files like the other end-to-end test paints it, everything else as at a plain start; Alt+B
    then ends the editor at once with code 0: an opened position counts as saved.
@@ -152,6 +153,11 @@ def main():
         RunRefused(editor, workdir, display, ["missing.txt"],
                    r"^diagedit: missing\.txt: No such file or directory\n$",
                    "a missing file ends with code 2 and no window")
+        with open(os.path.join(workdir, "wrong.txt"), "w", encoding="utf-8") as f:
+            f.write("wKe1\nsKe8 wTa9\n")
+        RunRefused(editor, workdir, display, ["wrong.txt"],
+                   r"^diagedit: wrong\.txt: line 2, column 8: .+\n  sKe8 wTa9\n {9}\^\n$",
+                   "a wrong position in a file ends with code 2 and no window")
         RunRefused(editor, workdir, display, ["--bogus"], r"^diagedit: unknown option '--bogus'",
                    "an unknown option ends with code 2 and no window")
 
@@ -189,6 +195,10 @@ def main():
                 Fail("again.PCX, saved from the opened diag.PCX, differs from diag.PCX")
         print("ok: saving the opened diag.PCX again gives the same bytes", flush=True)
         QuitAtOnce(s, "after saving again.PCX")
+        with open(first, "rb") as f, open(os.path.join(workdir, "cut.PCX"), "wb") as cut:
+            cut.write(f.read()[:2000])
+        RunRefused(editor, workdir, display, ["cut.PCX"], r"^diagedit: cut\.PCX: .+\n$",
+                   "a cut-off saved diagram ends with code 2 and no window")
         passed = True
     finally:
         for proc in reversed(e2e.PROCESSES):
