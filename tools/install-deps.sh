@@ -6,7 +6,7 @@ declare -A GROUPS_PKGS=(
   [build]="cmake g++ make libsdl2-dev libcli11-dev libspng-dev"
   [test]="googletest libgtest-dev xvfb xdotool imagemagick netpbm python3 python3-pil python3-xlib x11-utils"
   [data]="python3 python3-pil fonts-dejavu-core console-setup-linux xfonts-base"
-  [bench]="libbenchmark-dev python3 python3-pil xvfb xdotool x11-utils valgrind"
+  [bench]="libbenchmark-dev python3 python3-pil xvfb xdotool x11-utils x11-apps valgrind"
 )
 want=()
 for group in "$@"; do

@@ -2,7 +2,8 @@
 // event source, cursor, glyphs), then the display, the screen images, the empty board (with
 // the position of the command line put on it, when there is one), the menu, the first mode
 // table, the pointer and the main loop; at the end the 80 x 25 text mode.
-// A missing data file is noted on standard error; the editor runs on with blank images.
+// A missing data file is noted on standard error; the editor runs on with blank images. A data
+// file name that holds anything but a regular file counts as missing.
 #include "editor/editor.h"
 
 #include "editor/board_view.h"
@@ -35,7 +36,7 @@ constexpr DataFileNote DataFiles[3] = {
 void NoteMissingDataFiles() {
   for (const DataFileNote& note : DataFiles) {
     DosFile file;
-    if (FileOpenRead(note.Name, file) == DosOk) {
+    if (FileOpenData(note.Name, file) == DosOk) {
       FileClose(file);
       continue;
     }

@@ -1,6 +1,8 @@
 // Loading of the screen image set small.bit and the glyph file bigfont.fon at start-up, and the
 // image numbering shared by both image sets. A missing or short file leaves the tables (or
-// their rest) at 0, that is blank; nothing is reported and start-up goes on.
+// their rest) at 0, that is blank; nothing is reported and start-up goes on. Anything but a
+// regular file of those names (a FIFO, a device, a folder) counts as missing and is never
+// opened, so start-up cannot wait on it.
 #include "export/images.h"
 
 #include "platform/dos_files.h"
@@ -21,7 +23,7 @@ static void ReadInto(DosFile& file, void* buffer, uint32_t count) {
 
 void LoadScreenImages() {
   DosFile file;
-  if (FileOpenRead("small.bit", file) != DosOk) return;
+  if (FileOpenData("small.bit", file) != DosOk) return;
   // Images 1, 2, 76 and 77 are never shown; the two moves pass over them.
   ReadInto(file, ScreenImages.EmptyImage[0], sizeof ScreenImages.EmptyImage[0]);
   FileSeek(file, 600);
@@ -34,7 +36,7 @@ void LoadScreenImages() {
 
 void LoadGlyphs() {
   DosFile file;
-  if (FileOpenRead("bigfont.fon", file) != DosOk) return;
+  if (FileOpenData("bigfont.fon", file) != DosOk) return;
   ReadInto(file, GlyphTable, sizeof GlyphTable);
   FileClose(file);
 }
