@@ -66,7 +66,7 @@ fuzz: deps-test
 bench:
 	@tools/install-deps.sh build bench
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DDIAG_TESTS=OFF -DDIAG_BENCH=ON
-	cmake --build $(BUILD)-bench -j $(JOBS) --target diag_bench diagedit
+	cmake --build $(BUILD)-bench -j $(JOBS) --target diag_bench diagedit diagram
 	bench/run.sh $(BUILD)-bench $(BUILD)
 
 # Rebuilds data/ and the built-in character tables from the freely licensed fonts.

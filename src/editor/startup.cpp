@@ -1,6 +1,7 @@
 // Start-up and end of the editor: the units' own start-up steps in their required order (text,
-// event source, cursor, glyphs), then the display, the screen images, the empty board, the
-// menu, the first mode table, the pointer and the main loop; at the end the 80 x 25 text mode.
+// event source, cursor, glyphs), then the display, the screen images, the empty board (with
+// the position of the command line put on it, when there is one), the menu, the first mode
+// table, the pointer and the main loop; at the end the 80 x 25 text mode.
 // A missing data file is noted on standard error; the editor runs on with blank images. A data
 // file name that holds anything but a regular file counts as missing.
 #include "editor/editor.h"
@@ -9,6 +10,7 @@
 #include "editor/editor_state.h"
 #include "editor/main_loop.h"
 #include "editor/menu_view.h"
+#include "editor/opened_position.h"
 #include "export/images.h"
 #include "graphics/primitives.h"
 #include "graphics/text.h"
@@ -51,6 +53,7 @@ void StartEditor() {
   InitDisplay();
   LoadScreenImages();
   ClearBoard();
+  PlaceOpenedPosition();
   DrawBoard();
   DrawMenu();
   ActiveHandlers = PieceModeHandlers;
