@@ -33,7 +33,7 @@ constexpr DataFileNote DataFiles[3] = {
 void NoteMissingDataFiles() {
   for (const DataFileNote& note : DataFiles) {
     DosFile file;
-    if (FileOpenRead(note.Name, file) == DosOk) {
+    if (FileOpenData(note.Name, file) == DosOk) {
       FileClose(file);
       continue;
     }

@@ -86,7 +86,7 @@ static bool SetFileName(const uint8_t* name) {
 }
 
 bool ExportDiagram(const uint8_t* name, const Board& board) {
-  if (FileOpenRead("pieces.bit", ImageFile) != DosOk) return false;
+  if (FileOpenData("pieces.bit", ImageFile) != DosOk) return false;
   if (!SetFileName(name)) {
     FileClose(ImageFile);
     return false;
@@ -118,7 +118,7 @@ bool ExportDiagram(const uint8_t* name, const Board& board) {
 }
 
 bool ComposeDiagram(const Board& board, uint8_t* image) {
-  if (FileOpenRead("pieces.bit", ImageFile) != DosOk) return false;
+  if (FileOpenData("pieces.bit", ImageFile) != DosOk) return false;
   ExportBoard = &board;
   ImageFault = DosOk;
   for (int row = 7; row >= 0 && ImageFault == DosOk; --row) {

@@ -21,7 +21,7 @@ static void ReadInto(DosFile& file, void* buffer, uint32_t count) {
 
 void LoadScreenImages() {
   DosFile file;
-  if (FileOpenRead("small.bit", file) != DosOk) return;
+  if (FileOpenData("small.bit", file) != DosOk) return;
   // Images 1, 2, 76 and 77 are never shown; the two moves pass over them.
   ReadInto(file, ScreenImages.EmptyImage[0], sizeof ScreenImages.EmptyImage[0]);
   FileSeek(file, 600);
@@ -34,7 +34,7 @@ void LoadScreenImages() {
 
 void LoadGlyphs() {
   DosFile file;
-  if (FileOpenRead("bigfont.fon", file) != DosOk) return;
+  if (FileOpenData("bigfont.fon", file) != DosOk) return;
   ReadInto(file, GlyphTable, sizeof GlyphTable);
   FileClose(file);
 }

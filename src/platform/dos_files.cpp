@@ -8,6 +8,9 @@
 // records the position in the DosFile, and reads and writes name their position themselves.
 // Small files opened for reading are read from a shared read-only mapping, kept from one open
 // to the next while the file stays the same, so that the 64 reads of an export are copies.
+//
+// The data files are opened from the current folder and, where one is missing there, from the
+// installed copies in ../share/diagedit/ beside the folder of the program's own file.
 #include "platform/dos_files.h"
 
 #include "platform/key_words.h"
@@ -27,6 +30,7 @@
 
 FileFaultPlan FileFaults;
 FileTally FileCalls;
+const char* DataFolderOverride = nullptr;
 
 namespace {
 
@@ -222,12 +226,10 @@ uint16_t WriteErrorCode(int err) {
   }
 }
 
-uint16_t OpenPath(std::string_view name, int flags, DosFile& file) {
+uint16_t OpenHostPath(HostName& path, int flags, DosFile& file) {
   file.Fd = -1;
   file.Position = 0;
   file.Mapped = false;
-  HostName path;
-  if (!HostPath(name, path)) return DosPathNotFound;
   int fd;
   do {
     fd = open(path.CStr(), flags | O_CLOEXEC, 0666);
@@ -248,10 +250,72 @@ uint16_t OpenPath(std::string_view name, int flags, DosFile& file) {
   return DosOk;
 }
 
+uint16_t OpenPath(std::string_view name, int flags, DosFile& file) {
+  HostName path;
+  if (!HostPath(name, path)) {
+    file.Fd = -1;
+    file.Position = 0;
+    file.Mapped = false;
+    return DosPathNotFound;
+  }
+  return OpenHostPath(path, flags, file);
+}
+
+// The installed data folder, found at the first call.
+struct DataFolderRecord {
+  bool Found = false;
+  char Path[PATH_MAX] = {};
+};
+DataFolderRecord DataFolder;
+
+// The folder of the running program's file as the system names it, links resolved, with the
+// data folder's place beside it appended; "" when it cannot be read or is too long.
+void FindDataFolder() {
+  DataFolder.Found = true;
+  static constexpr char Beside[] = "../share/diagedit/";
+  char exe[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe);
+  if (n <= 0 || size_t(n) >= sizeof exe) return;
+  size_t slash = size_t(n);
+  while (slash > 0 && exe[slash - 1] != '/')
+    --slash;
+  if (slash == 0 || slash + sizeof Beside > sizeof DataFolder.Path) return;
+  std::memcpy(DataFolder.Path, exe, slash);
+  std::memcpy(DataFolder.Path + slash, Beside, sizeof Beside);
+}
+
+// The installed copy of the data file name (a bare name), opened for reading.
+uint16_t OpenInstalledCopy(std::string_view name, DosFile& file) {
+  const char* folder = InstalledDataFolder();
+  if (*folder == 0) return DosFileNotFound;
+  HostName leaf;
+  if (!HostPath(name, leaf)) return DosFileNotFound;
+  HostName path; // the folder's bytes as they are, then the name in UTF-8
+  for (const char* c = folder; *c != 0; ++c)
+    path.Add(*c);
+  for (size_t i = 0; i < leaf.Length; ++i)
+    path.Add(leaf.Text[i]);
+  if (path.Overflow) return DosFileNotFound;
+  return OpenHostPath(path, O_RDONLY, file);
+}
+
 } // namespace
 
 uint16_t FileOpenRead(std::string_view name, DosFile& file) {
   return OpenPath(name, O_RDONLY, file);
+}
+
+uint16_t FileOpenData(std::string_view name, DosFile& file) {
+  const uint16_t here = OpenPath(name, O_RDONLY, file);
+  if (here != DosFileNotFound || name.find_first_of("\\/") != std::string_view::npos) return here;
+  if (OpenInstalledCopy(name, file) == DosOk) return DosOk;
+  return here;
+}
+
+const char* InstalledDataFolder() {
+  if (DataFolderOverride != nullptr) return DataFolderOverride;
+  if (!DataFolder.Found) FindDataFolder();
+  return DataFolder.Path;
 }
 
 uint16_t FileCreate(std::string_view name, DosFile& file) {

@@ -38,6 +38,19 @@ struct DosFile {
 // its last page behind that end read as 0).
 enum : uint32_t { FileMapLimit = 1u << 20 };
 uint16_t FileOpenRead(std::string_view name, DosFile& file);
+// Opens one of the program's data files (small.bit, pieces.bit, bigfont.fon) for reading by its
+// bare name, from the current folder. Only where the current folder has no file of that name
+// (DosFileNotFound) is the installed copy opened instead, the file of that name in
+// InstalledDataFolder(); when that is missing too, the current folder's DosFileNotFound stands.
+// A name with a folder part is opened as FileOpenRead opens it.
+uint16_t FileOpenData(std::string_view name, DosFile& file);
+// The folder of the installed data files: "../share/diagedit/" seen from the folder that holds
+// the running program, found from the program's own path with every link resolved, so that an
+// install moved elsewhere or unpacked anywhere finds its own copies. "" when the program's path
+// cannot be found. Found once and kept.
+const char* InstalledDataFolder();
+// For tests: a folder (ending in "/") used instead of the one found from the program's path.
+extern const char* DataFolderOverride;
 // Creates a file for writing, truncating one of that name to length 0.
 uint16_t FileCreate(std::string_view name, DosFile& file);
 // Creates a file for writing that must not exist yet (DosFileExists otherwise).
