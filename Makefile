@@ -38,6 +38,7 @@ data:
 	@tools/install-deps.sh data
 	/usr/bin/python3 tools/make_rom_fonts.py
 	/usr/bin/python3 tools/make_data.py
+	/usr/bin/python3 tools/make_icon.py
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
