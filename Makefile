@@ -35,15 +35,19 @@ bench:
 	bench/run.sh $(BUILD)-bench $(BUILD)
 
 # Installs under PREFIX (default /usr/local), below DESTDIR when that is given.
+# The list of installed files is kept apart from CMake's own, which every install from this
+# build folder (the tests' too) overwrites.
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	cp $(BUILD)/install_manifest.txt $(BUILD)/installed_files.txt
 
 # Removes what the last "make install" from this build folder installed.
 uninstall:
-	@[ -f $(BUILD)/install_manifest.txt ] || { echo "nothing installed from $(BUILD)"; exit 1; }
-	xargs -d '\n' rm -f < $(BUILD)/install_manifest.txt
-	@sed -n 's|/share/diagedit/small.bit$$||p' $(BUILD)/install_manifest.txt | while read -r p; do \
+	@[ -f $(BUILD)/installed_files.txt ] || { echo "nothing installed from $(BUILD)"; exit 1; }
+	xargs -d '\n' rm -f < $(BUILD)/installed_files.txt
+	@sed -n 's|/share/diagedit/small.bit$$||p' $(BUILD)/installed_files.txt | while read -r p; do \
 	  rmdir "$$p/share/diagedit" "$$p/share/doc/diagedit" 2>/dev/null || true; done
+	rm -f $(BUILD)/installed_files.txt
 
 # The Debian package diagedit_VERSION_ARCH.deb, built with Debian's hardening flags in a build
 # folder of its own, then checked by lintian.

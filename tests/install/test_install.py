@@ -1,0 +1,332 @@
+#!/usr/bin/python3
+"""Tests of the installed editor: the files an install lays out, the Debian package, the
+manual pages and the desktop entry, and the installed editor itself in a real X window.
+
+Usage: test_install.py CHECK BUILD_DIR SOURCE_DIR WITH_DIAGRAM
+  CHECK         layout | window | package | manpages | desktop
+  WITH_DIAGRAM  1 when the build has the command-line tool, else 0
+
+Every install goes into a temporary folder (DESTDIR, dpkg -x), never into the machine itself.
+
+  layout    cmake --install into a temporary DESTDIR with prefix /usr/local: exactly the files
+            of the table below, with their modes, the data files equal to data/;
+  window    the editor installed so starts under Xvfb in an empty folder, shows its pieces
+            (the screen compared pixel by pixel with one painted from data/), places a king,
+            saves diag.PCX into that folder (compared with a diagram composed from data/) and
+            ends with code 0; it notes no missing data file;
+  package   cpack builds the .deb, whose files (dpkg -c) are the same table under /usr, owned
+            by root, with the run-time libraries among its dependencies; the editor unpacked
+            from it with dpkg -x starts in an empty folder and shows its pieces;
+  manpages  groff -ww and man -l render every installed page without a warning;
+  desktop   desktop-file-validate accepts the installed desktop entry.
+
+Exits 0 when the check passed, 1 on the first failure.
+"""
+
+import gzip
+import os
+import shutil
+import stat
+import subprocess
+import sys
+import tempfile
+import time
+
+SOURCE_DIR = os.path.abspath(sys.argv[3]) if len(sys.argv) == 5 else ""
+sys.path.insert(0, os.path.join(SOURCE_DIR, "tests", "e2e"))
+import test_editor_window as e2e  # noqa: E402  (the window driving and the painted screens)
+
+ICON_SIZES = (16, 32, 48, 64, 128, 256)
+DATA_FILES = ("small.bit", "pieces.bit", "bigfont.fon")
+
+
+def Fail(message):
+    e2e.Fail(message)
+
+
+def ExpectedFiles(with_diagram):
+    """The installed files below the prefix, each with its mode."""
+    programs = ["diagedit"] + (["diagram"] if with_diagram else [])
+    files = {"bin/" + p: 0o755 for p in programs}
+    files.update({"share/man/man1/%s.1.gz" % p: 0o644 for p in programs})
+    files.update({"share/diagedit/" + name: 0o644 for name in DATA_FILES})
+    files["share/applications/diagedit.desktop"] = 0o644
+    files.update({"share/icons/hicolor/%dx%d/apps/diagedit.png" % (n, n): 0o644
+                  for n in ICON_SIZES})
+    files.update({"share/doc/diagedit/" + name: 0o644
+                  for name in ("README.md", "LICENSE", "NOTICE", "copyright", "changelog.gz")})
+    return files
+
+
+def Run(command, **options):
+    result = subprocess.run(command, capture_output=True, timeout=120, **options)
+    if result.returncode != 0:
+        Fail("%s failed with code %d: %s" % (" ".join(command), result.returncode,
+                                            (result.stderr or result.stdout).decode().strip()))
+    return result
+
+
+def Install(build_dir, destdir, prefix="/usr/local"):
+    """cmake --install into destdir; the path of the installed prefix."""
+    env = dict(os.environ, DESTDIR=destdir)
+    Run(["cmake", "--install", build_dir, "--prefix", prefix], env=env)
+    return os.path.join(destdir, prefix.lstrip("/"))
+
+
+def Differences(found, expected, where):
+    missing = sorted(set(expected) - set(found))
+    extra = sorted(set(found) - set(expected))
+    problems = []
+    if missing:
+        problems.append("missing in %s: %s" % (where, " ".join(missing)))
+    if extra:
+        problems.append("not expected in %s: %s" % (where, " ".join(extra)))
+    return problems
+
+
+def CheckLayout(build_dir, with_diagram):
+    destdir = tempfile.mkdtemp(prefix="diagedit_install_")
+    try:
+        prefix = Install(build_dir, destdir)
+        found = {}
+        for folder, _, names in os.walk(destdir):
+            for name in names:
+                path = os.path.join(folder, name)
+                found[os.path.relpath(path, destdir)] = stat.S_IMODE(os.lstat(path).st_mode)
+        expected = {"usr/local/" + path: mode for path, mode in ExpectedFiles(with_diagram).items()}
+        problems = Differences(found, expected, "the DESTDIR")
+        problems += ["%s has mode %o, expected %o" % (p, found[p], m)
+                     for p, m in sorted(expected.items()) if p in found and found[p] != m]
+        for name in DATA_FILES:
+            with open(os.path.join(prefix, "share", "diagedit", name), "rb") as a, \
+                    open(os.path.join(SOURCE_DIR, "data", name), "rb") as b:
+                if a.read() != b.read():
+                    problems.append("the installed %s differs from data/%s" % (name, name))
+        if problems:
+            Fail("; ".join(problems))
+        print("ok: %d files, as the table has them" % len(found), flush=True)
+    finally:
+        shutil.rmtree(destdir, ignore_errors=True)
+
+
+# ---- the installed editor in a window
+
+
+class EmptyFolderSession(e2e.Session):
+    """The editor started in a folder that holds nothing; its log is kept elsewhere."""
+
+    def __init__(self, editor, data, workdir, logdir, display):
+        self.data, self.workdir, self.logpath = data, workdir, os.path.join(logdir, "editor.log")
+        env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11")
+        env.pop("WAYLAND_DISPLAY", None)
+        with open(self.logpath, "wb") as log:
+            self.proc = subprocess.Popen([editor], cwd=workdir, env=env, stdout=log, stderr=log)
+        e2e.PROCESSES.append(self.proc)
+        os.environ["DISPLAY"] = display
+        found = e2e.Run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
+                         "^Diagrammeditor$"])
+        if found is None or found.returncode != 0 or not found.stdout.split():
+            Fail("the window 'Diagrammeditor' did not appear (editor %s)" % self.State())
+        self.window = e2e.Window(int(found.stdout.split()[0]))
+        self.window.Move(*e2e.PARK)
+        e2e.Run(["xdotool", "windowfocus", "--sync", str(self.window.wid)])
+        self.board = {(r, c): (3, 0, 0, 0) for r in range(8) for c in range(8)}
+        self.look = {"board": self.board, "mode": 0, "color": 0, "rotation": 0, "piece": 0,
+                     "line": "K", "cursor": 2, "prompt": None, "confirm": False}
+
+    def Log(self):
+        with open(self.logpath, "rb") as f:
+            return f.read().decode(errors="replace")
+
+
+def RunInstalledEditor(editor, scratch, save):
+    """Starts editor in an empty folder and checks its screen; with save, also places a king,
+    saves and checks the file. Ends the editor and checks its exit code and its notes."""
+    for tool in ("Xvfb", "xdotool", "import", "xdpyinfo"):
+        if shutil.which(tool) is None:
+            Fail("%s is missing (tools/install-deps.sh test installs it)" % tool)
+    data = e2e.ReadData(SOURCE_DIR)
+    workdir, logdir = os.path.join(scratch, "empty"), os.path.join(scratch, "logs")
+    os.mkdir(workdir)
+    os.mkdir(logdir)
+    try:
+        display = e2e.StartXvfb(logdir)
+        s = EmptyFolderSession(editor, data, workdir, logdir, display)
+        s.Expect("the installed editor in an empty folder shows its pieces")
+        if save:
+            s.ClickSquare("e4")
+            s.Put("e4", 0, 0, 0)
+            s.Expect("left press on e4 puts a white king")
+            e2e.SaveThroughPrompt(s)
+            if sorted(os.listdir(workdir)) != ["diag.PCX"]:
+                Fail("the folder holds %s, expected only diag.PCX"
+                     % " ".join(sorted(os.listdir(workdir))))
+        e2e.Xdotool("key", "alt+b")  # nothing unsaved: the editor ends at once
+        try:
+            code = s.proc.wait(e2e.WAIT_SECONDS)
+        except subprocess.TimeoutExpired:
+            Fail("the editor is still running %d s after Alt+B" % e2e.WAIT_SECONDS)
+        if code != 0:
+            Fail("the editor ended with code %d, expected 0" % code)
+        if "fehlt" in s.Log():
+            Fail("the installed editor noted a missing data file: " + s.Log().strip())
+        print("ok: Alt+B ends the editor with code 0, no data file missing", flush=True)
+    finally:
+        for proc in reversed(e2e.PROCESSES):
+            e2e.Stop(proc)
+        e2e.PROCESSES.clear()
+
+
+def CheckWindow(build_dir):
+    scratch = tempfile.mkdtemp(prefix="diagedit_install_window_")
+    passed = False
+    try:
+        prefix = Install(build_dir, os.path.join(scratch, "destdir"))
+        RunInstalledEditor(os.path.join(prefix, "bin", "diagedit"), scratch, save=True)
+        passed = True
+    finally:
+        if passed:
+            shutil.rmtree(scratch, ignore_errors=True)
+        else:
+            print("files of the failed run are in " + scratch, flush=True)
+
+
+# ---- the Debian package
+
+
+def CheckPackage(build_dir, with_diagram):
+    scratch = tempfile.mkdtemp(prefix="diagedit_package_")
+    passed = False
+    try:
+        Run(["cpack", "-G", "DEB", "-B", scratch], cwd=build_dir)
+        debs = [n for n in os.listdir(scratch) if n.endswith(".deb")]
+        if len(debs) != 1 or not debs[0].startswith("diagedit_"):
+            Fail("cpack made %s, expected one diagedit_*.deb" % (" ".join(debs) or "no package"))
+        deb = os.path.join(scratch, debs[0])
+        print("ok: cpack made " + debs[0], flush=True)
+
+        files, folders, problems = {}, set(), []
+        for line in Run(["dpkg", "-c", deb]).stdout.decode().splitlines():
+            mode, owner, _, _, _, path = line.split(None, 5)
+            path = path.split(" -> ")[0]
+            path = path[1:] if path.startswith("./") else path
+            if owner != "root/root":
+                problems.append("%s is owned by %s" % (path, owner))
+            if mode.startswith("d"):
+                folders.add(path.rstrip("/"))
+            else:
+                files[path] = mode
+        expected = {"/usr/" + p: ("-rwxr-xr-x" if m == 0o755 else "-rw-r--r--")
+                    for p, m in ExpectedFiles(with_diagram).items()}
+        problems += Differences(files, expected, "the package")
+        problems += ["%s has mode %s, expected %s" % (p, files[p], m)
+                     for p, m in sorted(expected.items()) if p in files and files[p] != m]
+        needed = {os.path.dirname(p) for p in expected}
+        for p in list(needed):
+            while p not in ("/", ""):
+                needed.add(p)
+                p = os.path.dirname(p)
+        problems += ["the package has the folder %s, which holds none of its files" % f
+                     for f in sorted(folders - needed)]
+        depends = Run(["dpkg-deb", "-f", deb, "Depends"]).stdout.decode()
+        for library in ("libsdl2-2.0-0", "libc6", "libstdc++6"):
+            if library not in depends:
+                problems.append("Depends does not name %s: %s" % (library, depends.strip()))
+        if problems:
+            Fail("; ".join(problems))
+        print("ok: the package holds the %d files of the table" % len(files), flush=True)
+
+        root = os.path.join(scratch, "root")
+        Run(["dpkg", "-x", deb, root])
+        RunInstalledEditor(os.path.join(root, "usr", "bin", "diagedit"), scratch, save=False)
+        passed = True
+    finally:
+        if passed:
+            shutil.rmtree(scratch, ignore_errors=True)
+        else:
+            print("files of the failed run are in " + scratch, flush=True)
+
+
+# ---- manual pages and desktop entry
+
+
+def CheckManPages(build_dir, with_diagram):
+    destdir = tempfile.mkdtemp(prefix="diagedit_man_")
+    try:
+        man1 = os.path.join(Install(build_dir, destdir), "share", "man", "man1")
+        pages = ["diagedit"] + (["diagram"] if with_diagram else [])
+        env = dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8", MANPAGER="cat", PAGER="cat")
+        for page in pages:
+            path = os.path.join(man1, page + ".1.gz")
+            with gzip.open(path, "rb") as f:
+                source = f.read()
+            for command, kwargs in (
+                    (["groff", "-ww", "-man", "-Tutf8", "-z"], {"input": source}),
+                    (["man", "--warnings=w", "-l", path], {})):
+                result = subprocess.run(command, capture_output=True, timeout=60, env=env,
+                                        **kwargs)
+                if result.returncode != 0 or result.stderr.strip():
+                    Fail("%s on %s.1: code %d, %s" % (command[0], page, result.returncode,
+                                                     result.stderr.decode().strip()))
+            text = subprocess.run(["man", "-l", path], capture_output=True, env=env,
+                                  timeout=60).stdout.decode()
+            for section in ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "FILES",
+                            "EXIT STATUS", "EXAMPLES"):
+                if "\n" + section + "\n" not in text:
+                    Fail("%s.1 has no section %s" % (page, section))
+            print("ok: %s.1 renders without warnings and has every section" % page, flush=True)
+    finally:
+        shutil.rmtree(destdir, ignore_errors=True)
+
+
+def CheckDesktop(build_dir):
+    destdir = tempfile.mkdtemp(prefix="diagedit_desktop_")
+    try:
+        prefix = Install(build_dir, destdir)
+        entry = os.path.join(prefix, "share", "applications", "diagedit.desktop")
+        result = subprocess.run(["desktop-file-validate", entry], capture_output=True,
+                                timeout=60)
+        output = (result.stdout + result.stderr).decode().strip()
+        if result.returncode != 0 or output:
+            Fail("desktop-file-validate: code %d, %s" % (result.returncode, output))
+        with open(entry, encoding="utf-8") as f:
+            keys = dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
+        wanted = {"Name": "Diagrammeditor", "Name[en]": "Diagram Editor", "Exec": "diagedit",
+                  "Icon": "diagedit", "Terminal": "false"}
+        wrong = ["%s=%s (expected %s)" % (k, keys.get(k), v) for k, v in wanted.items()
+                 if keys.get(k) != v]
+        if "Graphics" not in keys.get("Categories", "").split(";"):
+            wrong.append("Categories=%s lacks Graphics" % keys.get("Categories"))
+        if wrong:
+            Fail("desktop entry: " + "; ".join(wrong))
+        print("ok: desktop-file-validate accepts diagedit.desktop", flush=True)
+    finally:
+        shutil.rmtree(destdir, ignore_errors=True)
+
+
+def main():
+    if len(sys.argv) != 5:
+        Fail("usage: test_install.py CHECK BUILD_DIR SOURCE_DIR WITH_DIAGRAM")
+    check, build_dir, with_diagram = sys.argv[1], os.path.abspath(sys.argv[2]), sys.argv[4] == "1"
+    tools = {"package": ["cpack", "dpkg", "dpkg-deb"], "manpages": ["groff", "man"],
+             "desktop": ["desktop-file-validate"]}
+    for tool in tools.get(check, []):
+        if shutil.which(tool) is None:
+            Fail("%s is missing (tools/install-deps.sh install installs it)" % tool)
+    if check == "layout":
+        CheckLayout(build_dir, with_diagram)
+    elif check == "window":
+        CheckWindow(build_dir)
+    elif check == "package":
+        CheckPackage(build_dir, with_diagram)
+    elif check == "manpages":
+        CheckManPages(build_dir, with_diagram)
+    elif check == "desktop":
+        CheckDesktop(build_dir)
+    else:
+        Fail("unknown check " + check)
+    print("PASS", flush=True)
+
+
+if __name__ == "__main__":
+    main()
