@@ -4,7 +4,7 @@
 set -euo pipefail
 declare -A GROUPS_PKGS=(
   [build]="cmake g++ make libsdl2-dev"
-  [test]="googletest libgtest-dev xvfb xdotool imagemagick netpbm python3 python3-pil x11-utils"
+  [test]="googletest libgtest-dev xvfb xdotool imagemagick netpbm python3 python3-pil python3-xlib x11-utils"
   [data]="python3 python3-pil fonts-dejavu-core console-setup-linux xfonts-base"
   [install]="dpkg-dev desktop-file-utils groff-base man-db"
   [package]="dpkg-dev lintian"

@@ -4,10 +4,13 @@
 // moves the input field to (20, 379), so the command line at (399, 240) is left untouched and
 // needs no redraw afterwards. It keeps the line, the cursor position and the whole active
 // handler table, runs the file-name table until the export succeeds or Esc is pressed, and
-// then puts everything back and paints the area in the background colour again.
+// then puts everything back and paints the area in the background colour again. Closing the
+// window while the prompt is open closes the prompt as Esc does and leaves the request to the
+// main loop, which then quits as "Beenden" does.
 //
 // The confirmation box (200, 200)-(400, 330) covers squares f1..h3 and a corner of the panel;
 // after the answer it is painted over, the menu is redrawn and the 3 x 3 block around g2.
+// Closing the window while it asks is answered by the question itself: the box stays.
 #include "editor/dialogs.h"
 
 #include "editor/board_view.h"
@@ -19,9 +22,12 @@
 #include "graphics/primitives.h"
 #include "graphics/text.h"
 #include "input/cursor.h"
+#include "platform/close_request.h"
 #include "platform/short_string.h"
 
 namespace {
+constexpr uint16_t KeyEsc = 0x011B;
+
 uint8_t UpperCase(uint8_t c) {
   return (c >= 'a' && c <= 'z') ? uint8_t(c - 32) : c;
 }
@@ -55,6 +61,12 @@ void PromptFileName() {
     Event ev;
     GetEvent(ev);
     DispatchEvent(ev);
+    if (CloseRequestPending() && Editor.Saved != 1) {
+      Event esc = {};
+      esc.What = evKey;
+      esc.KeyCode = KeyEsc;
+      EditLineKey(esc);
+    }
   }
   ActiveHandlers = keptHandlers;
 
@@ -95,6 +107,7 @@ void ConfirmQuit() {
   for (;;) {
     Event ev;
     GetEvent(ev);
+    TakeCloseRequest();
     if (CheckAnswer(ev)) break;
   }
 

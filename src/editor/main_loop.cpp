@@ -1,7 +1,8 @@
 // Main loop, mode tables and menu selection. Items 0..2 choose the piece colour, 3 letter mode
 // and 4 mark mode, each moving the selection frame and resetting the command line; 5 turns the
 // rotation a quarter further, 6 opens the file-name prompt and 7 requests quit. The palette is
-// redrawn after every item so it shows the current colour and rotation.
+// redrawn after every item so it shows the current colour and rotation. Closing the window is
+// item 7 too, taken in turn after the event before it.
 #include "editor/main_loop.h"
 
 #include "editor/command_line.h"
@@ -12,6 +13,7 @@
 #include "graphics/lines.h"
 #include "graphics/primitives.h"
 #include "input/cursor.h"
+#include "platform/close_request.h"
 
 const HandlerTable PieceModeHandlers = {
     {IgnoreEvent, HotKeyHandler, PieceModePress, IgnoreEvent, IgnoreEvent, IgnoreEvent, BlinkTick}};
@@ -40,6 +42,7 @@ void MainLoop() {
     Event ev;
     GetEvent(ev);
     DispatchEvent(ev);
+    if (TakeCloseRequest()) SelectMenuItem(ItemQuit);
     if (Editor.QuitRequested == 1 && Editor.Saved == 0) ConfirmQuit();
     if (Editor.QuitRequested != 0) return;
   }

@@ -172,9 +172,9 @@ bool HostPath(std::string_view name, HostName& path) {
     if (c == 0) return false;
     if (c == '\\') {
       path.Add('/');
-    } else if (c < 0x80) {
+    } else if (c >= 0x20 && c < 0x7F) {
       path.Add(char(c));
-    } else {
+    } else { // the upper half, and the symbols of 01h..1Fh and 7Fh ("\x15" is "§")
       AppendUtf8(path, Cp437ToUnicode[c]);
     }
   }

@@ -1,11 +1,12 @@
 // The headless host: instead of a window and a person, a script feeds the keyboard buffer, the
-// mouse driver and the tick count, one step per keyboard poll, so that tests can drive the
-// whole program and look at the picture in between. Running out of script stops the run with
-// a message, so a program that waits for input it will never get fails instead of hanging.
+// mouse driver, the close request and the tick count, one step per keyboard poll, so that tests can
+// drive the whole program and look at the picture in between. Running out of script stops the run
+// with a message, so a program that waits for input it will never get fails instead of hanging.
 #include "platform/headless_host.h"
 
 #include "platform/bios_keyboard.h"
 #include "platform/bios_timer.h"
+#include "platform/close_request.h"
 #include "platform/host.h"
 #include "platform/mouse_driver.h"
 #include "platform/vga.h"
@@ -64,6 +65,10 @@ void Poll() {
     // before a click is also handled before it.
     if (KeyboardHasKey()) return;
     MouseDriverReport(step.X, step.Y, step.Buttons);
+    break;
+  case ScriptStep::Close:
+    if (KeyboardHasKey()) return; // in turn, as the mouse
+    PostCloseRequest();
     break;
   case ScriptStep::Ticks:
     Headless.Ticks = uint32_t((uint64_t(Headless.Ticks) + step.TickSteps) % TicksPerDay);
@@ -155,6 +160,10 @@ ScriptStep ScriptTicks(uint32_t steps) {
   ScriptStep step{ScriptStep::Ticks};
   step.TickSteps = steps;
   return step;
+}
+
+ScriptStep ScriptClose() {
+  return ScriptStep{ScriptStep::Close};
 }
 
 ScriptStep ScriptIdle() {

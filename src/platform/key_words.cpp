@@ -173,6 +173,14 @@ uint16_t FixedWord(uint16_t usage, uint8_t mods) {
   return 0;
 }
 
+// A typed symbol whose code page 437 byte a key already gives: 08h, 0Dh and 1Bh are what
+// Backspace, Enter and Esc deliver, and code 0 marks a key without a character. Typing such a
+// symbol would act as that key, so it is not typed. The other symbols of 01h..1Fh (the section
+// sign 15h, the pilcrow 14h, the card suits) and the house 7Fh are characters like any other.
+bool ActsAsKey(uint8_t byte) {
+  return byte == 0x00 || byte == 0x08 || byte == 0x0D || byte == 0x1B;
+}
+
 } // namespace
 
 void KeyFlush(KeyWordList& out) {
@@ -237,8 +245,7 @@ void KeyText(const char* utf8, KeyWordList& out) {
   while (pos < length) {
     uint32_t cp = NextUtf8(utf8, length, pos);
     uint8_t byte;
-    if (!UnicodeToCp437(cp, byte)) continue;
-    if (byte < 0x20 || byte == 0x7F) continue;
+    if (!UnicodeToCp437(cp, byte) || ActsAsKey(byte)) continue;
     Add(out, uint16_t(Keys.TextScan << 8 | byte));
   }
   Keys.TextScan = 0;

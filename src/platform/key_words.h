@@ -75,7 +75,9 @@ struct KeyWordList {
 // take their letter from the layout: Alt+Z is 2C00h wherever the layout has its Z.
 void KeyPressed(uint16_t usage, char letter, uint8_t mods, KeyWordList& out);
 // The window system sent typed text (UTF-8). Characters outside code page 437 are dropped, as
-// are those that would read as control keys (code page 437 bytes below 20h and 7Fh).
+// are the three symbols whose bytes would read as Backspace, Enter and Esc (08h, 0Dh, 1Bh);
+// the other symbols of 01h..1Fh and 7Fh (the section sign 15h, the pilcrow 14h) are typed.
+// Control characters themselves (U+0001..U+001F, U+007F) are no code page 437 characters.
 void KeyText(const char* utf8, KeyWordList& out);
 // Any other event, or the end of a batch of events: a Right Alt+letter still waiting for its
 // text is a hot key after all, and the press is done with: later text is typed on its own

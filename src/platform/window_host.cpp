@@ -6,9 +6,10 @@
 // in the order they happened), then hands out at most one item: a key word into the keyboard
 // buffer, or a mouse state to the mouse driver, which calls the program's handler. Nothing is
 // handed out while a key still waits in the buffer, so the program sees every key and every
-// mouse report before the next one arrives and no press or release is overwritten. Consecutive
-// pure movements merge in the queue. A changed picture is shown at most every 16 ms. When the
-// program polls again and again and nothing happens, the poll sleeps until the next input,
+// mouse report before the next one arrives and no press or release is overwritten. Closing the
+// window is a close request (close_request.h), queued and handed out in turn like a key.
+// Consecutive pure movements merge in the queue. A changed picture is shown at most every 16 ms.
+// When the program polls again and again and nothing happens, the poll sleeps until the next input,
 // the next timer tick or the next due picture, so a waiting editor costs next to no time.
 //
 // The picture is the converted video memory in a streaming texture, scaled without smoothing
@@ -19,6 +20,7 @@
 
 #include "platform/bios_keyboard.h"
 #include "platform/bios_timer.h"
+#include "platform/close_request.h"
 #include "platform/host.h"
 #include "platform/interrupts.h"
 #include "platform/key_words.h"
@@ -36,10 +38,9 @@
 namespace {
 
 constexpr uint32_t PresentIntervalMs = 16;
-constexpr uint16_t CloseKeyWord = 0x3000; // Alt+B, "Beenden"
 constexpr int QueueSize = 1024;
 
-enum ItemKind : uint8_t { ItemKey, ItemMove, ItemButtons };
+enum ItemKind : uint8_t { ItemKey, ItemMove, ItemButtons, ItemClose };
 
 struct InputItem {
   ItemKind Kind;
@@ -284,9 +285,8 @@ bool TakeEvent(const SDL_Event& e, bool& closeQueued) {
     }
     [[fallthrough]];
   case SDL_QUIT:
-    // Closing the window is choosing "Beenden"; the window's close request and the quit
-    // request that follows it ask once.
-    if (!closeQueued) Enqueue({ItemKey, CloseKeyWord, 0, 0, 0});
+    // The window's close request and the quit request that follows it ask once.
+    if (!closeQueued) Enqueue({ItemClose, 0, 0, 0, 0});
     closeQueued = true;
     return true;
   default: return mattered;
@@ -315,6 +315,8 @@ bool HandOut() {
   --q.Count;
   if (item.Kind == ItemKey) {
     KeyboardPush(item.KeyWord);
+  } else if (item.Kind == ItemClose) {
+    PostCloseRequest();
   } else {
     MouseDriverReport(item.X, item.Y, item.Buttons);
   }

@@ -259,6 +259,10 @@ void EditorSession::Ticks(int events) {
     Steps.push_back(ScriptTicks(1));
 }
 
+void EditorSession::Close() {
+  Steps.push_back(ScriptClose());
+}
+
 void EditorSession::Call(std::function<void()> action) {
   Steps.push_back(ScriptCall(std::move(action)));
 }

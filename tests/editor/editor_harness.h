@@ -87,6 +87,7 @@ protected:
   // since a press reported with a movement does not move it.
   void MovePointer(int x, int y);
   void Ticks(int events); // that many single tick steps, one tick event each
+  void Close();           // the window system asks to close the window
   void Call(std::function<void()> action);
   // Changes the expected look, then compares the whole screen with it.
   void Expect(const std::string& what, std::function<void(Look&)> change = nullptr);

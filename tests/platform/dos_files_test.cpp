@@ -174,6 +174,17 @@ TEST_F(DosFilesTest, CodePage437NamesBecomeUtf8) {
   EXPECT_EQ(FileClose(file), DosOk);
   struct stat st;
   EXPECT_EQ(stat("Weiß-äöü.pcx", &st), 0);
+  // The bytes below 20h and 7Fh are the symbols the screen shows for them, not control bytes.
+  ASSERT_EQ(FileCreate("\x15"
+                       "1-\x14\x7F.pcx",
+                       file),
+            DosOk);
+  EXPECT_EQ(FileClose(file), DosOk);
+  EXPECT_EQ(stat("§1-¶⌂.pcx", &st), 0);
+  EXPECT_NE(stat("\x15"
+                 "1-\x14\x7F.pcx",
+                 &st),
+            0);
 }
 
 TEST_F(DosFilesTest, RenameReplacesAndEraseRemoves) {

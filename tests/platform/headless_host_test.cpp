@@ -1,11 +1,12 @@
 // The headless host: script steps handed out at the keyboard polls in order, Call steps in
-// between, the display's opening and closing, the loud end of a script that ran out, and the
-// PNG of the screen as an independent reader sees it.
+// between, a close request in turn with the keys, the display's opening and closing, the loud end
+// of a script that ran out, and the PNG of the screen as an independent reader sees it.
 #include "platform/headless_host.h"
 
 #include "platform/bios_keyboard.h"
 #include "platform/bios_timer.h"
 #include "platform/bios_video.h"
+#include "platform/close_request.h"
 #include "platform/mouse_driver.h"
 #include "platform/vga.h"
 #include "support/test_paths.h"
@@ -69,6 +70,20 @@ TEST(HeadlessHost, KeyWaitsWhileTheBufferIsFull) {
   for (int i = 0; i < KeyBufferSize; ++i)
     EXPECT_EQ(BiosReadKey(), i + 1);
   EXPECT_EQ(BiosReadKey(), 0x1C0D);
+}
+
+TEST(HeadlessHost, CloseRequestWaitsForTheKeyBeforeIt) {
+  StartHeadlessHost({ScriptKey(0x1E61), ScriptClose(), ScriptKey(0x3062), ScriptIdle()});
+  EXPECT_TRUE(BiosKeyWaiting());
+  EXPECT_TRUE(BiosKeyWaiting());
+  EXPECT_FALSE(CloseRequestPending()) << "the key a is still waiting";
+  EXPECT_EQ(BiosReadKey(), 0x1E61);
+  EXPECT_FALSE(BiosKeyWaiting());
+  EXPECT_TRUE(CloseRequestPending());
+  EXPECT_TRUE(BiosKeyWaiting());
+  EXPECT_TRUE(TakeCloseRequest());
+  EXPECT_FALSE(TakeCloseRequest()) << "taken once";
+  EXPECT_EQ(BiosReadKey(), 0x3062);
 }
 
 TEST(HeadlessHost, RecordsOpeningAndClosingOfTheDisplay) {

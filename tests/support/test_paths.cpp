@@ -5,6 +5,10 @@
 #include <string>
 #include <unistd.h>
 
+std::string SourceDir() {
+  return DIAG_SOURCE_DIR;
+}
+
 std::string DataDir() {
   return std::string(DIAG_SOURCE_DIR) + "/data";
 }

@@ -2,7 +2,8 @@
 #pragma once
 #include <string>
 
-// The repository's data/ folder (small.bit, pieces.bit, bigfont.fon).
+// The repository's top folder, and its data/ folder (small.bit, pieces.bit, bigfont.fon).
+std::string SourceDir();
 std::string DataDir();
 // The build folder.
 std::string BinaryDir();

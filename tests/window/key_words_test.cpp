@@ -65,7 +65,8 @@ const KeyCase KeyCases[] = {
     {"u umlaut", UsageLeftBracket, 0, 0, "\xC3\xBC", {0x1A81}},
     {"keypad 7 with Num Lock", UsageKeypad7, 0, KeyModNumLock, "7", {0x4737}},
     {"a character outside code page 437", UsageA, 'a', 0, "\xE2\x82\xAC", {}},
-    {"section sign would read as Ctrl+U", 0x20, 0, KeyModShift, "\xC2\xA7", {}},
+    {"section sign, Shift+3 on a German layout", 0x20, 0, KeyModShift, "\xC2\xA7", {0x0415}},
+    {"pilcrow, AltGr+R on a German layout", 0x15, 'r', KeyModRightAlt, "\xC2\xB6", {0x1314}},
     // Keys with words of their own, whatever the modifiers.
     {"Enter", UsageEnter, 0, 0, nullptr, {0x1C0D}},
     {"keypad Enter", UsageKeypadEnter, 0, 0, nullptr, {0x1C0D}},
@@ -120,6 +121,55 @@ TEST(KeyWords, TextLaterInTheBatchIsTypedOnItsOwn) {
   EXPECT_EQ(out.Words[0], 0x1C0D);
   EXPECT_EQ(out.Words[1], 0x0078);
   EXPECT_EQ(out.Words[2], 0x0082);
+}
+
+TEST(KeyWords, SymbolsBelow20hAreTypedExceptThoseOfTheEditingKeys) {
+  const struct {
+    const char* Text;
+    std::vector<uint16_t> Words;
+  } cases[] = {
+      {"\xC2\xA7\xC2\xB6", {0x15, 0x14}},         // section sign, pilcrow
+      {"\xE2\x98\xBA\xE2\x99\xA5", {0x01, 0x03}}, // smiling face, heart
+      {"\xE2\x97\x8B\xE2\x97\x99", {0x09, 0x0A}}, // circle, inverse circle: not Tab, not a newline
+      {"\xE2\x96\xBC\xE2\x8C\x82", {0x1F, 0x7F}}, // last below 20h, the house
+      // Inverse bullet, eighth note, left arrow: the bytes of Backspace, Enter and Esc.
+      {"\xE2\x97\x98"
+       "a\xE2\x99\xAA"
+       "b\xE2\x86\x90"
+       "c",
+       {0x61, 0x62, 0x63}},
+      // Control characters themselves are no characters of the set.
+      {"\x01\x08\x09\x0A\x0D\x1B\x7F"
+       "d",
+       {0x64}},
+  };
+  for (const auto& c : cases) {
+    KeyWordList out = {};
+    KeyText(c.Text, out);
+    EXPECT_EQ(std::vector<uint16_t>(out.Words, out.Words + out.Count), c.Words) << c.Text;
+  }
+  // Every byte but 00h, 08h, 0Dh and 1Bh is typed as itself.
+  for (int b = 1; b < 256; ++b) {
+    std::string utf8;
+    uint32_t cp = Cp437ToUnicode[b];
+    if (cp < 0x80) {
+      utf8 += char(cp);
+    } else if (cp < 0x800) {
+      utf8 += char(0xC0 | (cp >> 6));
+      utf8 += char(0x80 | (cp & 0x3F));
+    } else {
+      utf8 += char(0xE0 | (cp >> 12));
+      utf8 += char(0x80 | ((cp >> 6) & 0x3F));
+      utf8 += char(0x80 | (cp & 0x3F));
+    }
+    KeyWordList out = {};
+    KeyText(utf8.c_str(), out);
+    const bool editingKey = b == 0x08 || b == 0x0D || b == 0x1B;
+    ASSERT_EQ(out.Count, editingKey ? 0 : 1) << std::hex << b;
+    if (!editingKey) {
+      EXPECT_EQ(out.Words[0], b) << std::hex << b;
+    }
+  }
 }
 
 TEST(KeyWords, MalformedUtf8IsDroppedAndTheRestKept) {

@@ -1,10 +1,11 @@
 // The window host in a real window on a virtual X server (run_under_xvfb.sh starts one): real
 // keys and mouse clicks sent with xdotool reach the keyboard buffer and the mouse driver's
-// handler, drawing in video memory shows in the window, closing the window asks to quit, and
-// without a display the program ends with a message.
+// handler, drawing in video memory shows in the window, closing the window posts one close
+// request in turn with the keys, and without a display the program ends with a message.
 #include "platform/bios_keyboard.h"
 #include "platform/bios_timer.h"
 #include "platform/bios_video.h"
+#include "platform/close_request.h"
 #include "platform/mouse_driver.h"
 #include "platform/runtime.h"
 #include "platform/vga.h"
@@ -22,8 +23,8 @@
 
 namespace {
 
-// What the program saw, in the order it saw it: key words read from the keyboard service and
-// the mouse driver's calls of the handler.
+// What the program saw, in the order it saw it: key words read from the keyboard service, the
+// mouse driver's calls of the handler, and close requests (IsKey and IsClose both set).
 struct Seen {
   bool IsKey;
   uint16_t KeyWord;
@@ -70,9 +71,10 @@ protected:
   }
   void TearDown() override { BiosSetVideoMode(VideoModeText); }
 
-  // One turn of the program's loop: poll, and read the key if one is waiting.
+  // One turn of the program's loop: poll, read the key if one is waiting, take a close request.
   void Turn() {
     if (BiosKeyWaiting()) Log.push_back({true, BiosReadKey(), 0, 0, 0, 0});
+    if (TakeCloseRequest()) Log.push_back({true, CloseMark, 0, 0, 0, 0});
   }
   // Turns until the log holds at least count entries or ten seconds have passed.
   void TurnUntil(size_t count) {
@@ -116,6 +118,7 @@ protected:
   }
 
   std::string WindowId;
+  static constexpr uint16_t CloseMark = 0xFFFF; // a close request among the key words
 };
 
 TEST_F(WindowHost, WindowIsTwiceTheScreenOnA1280x1024Desktop) {
@@ -144,6 +147,22 @@ TEST_F(WindowHost, RealKeysArriveAsKeyWordsInOrder) {
   EXPECT_EQ(keys[5], 0x4B00);
   EXPECT_EQ(keys[6] & 0xFF, 0x84);
   EXPECT_EQ(keys[7] & 0xFF, 0xE1);
+}
+
+TEST_F(WindowHost, SymbolsBelow20hArriveExceptThoseOfTheEditingKeys) {
+  Log.clear();
+  // Section sign and pilcrow (15h, 14h), then the inverse bullet, the eighth note and the left
+  // arrow, whose bytes 08h, 0Dh and 1Bh would act as Backspace, Enter and Esc, then x.
+  ASSERT_EQ(Shell("sh -c 'xdotool type --delay 30 \"\302\247\302\266\342\227\230\342\231\252"
+                  "\342\206\220x\" &'"),
+            0);
+  TurnUntil(3);
+  Settle();
+  std::vector<uint16_t> keys = Keys();
+  ASSERT_EQ(keys.size(), 3u) << KeysText();
+  EXPECT_EQ(keys[0] & 0xFF, 0x15);
+  EXPECT_EQ(keys[1] & 0xFF, 0x14);
+  EXPECT_EQ(keys[2], 0x2D78);
 }
 
 TEST_F(WindowHost, RealClickReachesTheHandlerAtEightTimesThePixel) {
@@ -306,10 +325,10 @@ TEST_F(WindowHost, ResizedWindowShowsThePictureLetterboxed) {
   EXPECT_EQ(shot.At(600, 540), 0x000000u);
 }
 
-TEST_F(WindowHost, ClosingTheWindowIsAltB) {
+TEST_F(WindowHost, ClosingTheWindowIsOneCloseRequestAndNoKey) {
   Log.clear();
-  // What the window system sends when the user closes the window: the window's close request,
-  // then the request to quit. Both together ask once.
+  // What SDL reports when the user closes the window: the window's close request, then the
+  // request to quit. Both together are one request.
   SDL_Event close = {};
   close.type = SDL_WINDOWEVENT;
   close.window.event = SDL_WINDOWEVENT_CLOSE;
@@ -319,7 +338,26 @@ TEST_F(WindowHost, ClosingTheWindowIsAltB) {
   ASSERT_EQ(SDL_PushEvent(&quit), 1);
   TurnUntil(1);
   Settle();
-  EXPECT_EQ(Keys(), std::vector<uint16_t>{0x3000});
+  EXPECT_EQ(Keys(), std::vector<uint16_t>{CloseMark}) << KeysText();
+}
+
+TEST_F(WindowHost, WindowManagersCloseMessageComesInTurnWithTheKeys) {
+  Log.clear();
+  // a, the WM_DELETE_WINDOW message a window manager sends for its close button, b; all three
+  // wait in the queue while the program polls without reading the key.
+  const std::string close = SourceDir() + "/tools/wm_delete_window.py " + WindowId;
+  ASSERT_EQ(Shell("xdotool key a"), 0);
+  ASSERT_EQ(Shell(close), 0);
+  ASSERT_EQ(Shell("xdotool key b"), 0);
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+  while (std::chrono::steady_clock::now() < end)
+    BiosKeyWaiting();
+  EXPECT_FALSE(CloseRequestPending()) << "the close request waits behind the key a";
+  TurnUntil(3);
+  Settle();
+  EXPECT_EQ(Keys(), (std::vector<uint16_t>{0x1E61, CloseMark, 0x3062})) << KeysText();
+  // The window is still there: closing is the program's decision.
+  EXPECT_FALSE(Capture("xdotool search --name '^Diagrammeditor$'").empty());
 }
 
 TEST_F(WindowHost, TicksFollowTheWallClock) {
