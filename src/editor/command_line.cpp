@@ -12,6 +12,7 @@
 
 #include "editor/editor_state.h"
 #include "editor/menu_view.h"
+#include "editor/save_failure.h"
 #include "export/diagram_export.h"
 #include "graphics/lines.h"
 #include "graphics/primitives.h"
@@ -141,6 +142,7 @@ void ExecuteLine() {
   const InputLineString& line = Editor.InputLine;
   if (Editor.FileNameEntry == 1) {
     Editor.Saved = ExportDiagram(line.Ptr(), Diagram) ? 1 : 0;
+    if (Editor.Saved == 0) NoteFailedSave(); // the prompt stays open; the reason goes to stderr
     return;
   }
   // The filter has run after every change, so a file and a rank that are not code 0 are

@@ -1,7 +1,8 @@
 // Start-up and end of the editor: the units' own start-up steps in their required order (text,
 // event source, cursor, glyphs), then the display, the screen images, the empty board, the
 // menu, the first mode table, the pointer and the main loop; at the end the 80 x 25 text mode.
-// A missing data file is noted on standard error; the editor runs on with blank images.
+// A missing data file is noted on standard error; the editor runs on with blank images. A data
+// file name that holds anything but a regular file counts as missing.
 #include "editor/editor.h"
 
 #include "editor/board_view.h"

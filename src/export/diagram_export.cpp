@@ -13,6 +13,7 @@
 
 uint8_t RowBand[80 * 80];
 uint8_t CellImage[800];
+ExportFailureRecord ExportFailure;
 
 static DosFile ImageFile;        // pieces.bit, open for the duration of one export
 static const Board* ExportBoard; // the board being exported
@@ -85,12 +86,20 @@ static bool SetFileName(const uint8_t* name) {
   return true;
 }
 
+// Notes why the export failed; false, for the caller to return.
+static bool Failed(uint8_t cause, uint16_t code, uint8_t fileStep = 0) {
+  ExportFailure.Cause = cause;
+  ExportFailure.FileStep = fileStep;
+  ExportFailure.Code = code;
+  return false;
+}
+
 bool ExportDiagram(const uint8_t* name, const Board& board) {
-  if (FileOpenData("pieces.bit", ImageFile) != DosOk) return false;
-  if (!SetFileName(name)) {
-    FileClose(ImageFile);
-    return false;
-  }
+  ExportFailure = ExportFailureRecord{};
+  // The name comes first, so that every failure can name the file.
+  if (!SetFileName(name)) return Failed(ExportNameTooLong, 0);
+  const uint16_t opened = FileOpenData("pieces.bit", ImageFile);
+  if (opened != DosOk) return Failed(ExportImagesMissing, opened);
   PcxInitHeader();
   PcxHeader.VDpi = 640;
   PcxHeader.YMax = uint16_t(PcxHeader.VDpi - 1);
@@ -98,27 +107,31 @@ bool ExportDiagram(const uint8_t* name, const Board& board) {
   if (PcxError != 0) {
     PcxError = 0;
     FileClose(ImageFile);
-    return false;
+    return Failed(ExportOutputFailed, PcxFault, PcxFaultStep);
   }
   ExportBoard = &board;
   ImageFault = DosOk;
   for (int row = 7; row >= 0; --row) {
     RenderRow(row);
-    // A short pieces.bit would put stale bytes into the image: the export is given up.
+    // A pieces.bit that lacks an image would put stale bytes into the picture: the export is
+    // given up.
     if (ImageFault != DosOk) {
       PcxAbandon();
       FileClose(ImageFile);
-      return false;
+      return Failed(ExportImagesShort, ImageFault);
     }
     PcxWriteBlock(RowBand, sizeof RowBand);
   }
   const bool written = PcxClose();
   FileClose(ImageFile);
-  return written;
+  if (!written) return Failed(ExportOutputFailed, PcxFault, PcxFaultStep);
+  return true;
 }
 
 bool ComposeDiagram(const Board& board, uint8_t* image) {
-  if (FileOpenData("pieces.bit", ImageFile) != DosOk) return false;
+  ExportFailure = ExportFailureRecord{};
+  const uint16_t opened = FileOpenData("pieces.bit", ImageFile);
+  if (opened != DosOk) return Failed(ExportImagesMissing, opened);
   ExportBoard = &board;
   ImageFault = DosOk;
   for (int row = 7; row >= 0 && ImageFault == DosOk; --row) {
@@ -126,5 +139,6 @@ bool ComposeDiagram(const Board& board, uint8_t* image) {
     std::memcpy(image + sizeof RowBand * (7 - row), RowBand, sizeof RowBand);
   }
   FileClose(ImageFile);
-  return ImageFault == DosOk;
+  if (ImageFault != DosOk) return Failed(ExportImagesShort, ImageFault);
+  return true;
 }

@@ -12,10 +12,26 @@ struct Board;
 // Writes the diagram under name (length-prefixed, at most 48 characters, possibly empty; ".PCX"
 // is appended when it holds no "."). True when the whole file was written and closed.
 //
-// A failure of any kind (pieces.bit missing or short, the file not creatable, a full disk, a
-// failed close) gives false and leaves no file behind: an older file of that name stays as it
-// was, since the image is written to a temporary file and renamed only when complete.
+// A failure of any kind (pieces.bit missing, or lacking an image the board needs, the name a
+// folder, a device, a FIFO, a socket or a read-only file, the file not creatable, a full disk, a
+// failed close) gives false, says why in ExportFailure and leaves no file behind: an older
+// file of that name stays as it was, since the image is written to a temporary file and
+// renamed only when complete. PcxFileName then holds the name with its extension.
 bool ExportDiagram(const uint8_t* name, const Board& board);
+
+// Why the latest ExportDiagram or ComposeDiagram failed.
+enum : uint8_t {
+  ExportImagesMissing = 1, // pieces.bit cannot be opened (missing, or not a regular file)
+  ExportImagesShort,       // a read of pieces.bit failed: an image the board needs is not there
+  ExportNameTooLong,       // the name with ".PCX" does not fit into PcxFileName
+  ExportOutputFailed,      // the PCX file could not be written; FileStep tells where
+};
+struct ExportFailureRecord {
+  uint8_t Cause = 0;    // 0 after a success
+  uint8_t FileStep = 0; // for ExportOutputFailed: FileStepLook .. FileStepRename
+  uint16_t Code = 0;    // the DOS code or the system's error number
+};
+extern ExportFailureRecord ExportFailure;
 
 // Composes the whole 640 x 640 picture that ExportDiagram writes for board into image (640
 // lines of 80 bytes, 1 = white, bit 7 the leftmost pixel), for writers of other formats and

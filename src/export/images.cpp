@@ -1,6 +1,8 @@
 // Loading of the screen image set small.bit and the glyph file bigfont.fon at start-up, and the
 // image numbering shared by both image sets. A missing or short file leaves the tables (or
-// their rest) at 0, that is blank; nothing is reported and start-up goes on.
+// their rest) at 0, that is blank; nothing is reported and start-up goes on. Anything but a
+// regular file of those names (a FIFO, a device, a folder) counts as missing and is never
+// opened, so start-up cannot wait on it.
 #include "export/images.h"
 
 #include "platform/dos_files.h"

@@ -1,12 +1,11 @@
 // The PCX writer: header defaults, run-length encoding of scan lines into the output buffer,
-// and the safe finish of the file (temporary file, commit, rename).
+// and the safe finish of the file through the file layer's replacement in one step (temporary
+// file, commit, rename).
 #include "export/pcx_writer.h"
 
 #include <bit>
-#include <cstdio>
 #include <cstring>
 #include <string_view>
-#include <unistd.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -34,54 +33,27 @@ uint16_t PcxBufPos;
 uint16_t PcxFault;
 PcxSinkProc PcxSink;
 
-static DosFile PcxFile;
-// The temporary file being written: the folder part of PcxFileName followed by a name made of
-// the process id and a serial number, so that two editors writing into one folder never meet.
-static char PcxTempName[255 + 64];
-static uint16_t PcxTempLength;
-static uint16_t PcxTempSerial;
-// Whether a file of the final name was there at PcxOpen, and its access rights.
-static bool PcxReplaces;
-static uint16_t PcxOlderRights;
+uint8_t PcxFaultStep;
 
-static std::string_view TempName() {
-  return std::string_view(PcxTempName, PcxTempLength);
-}
+// The file being written: a temporary file beside the file of the final name, which it
+// replaces when complete.
+static FileReplacement PcxOutput;
 
 static std::string_view FinalName() {
   return std::string_view(reinterpret_cast<const char*>(PcxFileName.Ptr() + 1),
                           PcxFileName.Length());
 }
 
-// Sets PcxTempName to the next candidate name in the folder of PcxFileName.
-static void MakeTempName() {
-  int folder = PcxFileName.Length();
-  while (folder > 0 && PcxFileName[folder] != '/' && PcxFileName[folder] != '\\')
-    --folder;
-  std::memcpy(PcxTempName, PcxFileName.Ptr() + 1, size_t(folder));
-  PcxTempSerial = uint16_t(PcxTempSerial + 1); // wraps at 65,536; uniqueness comes from the pid
-  // The pid is asked once (a system call per save saved); a process forked later that meets
-  // its parent's names moves on to the next serial number, as creation is exclusive.
-  static const long pid = long(getpid());
-  int n = std::snprintf(PcxTempName + folder, sizeof PcxTempName - size_t(folder), "~pcx%ld-%u.tmp",
-                        pid, unsigned(PcxTempSerial));
-  PcxTempLength = uint16_t(folder + n);
-}
-
-// Keeps the first failure since PcxOpen.
-static void NoteFault(uint16_t code) {
-  if (code != DosOk && PcxFault == DosOk) PcxFault = code;
+// Keeps the first failure since PcxOpen, with the step of writing the file it arose in.
+static void NoteFault(uint16_t code, uint8_t step) {
+  if (code == DosOk || PcxFault != DosOk) return;
+  PcxFault = code;
+  PcxFaultStep = step;
 }
 
 // Writes buffered bytes to the file, or to PcxSink where one is set.
 static uint16_t WriteOut(const uint8_t* data, uint16_t count) {
-  return PcxSink != nullptr ? PcxSink(data, count) : FileWrite(PcxFile, data, count);
-}
-
-// Closes and removes the temporary file.
-static void DiscardTemp() {
-  if (PcxFile.Fd >= 0) FileClose(PcxFile);
-  FileErase(TempName());
+  return PcxSink != nullptr ? PcxSink(data, count) : FileWrite(PcxOutput.File, data, count);
 }
 
 void PcxInitHeader() {
@@ -102,30 +74,18 @@ void PcxInitHeader() {
 
 void PcxOpen() {
   PcxFault = DosOk;
-  // A read-only file of that name stays as it is, as when it would be written over directly.
-  uint8_t attributes = 0;
-  PcxReplaces = FileGetAttributes(FinalName(), attributes, &PcxOlderRights) == DosOk;
-  if (PcxReplaces && (attributes & DosAttrReadOnly)) {
-    PcxFault = DosAccessDenied;
+  PcxFaultStep = 0;
+  uint16_t result = FileBeginReplace(FinalName(), PcxOutput);
+  if (result != DosOk) {
+    NoteFault(result, PcxOutput.FailedStep);
     PcxError = 1;
     return;
   }
-  // Exclusive creation: a file that happens to carry the candidate name is never touched.
-  uint16_t result = DosFileExists;
-  for (int attempt = 0; attempt < 100 && result == DosFileExists; ++attempt) {
-    MakeTempName();
-    result = FileCreateNew(TempName(), PcxFile);
-  }
+  result = FileWrite(PcxOutput.File, &PcxHeader, sizeof PcxHeader);
   if (result != DosOk) {
-    PcxFault = result;
+    NoteFault(result, FileStepWrite);
     PcxError = 1;
-    return;
-  }
-  result = FileWrite(PcxFile, &PcxHeader, sizeof PcxHeader);
-  if (result != DosOk) {
-    PcxFault = result;
-    PcxError = 1;
-    DiscardTemp();
+    FileAbandonReplace(PcxOutput);
     return;
   }
   PcxBufPos = 0;
@@ -133,7 +93,7 @@ void PcxOpen() {
 
 void PcxFlush() {
   // After a failed write the file is lost anyway; later buffers are not written.
-  if (PcxFault == DosOk) NoteFault(WriteOut(PcxBuffer, PcxBufferSize));
+  if (PcxFault == DosOk) NoteFault(WriteOut(PcxBuffer, PcxBufferSize), FileStepWrite);
 }
 
 void PcxPutByte(uint8_t value) {
@@ -307,7 +267,9 @@ __attribute__((target("avx2,popcnt"))) inline uint8_t* PackStore(uint8_t* out, _
   const __m128i packed = _mm_shuffle_epi8(pairs, shuffle);
   _mm_storel_epi64(reinterpret_cast<__m128i*>(out), packed);
   out += _mm_popcnt_u32(lower);
-  _mm_storeh_pd(reinterpret_cast<double*>(out), _mm_castsi128_pd(packed));
+  // The upper eight bytes go to a place of any alignment, so they are stored as an integer.
+  const uint64_t high = uint64_t(_mm_extract_epi64(packed, 1));
+  std::memcpy(out, &high, sizeof high);
   return out + _mm_popcnt_u32(upper);
 }
 
@@ -568,24 +530,16 @@ void PcxWriteBlock(const uint8_t* data, uint32_t count) {
 }
 
 bool PcxClose() {
-  if (PcxBufPos > 0 && PcxFault == DosOk) NoteFault(WriteOut(PcxBuffer, PcxBufPos));
-  // The file that replaces an older one keeps the older one's access rights; when there is none,
-  // the temporary's own (as for any new file) stand.
-  if (PcxFault == DosOk && PcxReplaces) FileSetRights(PcxFile, PcxOlderRights);
-  if (PcxFault == DosOk) NoteFault(FileCommit(PcxFile));
+  if (PcxBufPos > 0 && PcxFault == DosOk) NoteFault(WriteOut(PcxBuffer, PcxBufPos), FileStepWrite);
   if (PcxFault != DosOk) {
-    DiscardTemp();
+    FileAbandonReplace(PcxOutput);
     return false;
   }
-  NoteFault(FileClose(PcxFile));
-  if (PcxFault == DosOk) NoteFault(FileRename(TempName(), FinalName()));
-  if (PcxFault != DosOk) {
-    FileErase(TempName());
-    return false;
-  }
-  return true;
+  const uint16_t result = FileFinishReplace(PcxOutput);
+  NoteFault(result, PcxOutput.FailedStep);
+  return result == DosOk;
 }
 
 void PcxAbandon() {
-  DiscardTemp();
+  FileAbandonReplace(PcxOutput);
 }

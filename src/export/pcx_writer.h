@@ -4,9 +4,11 @@
 // state is module-level.
 //
 // The output never appears half-written under its own name: PcxOpen creates a temporary file
-// in the target folder, and only a PcxClose that has seen every write succeed commits it and
-// renames it to PcxFileName, replacing an older file of that name. Every failure removes the
-// temporary and leaves an older file as it was.
+// beside the file PcxFileName names, and only a PcxClose that has seen every write succeed
+// commits it and renames it to that name, replacing an older file there (see FileBeginReplace
+// for what the name may be: a folder, a device, a FIFO, a socket or a read-only file of that
+// name makes PcxOpen fail). Every failure removes the temporary and leaves an older file as it
+// was.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -49,8 +51,10 @@ extern uint8_t PcxError;      // 1 after a failed PcxOpen; the caller clears it
 extern uint8_t PcxBuffer[PcxBufferSize];
 extern uint16_t PcxBufPos; // where the next encoded byte goes; PcxBufferSize = full
 // The DOS error code of the first write or file failure since PcxOpen (DosOk while none); a
-// failed buffer flush is recorded here and reported by PcxClose.
+// failed buffer flush is recorded here and reported by PcxClose. PcxFaultStep tells at which
+// step of writing the file it arose (FileStepLook .. FileStepRename of the file layer).
 extern uint16_t PcxFault;
+extern uint8_t PcxFaultStep;
 
 // Where the buffer's bytes go instead of the file, when set: called by PcxFlush and by the
 // final write of PcxClose with the bytes to write, it returns a DOS error code (DosOk on
@@ -62,8 +66,9 @@ extern PcxSinkProc PcxSink;
 // Sets the header defaults: a 640 x 480 image of 1 bit per pixel, 80 bytes per line. Fields
 // without a default keep their value (0 from program start).
 void PcxInitHeader();
-// Creates the temporary output file next to PcxFileName and writes the header; sets PcxError
-// (and removes the temporary) when either fails. Precondition: PcxError is 0.
+// Looks at the file of the name PcxFileName, creates the temporary output file beside it and
+// writes the header; sets PcxError (and removes the temporary) when any of that fails.
+// Precondition: PcxError is 0.
 void PcxOpen();
 // Encodes count bytes of whole scan lines (a multiple of BytesPerLine) and appends them through
 // the buffer. A run never reaches across the end of a scan line.

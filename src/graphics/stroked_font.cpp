@@ -133,7 +133,7 @@ bool LoadStrokedFont(const ShortString<8>& name) {
 
   bool loaded = false;
   DosFile file;
-  if (FileOpenRead(path, file) == DosOk) {
+  if (FileOpenData(path, file) == DosOk) {
     loaded = ReadFontFile(file);
     FileClose(file);
   }

@@ -1,13 +1,13 @@
 // File access by name with DOS error codes, over the POSIX file calls. Names arrive as code
 // page 437 bytes with "\" or "/" between folders and reach the file system as UTF-8; every
 // failure comes back as the DOS code the callers test for (2, 3, 5, 100, 101) or, for anything
-// DOS has no code for here, the system's error number. Writes can be made to fail on purpose
-// (FileFaults) so that the handling of a full disk and of a failing close can be tested.
+// DOS has no code for here, the system's error number. Writes, closes, the look at a file to be
+// replaced and the change of rights can be made to fail on purpose (FileFaults), so that the
+// handling of those failures can be tested.
 //
-// Every system call counts here (an export makes well over a hundred file calls): a move only
-// records the position in the DosFile, and reads and writes name their position themselves.
-// Small files opened for reading are read from a shared read-only mapping, kept from one open
-// to the next while the file stays the same, so that the 64 reads of an export are copies.
+// A move only records the position in the DosFile, and reads and writes name their position
+// themselves (pread, pwrite): a move costs no system call. Reads go to the file every time, so
+// a file cut short meanwhile is seen as short at once.
 //
 // The data files are opened from the current folder and, where one is missing there, from the
 // installed copies in ../share/diagedit/ beside the folder of the program's own file.
@@ -15,120 +15,21 @@
 
 #include "platform/key_words.h"
 
-#include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <climits>
-#include <csetjmp>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+static_assert(PATH_MAX <= FilePathLimit);
 
 FileFaultPlan FileFaults;
 FileTally FileCalls;
 const char* DataFolderOverride = nullptr;
 
 namespace {
-
-// The mapping of the latest small file opened for reading, with what tells whether a later
-// open finds the same file unchanged: the same file system object of the same length, last
-// written at the same time. Users counts the open files that read from it; it is replaced only
-// when none does.
-struct KeptMapping {
-  const uint8_t* Data = nullptr;
-  size_t Size = 0;
-  dev_t Device = 0;
-  ino_t Inode = 0;
-  timespec Written = {};
-  int Users = 0;
-};
-KeptMapping Kept;
-
-bool SameFile(const KeptMapping& m, const struct stat& st) {
-  return m.Data != nullptr && m.Device == st.st_dev && m.Inode == st.st_ino &&
-         m.Size == size_t(st.st_size) && m.Written.tv_sec == st.st_mtim.tv_sec &&
-         m.Written.tv_nsec == st.st_mtim.tv_nsec;
-}
-
-void ReleaseKept() {
-  if (Kept.Data != nullptr) munmap(const_cast<uint8_t*>(Kept.Data), Kept.Size);
-  Kept = KeptMapping{};
-}
-
-// A page of the mapping that lies wholly behind the end of a file cut short meanwhile raises
-// SIGBUS when it is read. The copy out of the mapping catches it and reads through the system
-// instead; any other SIGBUS goes on to the action that was there before. The fault is taken by
-// the thread that made it, so each thread has its own flag and way back.
-thread_local sigjmp_buf CopyEscape;
-thread_local volatile sig_atomic_t Copying = 0;
-struct sigaction EarlierBusAction;
-bool BusGuardSet = false;
-
-void OnBusError(int sig, siginfo_t* info, void* context) {
-  if (Copying) siglongjmp(CopyEscape, 1);
-  // Not ours: the earlier action takes this and every later one. Returning runs the failing
-  // instruction again, which then meets that action; a signal sent by a program is sent again.
-  sigaction(SIGBUS, &EarlierBusAction, nullptr);
-  if (info->si_code <= 0) raise(sig);
-  (void)context;
-}
-
-void SetBusGuard() {
-  if (BusGuardSet) return;
-  struct sigaction action = {};
-  action.sa_sigaction = OnBusError;
-  // SIGBUS stays unblocked in the handler, so that leaving it by siglongjmp (which keeps the
-  // signal mask as it is, saving it would cost a system call per read) leaves it unblocked.
-  action.sa_flags = SA_SIGINFO | SA_NODEFER;
-  sigemptyset(&action.sa_mask);
-  BusGuardSet = sigaction(SIGBUS, &action, &EarlierBusAction) == 0;
-}
-
-// Copies count bytes out of the mapping; false when the file no longer reaches that far.
-bool CopyMapped(void* to, const uint8_t* from, size_t count) {
-  if (sigsetjmp(CopyEscape, 0) != 0) {
-    Copying = 0;
-    return false;
-  }
-  Copying = 1;
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  std::memcpy(to, from, count);
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  Copying = 0;
-  return true;
-}
-
-// Gives a file just opened for reading the kept mapping, mapping it anew where the kept one is
-// of another file and free. Without a mapping the file is read through system calls.
-void MapForReading(DosFile& file, const struct stat& st) {
-  if (!S_ISREG(st.st_mode) || st.st_size <= 0 || st.st_size > off_t(FileMapLimit)) return;
-  if (!SameFile(Kept, st)) {
-    if (Kept.Users > 0) return; // the kept mapping is still being read from
-    ReleaseKept();
-    SetBusGuard();
-    if (!BusGuardSet) return;
-    void* data = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_SHARED, file.Fd, 0);
-    if (data == MAP_FAILED) return;
-    Kept.Data = static_cast<const uint8_t*>(data);
-    Kept.Size = size_t(st.st_size);
-    Kept.Device = st.st_dev;
-    Kept.Inode = st.st_ino;
-    Kept.Written = st.st_mtim;
-  }
-  ++Kept.Users;
-  file.Mapped = true;
-}
-
-// The file stops reading from the kept mapping.
-void Unmap(DosFile& file) {
-  if (!file.Mapped) return;
-  file.Mapped = false;
-  if (Kept.Users > 0) --Kept.Users;
-}
 
 // A Linux path in a buffer of its own, so that no file operation takes heap memory. A path
 // that does not fit is one the system would refuse as too long anyway.
@@ -226,10 +127,11 @@ uint16_t WriteErrorCode(int err) {
   }
 }
 
-uint16_t OpenHostPath(HostName& path, int flags, DosFile& file) {
+uint16_t OpenPath(std::string_view name, int flags, DosFile& file) {
   file.Fd = -1;
   file.Position = 0;
-  file.Mapped = false;
+  HostName path;
+  if (!HostPath(name, path)) return DosPathNotFound;
   int fd;
   do {
     fd = open(path.CStr(), flags | O_CLOEXEC, 0666);
@@ -239,26 +141,36 @@ uint16_t OpenHostPath(HostName& path, int flags, DosFile& file) {
   // already (EISDIR), so only a read needs the check.
   file.Fd = fd;
   struct stat st;
-  if ((flags & O_ACCMODE) == O_RDONLY && fstat(fd, &st) == 0) {
-    if (S_ISDIR(st.st_mode)) {
-      close(fd);
-      file.Fd = -1;
-      return DosAccessDenied;
-    }
-    MapForReading(file, st);
+  if ((flags & O_ACCMODE) == O_RDONLY && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    close(fd);
+    file.Fd = -1;
+    return DosAccessDenied;
   }
   return DosOk;
 }
 
-uint16_t OpenPath(std::string_view name, int flags, DosFile& file) {
-  HostName path;
-  if (!HostPath(name, path)) {
-    file.Fd = -1;
-    file.Position = 0;
-    file.Mapped = false;
-    return DosPathNotFound;
+// Opens path for reading when it is a regular file; anything else counts as missing.
+uint16_t OpenRegularFile(HostName& path, DosFile& file) {
+  file.Fd = -1;
+  file.Position = 0;
+  // Anything but a regular file is left unopened: opening a FIFO waits for a writer, and
+  // opening a device may set it going.
+  struct stat st;
+  if (stat(path.CStr(), &st) != 0) return NameErrorCode(errno, path);
+  if (!S_ISREG(st.st_mode)) return DosFileNotFound;
+  // Should another program have put something else there meanwhile, the open still returns at
+  // once, and the check of what was opened refuses it.
+  int fd;
+  do {
+    fd = open(path.CStr(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return NameErrorCode(errno, path);
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
+    close(fd);
+    return DosFileNotFound;
   }
-  return OpenHostPath(path, flags, file);
+  file.Fd = fd;
+  return DosOk;
 }
 
 // The installed data folder, found at the first call.
@@ -296,7 +208,7 @@ uint16_t OpenInstalledCopy(std::string_view name, DosFile& file) {
   for (size_t i = 0; i < leaf.Length; ++i)
     path.Add(leaf.Text[i]);
   if (path.Overflow) return DosFileNotFound;
-  return OpenHostPath(path, O_RDONLY, file);
+  return OpenRegularFile(path, file);
 }
 
 } // namespace
@@ -306,7 +218,13 @@ uint16_t FileOpenRead(std::string_view name, DosFile& file) {
 }
 
 uint16_t FileOpenData(std::string_view name, DosFile& file) {
-  const uint16_t here = OpenPath(name, O_RDONLY, file);
+  HostName path;
+  if (!HostPath(name, path)) {
+    file.Fd = -1;
+    file.Position = 0;
+    return DosPathNotFound;
+  }
+  const uint16_t here = OpenRegularFile(path, file);
   if (here != DosFileNotFound || name.find_first_of("\\/") != std::string_view::npos) return here;
   if (OpenInstalledCopy(name, file) == DosOk) return DosOk;
   return here;
@@ -331,20 +249,6 @@ uint16_t FileRead(DosFile& file, void* buffer, uint32_t count, uint32_t& got) {
   if (file.Fd < 0) return DosInvalidHandle;
   ++FileCalls.Reads;
   uint8_t* bytes = static_cast<uint8_t*>(buffer);
-  // What the mapping covers is copied; the rest, if any, is read through the system, which
-  // also finds what was written behind the mapped length since the open.
-  if (file.Mapped && file.Position < Kept.Size) {
-    const uint32_t part = uint32_t(std::min<uint64_t>(count, Kept.Size - file.Position));
-    if (CopyMapped(bytes, Kept.Data + file.Position, part)) {
-      got = part;
-      file.Position += part;
-    } else {
-      // The file was cut short: it is read through the system from now on, and the next open
-      // maps it anew.
-      Unmap(file);
-      if (Kept.Users == 0) ReleaseKept();
-    }
-  }
   while (got < count) {
     ssize_t n = pread(file.Fd, bytes + got, count - got, off_t(file.Position));
     if (n < 0 && errno == ESPIPE) n = read(file.Fd, bytes + got, count - got); // a pipe
@@ -418,7 +322,6 @@ uint16_t FileClose(DosFile& file) {
   if (file.Fd < 0) return DosInvalidHandle;
   int fd = file.Fd;
   file.Fd = -1;
-  Unmap(file);
   // Linux releases the descriptor even when close reports an error, so it is never retried.
   int r = close(fd);
   int err = r != 0 ? errno : 0;
@@ -450,21 +353,169 @@ uint16_t FileRename(std::string_view from, std::string_view to) {
   return DosOk;
 }
 
-uint16_t FileGetAttributes(std::string_view name, uint8_t& attributes, uint16_t* rights) {
-  attributes = 0;
-  HostName path;
-  if (!HostPath(name, path)) return DosPathNotFound;
-  struct stat st;
-  if (stat(path.CStr(), &st) != 0) return NameErrorCode(errno, path);
-  if (S_ISDIR(st.st_mode)) attributes |= DosAttrDirectory;
-  // Read-only as DOS knows it: nobody may write the file, or this process may not.
-  if ((st.st_mode & 0222) == 0 || access(path.CStr(), W_OK) != 0) attributes |= DosAttrReadOnly;
-  if (rights != nullptr) *rights = uint16_t(st.st_mode & 07777);
+namespace {
+
+// The length of the folder part of a path, up to and with its last "/"; 0 for a bare name.
+size_t FolderPartLength(const HostName& path) {
+  size_t n = path.Length;
+  while (n > 0 && path.Text[n - 1] != '/')
+    --n;
+  return n;
+}
+
+// Follows path through symbolic links to the file that a save under it writes (path then
+// names that file) and notes whether it exists and with which rights. Fails for anything a
+// save must not replace and for any failed look but "does not exist".
+uint16_t LookAtTarget(HostName& path, FileReplacement& replacement) {
+  if (FileFaults.FailNextLook) {
+    FileFaults.FailNextLook = false;
+    return uint16_t(EIO);
+  }
+  for (int links = 0;; ++links) {
+    struct stat st;
+    if (lstat(path.CStr(), &st) != 0) {
+      // Nothing of that name (also where a link points to nothing): a new file.
+      if (errno == ENOENT) return DosOk;
+      return NameErrorCode(errno, path);
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      if (!S_ISREG(st.st_mode)) return FileNotRegular;
+      // Read-only: nobody may write the file, or this process may not (root may write any).
+      if ((st.st_mode & 0222) == 0) return FileReadOnly;
+      if (access(path.CStr(), W_OK) != 0)
+        return errno == EACCES || errno == EROFS ? uint16_t(FileReadOnly)
+                                                 : NameErrorCode(errno, path);
+      replacement.Replaces = true;
+      replacement.Rights = uint16_t(st.st_mode & 0777);
+      return DosOk;
+    }
+    if (links == 40) return uint16_t(ELOOP); // as many links as the system itself follows
+    char link[PATH_MAX];
+    const ssize_t n = readlink(path.CStr(), link, sizeof link);
+    if (n < 0) return NameErrorCode(errno, path);
+    if (size_t(n) == sizeof link) return DosPathNotFound;
+    // A link of its own path stands for the whole path, any other for the last part of it.
+    path.Length = link[0] == '/' ? 0 : FolderPartLength(path);
+    for (ssize_t i = 0; i < n; ++i)
+      path.Add(link[i]);
+    if (path.Overflow) return DosPathNotFound;
+  }
+}
+
+// Creates the temporary file in the folder of the target, named after the process id and a
+// serial number so that two editors writing into one folder never meet; creation is exclusive,
+// so a file that happens to carry a candidate name is never touched. A file that is to replace
+// another is created with that file's rights, never wider ones (the process's file mode mask
+// may narrow them until they are set exactly).
+uint16_t CreateTemp(FileReplacement& replacement, const HostName& target) {
+  static uint16_t serial = 0;
+  // The pid is asked once; a process forked later that meets its parent's names moves on to
+  // the next serial number.
+  static const long pid = long(getpid());
+  const mode_t mode = replacement.Replaces ? mode_t(replacement.Rights) : 0666;
+  HostName temp;
+  uint16_t result = DosFileExists;
+  for (int attempt = 0; attempt < 100 && result == DosFileExists; ++attempt) {
+    serial = uint16_t(serial + 1); // wraps at 65,536; uniqueness comes from the pid
+    char own[48];
+    const int n = std::snprintf(own, sizeof own, "~diagedit%ld-%u.tmp", pid, unsigned(serial));
+    temp.Length = 0;
+    temp.Overflow = false;
+    for (size_t i = 0; i < FolderPartLength(target); ++i)
+      temp.Add(target.Text[i]);
+    for (int i = 0; i < n; ++i)
+      temp.Add(own[i]);
+    if (temp.Overflow) return DosPathNotFound;
+    int fd;
+    do {
+      fd = open(temp.CStr(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+      result = NameErrorCode(errno, temp);
+      continue;
+    }
+    replacement.File.Fd = fd;
+    replacement.File.Position = 0;
+    std::memcpy(replacement.Temp, temp.CStr(), temp.Length + 1);
+    result = DosOk;
+  }
+  return result;
+}
+
+// Closes the temporary file if it is open and removes it.
+void RemoveTemp(FileReplacement& replacement) {
+  if (replacement.File.Fd >= 0) {
+    close(replacement.File.Fd);
+    replacement.File.Fd = -1;
+  }
+  if (replacement.Temp[0] != 0) unlink(replacement.Temp);
+  replacement.Temp[0] = 0;
+}
+
+} // namespace
+
+uint16_t FileBeginReplace(std::string_view name, FileReplacement& replacement) {
+  replacement.File = DosFile{};
+  replacement.Target[0] = 0;
+  replacement.Temp[0] = 0;
+  replacement.Replaces = false;
+  replacement.Rights = 0;
+  replacement.FailedStep = FileStepLook;
+  HostName target;
+  if (!HostPath(name, target)) return DosPathNotFound;
+  uint16_t result = LookAtTarget(target, replacement);
+  if (result != DosOk) return result;
+  std::memcpy(replacement.Target, target.CStr(), target.Length + 1);
+
+  replacement.FailedStep = FileStepCreate;
+  result = CreateTemp(replacement, target);
+  if (result != DosOk) return result;
+
+  // The rights exactly as the older file has them; the save fails where they cannot be set.
+  if (replacement.Replaces) {
+    replacement.FailedStep = FileStepRights;
+    int err = 0;
+    if (FileFaults.FailNextRights) {
+      FileFaults.FailNextRights = false;
+      err = EPERM;
+    } else if (fchmod(replacement.File.Fd, mode_t(replacement.Rights)) != 0) {
+      err = errno;
+    }
+    if (err != 0) {
+      RemoveTemp(replacement);
+      return err == EPERM || err == EACCES ? uint16_t(DosAccessDenied) : uint16_t(err);
+    }
+  }
+  replacement.FailedStep = 0;
   return DosOk;
 }
 
-uint16_t FileSetRights(DosFile& file, uint16_t rights) {
-  if (file.Fd < 0) return DosInvalidHandle;
-  if (fchmod(file.Fd, mode_t(rights & 07777)) != 0) return uint16_t(errno);
+uint16_t FileFinishReplace(FileReplacement& replacement) {
+  replacement.FailedStep = FileStepCommit;
+  uint16_t result = FileCommit(replacement.File);
+  if (result == DosOk) {
+    replacement.FailedStep = FileStepClose;
+    result = FileClose(replacement.File);
+  }
+  if (result == DosOk) {
+    replacement.FailedStep = FileStepRename;
+    if (std::rename(replacement.Temp, replacement.Target) != 0) {
+      HostName target;
+      for (const char* c = replacement.Target; *c != 0; ++c)
+        target.Add(*c);
+      result = NameErrorCode(errno, target);
+    } else {
+      replacement.Temp[0] = 0;
+    }
+  }
+  if (result != DosOk) {
+    RemoveTemp(replacement);
+    return result;
+  }
+  replacement.FailedStep = 0;
   return DosOk;
+}
+
+void FileAbandonReplace(FileReplacement& replacement) {
+  RemoveTemp(replacement);
 }

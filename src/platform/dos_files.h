@@ -25,24 +25,19 @@ struct DosFile {
   // Where the next read or write goes. FileSeek only records it and reads and writes name it
   // (pread, pwrite), which saves the system call per move that an export's 64 moves would cost.
   uint64_t Position = 0;
-  // Whether the file is read from the file layer's kept mapping of it (false: through system
-  // calls alone).
-  bool Mapped = false;
 };
 
-// Opens an existing file for reading. A regular file of up to FileMapLimit bytes is read from a
-// read-only shared mapping of it, which the file layer keeps after the close for the next open
-// of the same unchanged file, so that reading it takes no system call at all. The mapping shows
-// the file as it is, also what another program writes into it meanwhile. Should another
-// program cut the file short while it is open, it reads as ending where it now ends (bytes of
-// its last page behind that end read as 0).
-enum : uint32_t { FileMapLimit = 1u << 20 };
+// Opens an existing file for reading.
 uint16_t FileOpenRead(std::string_view name, DosFile& file);
-// Opens one of the program's data files (small.bit, pieces.bit, bigfont.fon) for reading by its
-// bare name, from the current folder. Only where the current folder has no file of that name
-// (DosFileNotFound) is the installed copy opened instead, the file of that name in
-// InstalledDataFolder(); when that is missing too, the current folder's DosFileNotFound stands.
-// A name with a folder part is opened as FileOpenRead opens it.
+// Opens one of the program's data files for reading (the image sets, the glyph file, the
+// stroked fonts). Only a regular file is opened: a folder, a FIFO, a device or a socket of that
+// name counts as missing (DosFileNotFound) and is never opened, so that start-up cannot hang on
+// it or set a device going. Every data file is opened here and nowhere else.
+//
+// A bare name (small.bit, pieces.bit, bigfont.fon) is looked for in the current folder; only
+// where that has no file of the name is the installed copy opened instead, the file of that name
+// in InstalledDataFolder(). When that is missing too, the current folder's DosFileNotFound
+// stands. A name with a folder part is looked for there alone.
 uint16_t FileOpenData(std::string_view name, DosFile& file);
 // The folder of the installed data files: "../share/diagedit/" seen from the folder that holds
 // the running program, found from the program's own path with every link resolved, so that an
@@ -72,15 +67,54 @@ uint16_t FileErase(std::string_view name);
 // Gives a file a new name, replacing a file of that name.
 uint16_t FileRename(std::string_view from, std::string_view to);
 
-// File attributes as far as they matter here.
-enum : uint8_t { DosAttrReadOnly = 0x01, DosAttrDirectory = 0x10 };
-// The attributes of an existing file (DOS "get file attributes"); DosFileNotFound when there is
-// none. Read-only means nobody may write the file, or this process may not. Where rights is
-// given it receives the file's access rights (who may read, write and run it, 07777 at most).
-uint16_t FileGetAttributes(std::string_view name, uint8_t& attributes, uint16_t* rights = nullptr);
-// Gives an open file access rights as FileGetAttributes reports them, so that a file written
-// to replace another keeps who may read and write it.
-uint16_t FileSetRights(DosFile& file, uint16_t rights);
+// The file layer's own codes, above every system error number.
+enum : uint16_t {
+  FileNotRegular = 1000, // the name is a folder, a device, a FIFO or a socket
+  FileReadOnly = 1001,   // nobody may write the file, or this process may not
+};
+
+// Replacing a file in one step, for saving. The new contents go to a temporary file created
+// beside the file of the name; only when they are complete and committed does the temporary
+// file take that name, by a rename that replaces the older file at once. Until then, and after
+// any failure, an older file of the name stays exactly as it was.
+//
+// What the name may be:
+// - missing: the file is created (with the rights of any new file);
+// - a regular file that this process may write: it is replaced, and the new file gets its
+//   access rights (read, write and run for owner, group and others) from the moment it is
+//   created; its other links, if it has several, keep the older contents;
+// - a symbolic link: it is followed, through further links, and what it points to is treated
+//   as the name itself, in its own folder; the link stays as it is. A link that points to
+//   nothing creates the file it names, where that file's folder exists;
+// - anything else (a folder, a device, a FIFO, a socket) or a read-only file is never touched:
+//   FileNotRegular or FileReadOnly. So is a name that cannot be looked at (a failure other than
+//   "does not exist").
+enum : uint8_t {
+  FileStepLook = 1, // looking at the file of the name and following links
+  FileStepCreate,   // creating the temporary file
+  FileStepRights,   // giving the temporary file the older file's rights
+  FileStepWrite,    // the caller's writes to the temporary file
+  FileStepCommit,   // writing its data through to the disk
+  FileStepClose,    // closing it
+  FileStepRename,   // giving it the name
+};
+constexpr int FilePathLimit = 4096; // bytes of a Linux path, with its terminating 0
+struct FileReplacement {
+  DosFile File;               // the temporary file, open for writing after FileBeginReplace
+  char Target[FilePathLimit]; // the file replaced or created, links followed (a Linux path)
+  char Temp[FilePathLimit];   // the temporary file beside it
+  bool Replaces = false;      // a file of the name exists and is replaced
+  uint16_t Rights = 0;        // the older file's access rights, 0777 at most
+  uint8_t FailedStep = 0;     // the step of the latest failure, 0 while none
+};
+// Looks at the file of the name and creates the temporary file. On failure nothing is left
+// behind and FailedStep tells which step failed.
+uint16_t FileBeginReplace(std::string_view name, FileReplacement& replacement);
+// Commits and closes the temporary file and gives it the name. On failure the temporary file
+// is removed and an older file of the name stays as it was.
+uint16_t FileFinishReplace(FileReplacement& replacement);
+// Gives up: closes and removes the temporary file.
+void FileAbandonReplace(FileReplacement& replacement);
 
 // How often the file services were asked to move and to read, and how many bytes the reads
 // delivered, since the start of the program; tests watch them.
@@ -95,8 +129,12 @@ extern FileTally FileCalls;
 // (negative means no limit): the write that crosses the budget stores what still fits and
 // reports DosShortWrite, as does every later one. FailNextClose makes the next close release
 // the file and report DosShortWrite, the way a deferred write error shows itself at close.
+// FailNextLook makes the next look at a file to be replaced fail as an input/output error
+// would (EIO), FailNextRights the next change of a temporary file's rights as refused (EPERM).
 struct FileFaultPlan {
   int64_t WriteBudget = -1;
   bool FailNextClose = false;
+  bool FailNextLook = false;
+  bool FailNextRights = false;
 };
 extern FileFaultPlan FileFaults;

@@ -58,9 +58,8 @@ const DataCase DataCases[] = {
     {"HereWins", "here", "installed", "small.bit", DosOk, "here"},
     {"MissingHere", nullptr, "installed", "pieces.bit", DosOk, "installed"},
     {"MissingBoth", nullptr, nullptr, "bigfont.fon", DosFileNotFound, ""},
-    // A folder of that name here is not a missing file: it is refused as FileOpenRead does.
-    {"FolderHere", "DIR", "installed", "small.bit", DosAccessDenied, ""},
-    // A folder in the installed place is no copy: the current folder's code stands.
+    // Anything but a regular file counts as missing, here as in the installed folder.
+    {"FolderHere", "DIR", "installed", "small.bit", DosOk, "installed"},
     {"FolderInstalled", nullptr, "DIR", "small.bit", DosFileNotFound, ""},
     // A name with a folder part is never looked for elsewhere.
     {"FolderPart", nullptr, "installed", "sub/small.bit", DosPathNotFound, ""},

@@ -1,0 +1,10 @@
+// The note on standard error after a save that failed: one line, in German like the start-up
+// notes, that names the file and says why it was not saved. The screen shows nothing of it;
+// the prompt stays open with the name.
+#pragma once
+#include <cstddef>
+
+// The reason of the latest failed export (ExportFailure) as German text, UTF-8, into text.
+void SaveFailureReason(char* text, size_t size);
+// Writes "diagedit: <file> nicht gespeichert: <reason>" for the latest failed export.
+void NoteFailedSave();
