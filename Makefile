@@ -37,16 +37,21 @@ bench:
 # Installs under PREFIX (default /usr/local), below DESTDIR when that is given.
 # The list of installed files is kept apart from CMake's own, which every install from this
 # build folder (the tests' too) overwrites.
-install: build
+# A build folder that exists is only brought up to date, so that "sudo make install" after
+# "make build" does not configure it anew as root.
+install:
+	@[ -f $(BUILD)/CMakeCache.txt ] || $(MAKE) build
+	cmake --build $(BUILD) -j $(JOBS)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 	cp $(BUILD)/install_manifest.txt $(BUILD)/installed_files.txt
 
-# Removes what the last "make install" from this build folder installed.
+# Removes what the last "make install" from this build folder installed (give the same DESTDIR).
 uninstall:
 	@[ -f $(BUILD)/installed_files.txt ] || { echo "nothing installed from $(BUILD)"; exit 1; }
-	xargs -d '\n' rm -f < $(BUILD)/installed_files.txt
+	sed 's|^|$(DESTDIR)|' $(BUILD)/installed_files.txt | xargs -d '\n' rm -f
 	@sed -n 's|/share/diagedit/small.bit$$||p' $(BUILD)/installed_files.txt | while read -r p; do \
-	  rmdir "$$p/share/diagedit" "$$p/share/doc/diagedit" 2>/dev/null || true; done
+	  rmdir "$(DESTDIR)$$p/share/diagedit" "$(DESTDIR)$$p/share/doc/diagedit" 2>/dev/null || true; \
+	done
 	rm -f $(BUILD)/installed_files.txt
 
 # The Debian package diagedit_VERSION_ARCH.deb, built with Debian's hardening flags in a build
