@@ -3,17 +3,20 @@
 manual pages and the desktop entry, and the installed editor itself in a real X window.
 
 Usage: test_install.py CHECK BUILD_DIR SOURCE_DIR WITH_DIAGRAM
-  CHECK         layout | window | package | manpages | desktop
+  CHECK         layout | window | buildtree | package | manpages | desktop
   WITH_DIAGRAM  1 when the build has the command-line tool, else 0
 
 Every install goes into a temporary folder (DESTDIR, dpkg -x), never into the machine itself.
 
   layout    cmake --install into a temporary DESTDIR with prefix /usr/local: exactly the files
             of the table below, with their modes, the data files equal to data/;
-  window    the editor installed so starts under Xvfb in an empty folder, shows its pieces
+  window    the editor installed so, started through a link from another folder, starts
+            under Xvfb in an empty folder, shows its pieces
             (the screen compared pixel by pixel with one painted from data/), places a king,
             saves diag.PCX into that folder (compared with a diagram composed from data/) and
             ends with code 0; it notes no missing data file;
+  buildtree the editor of the build folder, which has no installed copies beside it, started
+            in an empty folder shows blank pictures and notes the three missing files;
   package   cpack builds the .deb, whose files (dpkg -c) are the same table under /usr, owned
             by root, with the run-time libraries among its dependencies; the editor unpacked
             from it with dpkg -x starts in an empty folder and shows its pieces;
@@ -139,20 +142,25 @@ class EmptyFolderSession(e2e.Session):
             return f.read().decode(errors="replace")
 
 
-def RunInstalledEditor(editor, scratch, save):
+def RunInstalledEditor(editor, scratch, save, installed=True):
     """Starts editor in an empty folder and checks its screen; with save, also places a king,
-    saves and checks the file. Ends the editor and checks its exit code and its notes."""
+    saves and checks the file. Ends the editor and checks its exit code and its notes. An
+    editor that is not installed (installed False) must show blank pictures and note the three
+    missing files."""
     for tool in ("Xvfb", "xdotool", "import", "xdpyinfo"):
         if shutil.which(tool) is None:
             Fail("%s is missing (tools/install-deps.sh test installs it)" % tool)
     data = e2e.ReadData(SOURCE_DIR)
+    if not installed:
+        data["small.bit"] = bytes(len(data["small.bit"]))  # every picture blank
     workdir, logdir = os.path.join(scratch, "empty"), os.path.join(scratch, "logs")
     os.mkdir(workdir)
     os.mkdir(logdir)
     try:
         display = e2e.StartXvfb(logdir)
         s = EmptyFolderSession(editor, data, workdir, logdir, display)
-        s.Expect("the installed editor in an empty folder shows its pieces")
+        s.Expect("the installed editor in an empty folder shows its pieces" if installed else
+                 "the editor of the build folder in an empty folder shows blank pictures")
         if save:
             s.ClickSquare("e4")
             s.Put("e4", 0, 0, 0)
@@ -168,9 +176,13 @@ def RunInstalledEditor(editor, scratch, save):
             Fail("the editor is still running %d s after Alt+B" % e2e.WAIT_SECONDS)
         if code != 0:
             Fail("the editor ended with code %d, expected 0" % code)
-        if "fehlt" in s.Log():
+        if installed and "fehlt" in s.Log():
             Fail("the installed editor noted a missing data file: " + s.Log().strip())
-        print("ok: Alt+B ends the editor with code 0, no data file missing", flush=True)
+        notes = ["diagedit: %s fehlt" % name for name in DATA_FILES]
+        if not installed and not all(note in s.Log() for note in notes):
+            Fail("the editor did not note the three missing data files: " + s.Log().strip())
+        print("ok: Alt+B ends the editor with code 0; %s" % (
+            "no data file missing" if installed else "the missing files noted"), flush=True)
     finally:
         for proc in reversed(e2e.PROCESSES):
             e2e.Stop(proc)
@@ -182,7 +194,29 @@ def CheckWindow(build_dir):
     passed = False
     try:
         prefix = Install(build_dir, os.path.join(scratch, "destdir"))
-        RunInstalledEditor(os.path.join(prefix, "bin", "diagedit"), scratch, save=True)
+        # Started through a link in another folder, as from a ~/bin of one's own: the data
+        # files are found beside the program the link leads to.
+        os.mkdir(os.path.join(scratch, "links"))
+        link = os.path.join(scratch, "links", "diagedit")
+        os.symlink(os.path.join(prefix, "bin", "diagedit"), link)
+        RunInstalledEditor(link, scratch, save=True)
+        passed = True
+    finally:
+        if passed:
+            shutil.rmtree(scratch, ignore_errors=True)
+        else:
+            print("files of the failed run are in " + scratch, flush=True)
+
+
+def CheckBuildTree(build_dir):
+    scratch = tempfile.mkdtemp(prefix="diagedit_build_tree_")
+    passed = False
+    try:
+        if os.path.exists(os.path.join(build_dir, "..", "share", "diagedit")):
+            Fail("%s/../share/diagedit exists; the build folder's editor would find it"
+                 % build_dir)
+        RunInstalledEditor(os.path.join(build_dir, "diagedit"), scratch, save=False,
+                           installed=False)
         passed = True
     finally:
         if passed:
@@ -317,6 +351,8 @@ def main():
         CheckLayout(build_dir, with_diagram)
     elif check == "window":
         CheckWindow(build_dir)
+    elif check == "buildtree":
+        CheckBuildTree(build_dir)
     elif check == "package":
         CheckPackage(build_dir, with_diagram)
     elif check == "manpages":
