@@ -31,7 +31,7 @@ test: deps-test
 bench:
 	@tools/install-deps.sh build bench
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DDIAG_BENCH=ON
-	cmake --build $(BUILD)-bench -j $(JOBS) --target diag_bench diagedit
+	cmake --build $(BUILD)-bench -j $(JOBS) --target diag_bench diagedit diagram
 	bench/run.sh $(BUILD)-bench $(BUILD)
 
 # Installs under PREFIX (default /usr/local), below DESTDIR when that is given.

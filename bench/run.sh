@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The benchmarks of make bench: the benchmark program (Google Benchmark over the real libraries,
 # each pair of ours and its reference interleaved repetition by repetition), the Pillow
-# references before and after it, the real window under Xvfb, and the summary lines.
+# references before and after it, the real window under Xvfb, the command-line tool's batch
+# rendering against a Pillow composer, and the summary lines.
 #
 # Everything runs in a fresh folder with the data files, in RAM (/dev/shm) where there is one,
 # so that the export and Pillow's save are measured writing to memory-backed files and not
 # waiting for the disk. The raw figures go into OUT: bench.json (Google Benchmark's JSON),
-# pillow-before.json and pillow-after.json (every Pillow sample).
+# pillow-before.json and pillow-after.json (every Pillow sample), render.json (the batch timings).
 # Usage: bench/run.sh BENCH_BUILD OUT
 set -euo pipefail
 build=$(realpath "${1:?usage: run.sh BENCH_BUILD OUT}")
@@ -32,7 +33,12 @@ cd "$work"
   tee "$work/bench.log"
 "$python" "$here/pillow_reference.py" "$work" "$out/pillow-after.json" 500
 "$here/window.sh" "$build/diagedit" >"$work/window.txt"
+# diagram render --batch against the Pillow composer, 1,000 positions each, in a folder of its own.
+mkdir "$work/render"
+cp "$root/data/pieces.bit" "$root/data/bigfont.fon" "$work/render/"
+"$python" "$here/render_bench.py" "$build/diagram" "$work/render" "$out/render.json" 5
 
 echo
 "$python" "$here/summary.py" "$out/bench.json" "$work/bench.log" "$work/window.txt" \
-  "$out/pillow-before.json" "$out/pillow-after.json" | tee "$out/bench-summary.txt"
+  "$out/pillow-before.json" "$out/pillow-after.json" --batch "$out/render.json" |
+  tee "$out/bench-summary.txt"

@@ -3,7 +3,7 @@
 repetitions), the Pillow samples of the runs before and after it, the allocation lines of the
 benchmark program and the window measurements.
 
-Usage: summary.py BENCH.json BENCH.log WINDOW.txt PILLOW.json...
+Usage: summary.py BENCH.json BENCH.log WINDOW.txt PILLOW.json... [--batch RENDER.json]
 Prints the median and allocation lines, the window lines, and last one line per goal:
 "speedup NAME VALUE goal GOAL", VALUE = reference time / our time.
 """
@@ -19,6 +19,7 @@ GOALS = [
     ("export-vs-pillow", "export", "pillow:pillow-save", 10),
     ("frame-vs-memcpy", "frame", "memcpy", 0.5),
     ("drawboard-vs-direct", "drawboard", "direct", 0.5),
+    ("render-vs-pillow", "batch:render-batch", "batch:pillow-render-batch", 20),
 ]
 MEDIANS = ["drawboard-3x3", "drawmenu", "getevent-idle", "pcx-encode-problem", "export"]
 
@@ -46,18 +47,27 @@ def pillow_medians(paths):
 
 def main():
     bench_json, bench_log, window_txt = sys.argv[1:4]
+    rest = sys.argv[4:]
+    batch_files = rest[rest.index("--batch") + 1:] if "--batch" in rest else []
+    pillow_files = rest[:rest.index("--batch")] if "--batch" in rest else rest
     ours = bench_medians(bench_json)
-    pillow = pillow_medians(sys.argv[4:])
+    pillow = pillow_medians(pillow_files)
+    batch = pillow_medians(batch_files)  # whole-program timings of the render benchmark
 
     def time_of(name):
         if name.startswith("pillow:"):
             return pillow[name[len("pillow:"):]]
+        if name.startswith("batch:"):
+            return batch[name[len("batch:"):]]
         return ours[name]
 
     for name in MEDIANS:
         print("median %s %.0f ns" % (name, ours[name]))
     for name in ("pillow-encode", "pillow-encode-problem", "pillow-save"):
         print("median %s %.0f ns" % (name, pillow[name]))
+    for name in ("render-batch", "pillow-render-batch"):
+        if name in batch:
+            print("median %s %.1f ms for 1000 positions" % (name, batch[name] / 1e6))
     with open(bench_log) as f:
         for line in f:
             if line.startswith("allocations "):

@@ -1,5 +1,8 @@
-// Failed exports: every failure gives false, leaves no partial or temporary file, leaves an
-// older file of the name as it was, and the program goes on (a later export succeeds).
+// Failed exports: every failure gives false, says why (ExportFailure), leaves no partial or
+// temporary file, leaves an older file of the name as it was, and the program goes on (a later
+// export succeeds). Also the failed look at the older file and the failed change of rights by
+// planned faults, and a pieces.bit cut short between two exports and during one.
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <sys/mount.h>
@@ -36,6 +39,12 @@ protected:
     EXPECT_EQ(ListDir(Dir), before);
     EXPECT_EQ(ReadFile("DIAG.PCX"), Older);
     EXPECT_EQ(PcxError, 0);
+    EXPECT_NE(ExportFailure.Cause, 0) << "the failure is explained";
+  }
+  void ExpectFailure(uint8_t cause, uint16_t code, uint8_t fileStep = 0) {
+    EXPECT_EQ(ExportFailure.Cause, cause);
+    EXPECT_EQ(ExportFailure.Code, code);
+    EXPECT_EQ(ExportFailure.FileStep, fileStep);
   }
   void ExpectLaterExportWorks() {
     FileFaults = FileFaultPlan{};
@@ -52,7 +61,9 @@ TEST_F(FailedExport, WithoutPiecesBitNothingIsCreated) {
   EXPECT_FALSE(ExportDiagram(Str("DIAG").Ptr(), SampleBoard()));
   EXPECT_FALSE(ExportDiagram(Str("NEW").Ptr(), SampleBoard()));
   ExpectCleanFailure({"DIAG.PCX"});
+  ExpectFailure(ExportImagesMissing, DosFileNotFound);
   ExpectLaterExportWorks();
+  EXPECT_EQ(ExportFailure.Cause, 0) << "a success clears the record";
 }
 
 TEST_F(FailedExport, AShortPiecesBitFailsInsteadOfExportingStaleImages) {
@@ -64,8 +75,60 @@ TEST_F(FailedExport, AShortPiecesBitFailsInsteadOfExportingStaleImages) {
     WriteFile("pieces.bit", Bytes(full.begin(), full.begin() + long(size)));
     EXPECT_FALSE(ExportDiagram(Str("DIAG").Ptr(), SampleBoard()));
     ExpectCleanFailure({"DIAG.PCX", "pieces.bit"});
+    ExpectFailure(ExportImagesShort, DosShortRead);
   }
   ExpectLaterExportWorks();
+}
+
+// The export fails only where an image that the board needs lies behind the end: an empty
+// board needs images 0 and 75 alone, which the first 60,800 bytes hold.
+TEST_F(FailedExport, APiecesBitFailsOnlyWhereItLacksAnImageTheBoardNeeds) {
+  const Bytes full = SyntheticPieces();
+  WriteFile("pieces.bit", Bytes(full.begin(), full.begin() + 60800));
+  EXPECT_TRUE(ExportDiagram(Str("EMPTY").Ptr(), EmptyBoard()));
+  WriteFile("pieces.bit", Bytes(full.begin(), full.begin() + 60799));
+  EXPECT_FALSE(ExportDiagram(Str("DIAG").Ptr(), EmptyBoard()));
+  ExpectCleanFailure({"DIAG.PCX", "EMPTY.PCX", "pieces.bit"});
+  ExpectFailure(ExportImagesShort, DosShortRead);
+}
+
+// pieces.bit cut short in place (the same file, shorter) after one export: the next one fails
+// instead of printing the images that are gone, and the file of the first stays.
+TEST_F(FailedExport, APiecesBitCutShortBetweenTwoExportsFailsTheSecond) {
+  ASSERT_TRUE(ExportDiagram(Str("DIAG").Ptr(), SampleBoard()));
+  const Bytes first = ReadFile("DIAG.PCX");
+  for (off_t size : {off_t(119999), off_t(60100), off_t(0)}) {
+    SCOPED_TRACE(size);
+    ASSERT_EQ(truncate("pieces.bit", size), 0);
+    EXPECT_FALSE(ExportDiagram(Str("DIAG").Ptr(), SampleBoard()));
+    EXPECT_EQ(ListDir(Dir), (std::vector<std::string>{"DIAG.PCX", "pieces.bit"}));
+    EXPECT_EQ(ReadFile("DIAG.PCX"), first);
+    ExpectFailure(ExportImagesShort, DosShortRead);
+  }
+  Bytes image(DiagramLineBytes * DiagramLines);
+  EXPECT_FALSE(ComposeDiagram(SampleBoard(), image.data())) << "nor is the picture composed";
+  ExpectFailure(ExportImagesShort, DosShortRead);
+}
+
+// Cut short while an export reads it, after the first images (at the first buffer flush, which
+// comes before the lower rows are composed): the images of the lower rows are gone, and the
+// export must see that rather than read them as zeros. 60,100 bytes end inside image 75, the
+// empty dark square, which every row needs.
+namespace {
+bool CutPiecesBit = false;
+uint16_t CutAtFirstFlush(const uint8_t*, uint16_t) {
+  if (!CutPiecesBit) CutPiecesBit = truncate("pieces.bit", 60100) == 0;
+  return DosOk;
+}
+} // namespace
+
+TEST_F(FailedExport, APiecesBitCutShortDuringAnExportFailsIt) {
+  PcxSink = CutAtFirstFlush;
+  EXPECT_FALSE(ExportDiagram(Str("DIAG").Ptr(), EmptyBoard()));
+  PcxSink = nullptr;
+  EXPECT_TRUE(CutPiecesBit) << "the buffer was never flushed before the end";
+  ExpectCleanFailure({"DIAG.PCX", "pieces.bit"});
+  ExpectFailure(ExportImagesShort, DosShortRead);
 }
 
 TEST_F(FailedExport, ANameThatCannotBeCreatedFails) {
@@ -135,6 +198,38 @@ TEST_F(FailedExport, AReadOnlyOlderFileStaysAsItIs) {
   ASSERT_EQ(chmod("DIAG.PCX", 0444), 0);
   EXPECT_FALSE(ExportDiagram(Str("DIAG").Ptr(), SampleBoard()));
   ExpectCleanFailure({"DIAG.PCX", "pieces.bit"});
+  ExpectFailure(ExportOutputFailed, FileReadOnly, FileStepLook);
+  ExpectLaterExportWorks();
+}
+
+// A look at the older file that fails for any reason but "there is none" must not be taken for
+// "there is none": the file would be replaced without its rights.
+TEST_F(FailedExport, AFailedLookAtTheOlderFileFails) {
+  ASSERT_EQ(chmod("DIAG.PCX", 0600), 0);
+  FileFaults.FailNextLook = true;
+  EXPECT_FALSE(ExportDiagram(Str("DIAG").Ptr(), SampleBoard()));
+  EXPECT_FALSE(FileFaults.FailNextLook) << "the look was made";
+  ExpectCleanFailure({"DIAG.PCX", "pieces.bit"});
+  ExpectFailure(ExportOutputFailed, uint16_t(EIO), FileStepLook);
+  ExpectLaterExportWorks();
+}
+
+// Rights that cannot be given to the new file fail the save rather than let a file readable
+// by its owner alone be replaced by one that others may read.
+TEST_F(FailedExport, RightsThatCannotBeSetFail) {
+  ASSERT_EQ(chmod("DIAG.PCX", 0600), 0);
+  FileFaults.FailNextRights = true;
+  EXPECT_FALSE(ExportDiagram(Str("DIAG").Ptr(), SampleBoard()));
+  EXPECT_FALSE(FileFaults.FailNextRights) << "the rights were set";
+  ExpectCleanFailure({"DIAG.PCX", "pieces.bit"});
+  ExpectFailure(ExportOutputFailed, DosAccessDenied, FileStepRights);
+  struct stat st;
+  ASSERT_EQ(stat("DIAG.PCX", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  // A new file has no older rights to take: the planned fault is not reached.
+  FileFaults.FailNextRights = true;
+  EXPECT_TRUE(ExportDiagram(Str("NEW").Ptr(), SampleBoard()));
+  EXPECT_TRUE(FileFaults.FailNextRights);
   ExpectLaterExportWorks();
 }
 

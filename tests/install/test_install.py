@@ -9,7 +9,8 @@ Usage: test_install.py CHECK BUILD_DIR SOURCE_DIR WITH_DIAGRAM
 Every install goes into a temporary folder (DESTDIR, dpkg -x), never into the machine itself.
 
   layout    cmake --install into a temporary DESTDIR with prefix /usr/local: exactly the files
-            of the table below, with their modes, the data files equal to data/;
+            of the table below, with their modes, the data files equal to data/; the installed
+            diagram renders a position in an empty folder;
   window    the editor installed so, started through a link from another folder, starts
             under Xvfb in an empty folder, shows its pieces
             (the screen compared pixel by pixel with one painted from data/), places a king,
@@ -19,7 +20,8 @@ Every install goes into a temporary folder (DESTDIR, dpkg -x), never into the ma
             in an empty folder shows blank pictures and notes the three missing files;
   package   cpack builds the .deb, whose files (dpkg -c) are the same table under /usr, owned
             by root, with the run-time libraries among its dependencies; the editor unpacked
-            from it with dpkg -x starts in an empty folder and shows its pieces;
+            from it with dpkg -x starts in an empty folder and shows its pieces, and the
+            unpacked diagram renders there;
   manpages  groff -ww and man -l render every installed page without a warning;
   desktop   desktop-file-validate accepts the installed desktop entry.
 
@@ -108,8 +110,24 @@ def CheckLayout(build_dir, with_diagram):
         if problems:
             Fail("; ".join(problems))
         print("ok: %d files, as the table has them" % len(found), flush=True)
+        if with_diagram:
+            CheckInstalledDiagram(os.path.join(prefix, "bin", "diagram"), destdir)
     finally:
         shutil.rmtree(destdir, ignore_errors=True)
+
+
+def CheckInstalledDiagram(program, scratch):
+    """The installed command-line tool renders in an empty folder with the installed data."""
+    work = os.path.join(scratch, "diagram_work")
+    os.mkdir(work)
+    Run([program, "render", "wKe1 sKe8", "-o", "study.pcx"], cwd=work)
+    board = {(r, c): (3, 0, 0, 0) for r in range(8) for c in range(8)}
+    board[(0, 4)] = (0, 0, 0, 0)
+    board[(7, 4)] = (2, 0, 0, 0)
+    e2e.CheckDiagram(e2e.ReadData(SOURCE_DIR), board, os.path.join(work, "study.pcx"))
+    if os.listdir(work) != ["study.pcx"]:
+        Fail("the folder holds %s, expected only study.pcx" % " ".join(os.listdir(work)))
+    print("ok: the installed diagram renders in an empty folder", flush=True)
 
 
 # ---- the installed editor in a window
@@ -273,6 +291,8 @@ def CheckPackage(build_dir, with_diagram):
         root = os.path.join(scratch, "root")
         Run(["dpkg", "-x", deb, root])
         RunInstalledEditor(os.path.join(root, "usr", "bin", "diagedit"), scratch, save=False)
+        if with_diagram:
+            CheckInstalledDiagram(os.path.join(root, "usr", "bin", "diagram"), scratch)
         passed = True
     finally:
         if passed:

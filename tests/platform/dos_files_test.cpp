@@ -1,6 +1,7 @@
 // File access by name: the DOS error codes of each failure, short reads and writes, a full
-// disk (a real one and a planned one), a failing close, names with "\" and code page 437, and
-// reading through the mapping kept from one open to the next while the file changes.
+// disk (a real one and a planned one), a failing close, names with "\" and code page 437,
+// reads that see every change another program makes to the file, also while it is open, and
+// the opening of data files, which takes nothing but a regular file and never waits.
 #include "platform/dos_files.h"
 
 #include "support/test_paths.h"
@@ -10,7 +11,9 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -63,6 +66,49 @@ INSTANTIATE_TEST_SUITE_P(Names, DosOpenTest, testing::ValuesIn(OpenCases),
                          [](const testing::TestParamInfo<OpenCase>& c) {
                            return std::string(c.param.Name);
                          });
+
+// A data file is a regular file or missing: whatever else carries its name is never opened (a
+// FIFO without a writer would block the open, a device might start working) and counts as
+// missing.
+TEST_F(DosFilesTest, DataFilesOpenOnlyAsRegularFiles) {
+  ASSERT_EQ(mkfifo("fifo.bit", 0666), 0);
+  ASSERT_EQ(symlink("ten.bin", "link.bit"), 0);
+  ASSERT_EQ(symlink("none.bin", "dangling.bit"), 0);
+  ASSERT_EQ(symlink("fifo.bit", "fifolink.bit"), 0);
+  const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "socket.bit");
+  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const OpenCase cases[] = {
+      {"regular file", "ten.bin", DosOk},
+      {"link to a regular file", "link.bit", DosOk},
+      {"missing", "none.bin", DosFileNotFound},
+      {"missing folder", "nofolder/ten.bin", DosPathNotFound},
+      {"dangling link", "dangling.bit", DosFileNotFound},
+      {"folder", "folder", DosFileNotFound},
+      {"FIFO", "fifo.bit", DosFileNotFound},
+      {"link to a FIFO", "fifolink.bit", DosFileNotFound},
+      {"socket", "socket.bit", DosFileNotFound},
+      {"device", "/dev/null", DosFileNotFound},
+  };
+  alarm(30); // an open that blocks ends the test
+  for (const OpenCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    DosFile file;
+    EXPECT_EQ(FileOpenData(c.Path, file), c.Expected);
+    EXPECT_EQ(file.Fd >= 0, c.Expected == DosOk);
+    if (file.Fd < 0) continue;
+    EXPECT_EQ(fcntl(file.Fd, F_GETFL) & O_NONBLOCK, 0) << "reads wait as usual";
+    char buffer[10];
+    uint32_t got = 0;
+    EXPECT_EQ(FileRead(file, buffer, 10, got), DosOk);
+    EXPECT_EQ(std::string(buffer, got), "0123456789");
+    EXPECT_EQ(FileClose(file), DosOk);
+  }
+  alarm(0);
+  close(sock);
+}
 
 TEST_F(DosFilesTest, CreateFailuresReportTheDosCode) {
   DosFile file;
@@ -235,7 +281,7 @@ const FileChange FileChanges[] = {
      "0123456789xyz"},
 };
 
-// The mapping a read leaves behind must never show an earlier state of the file.
+// An open never shows an earlier state of the file.
 TEST_F(DosFilesTest, EachOpenReadsTheFileAsItIsNow) {
   for (const FileChange& change : FileChanges) {
     SCOPED_TRACE(change.What);

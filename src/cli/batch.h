@@ -1,0 +1,23 @@
+// Batch rendering: positions one per line from a file or standard input, each optionally
+// followed by a tab and the name of its file, rendered into a folder. A bad line is reported
+// with its line number and the others are rendered all the same.
+#pragma once
+#include "cli/output_files.h"
+#include "position/position_text.h"
+
+#include <string>
+
+struct BatchSettings {
+  std::string Source; // the batch file, "-" for standard input
+  std::string OutDir; // where files without a folder of their own go; "" = current folder
+  PositionNotation Notation = notationAuto;
+  OutputType DefaultType = outputPcx; // for numbered files and names without an extension
+  int Scale = 1;                      // of the PNG files
+  bool Progress = true;               // a progress bar when standard error is a terminal
+};
+
+// A batch is long enough for a progress bar above this many positions.
+constexpr int ProgressThreshold = 50;
+
+// Renders the batch; the exit code: ExitOk when every position was rendered.
+int RunBatch(const BatchSettings& settings);

@@ -1,0 +1,45 @@
+// Entry of the command-line tool: builds the parser from the table of commands, parses the
+// command line (the one place where the parser's exceptions are caught) and runs the chosen
+// command. Help and version go to standard output with exit code 0; a wrong command line is
+// reported on standard error with exit code 2.
+#include "cli/commands.h"
+#include "cli/messages.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+namespace {
+
+const Command Commands[] = {
+    {SetupRender, RunRender},
+    {SetupConvert, RunConvert},
+};
+constexpr int CommandCount = int(sizeof Commands / sizeof Commands[0]);
+
+} // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app("Renders chess-problem diagrams as the diagram editor saves them, and converts "
+               "positions between Fairy FEN and piece lists.",
+               "diagram");
+  app.set_version_flag("--version", ToolVersion());
+  app.require_subcommand(1);
+  app.footer("Run 'diagram COMMAND --help' for the options of a command.");
+  CLI::App* chosen[CommandCount] = {};
+  for (int i = 0; i < CommandCount; ++i)
+    chosen[i] = Commands[i].Setup(app);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) return app.exit(e); // --help, --version
+    std::string where = "diagram";
+    for (const CLI::App* sub : app.get_subcommands())
+      where += " " + sub->get_name();
+    ReportUsage(e.what(), where);
+    return ExitUsage;
+  }
+  for (int i = 0; i < CommandCount; ++i)
+    if (chosen[i]->parsed()) return Commands[i].Run();
+  return ExitUsage; // require_subcommand makes this unreachable
+}

@@ -1,0 +1,22 @@
+// What the tool tells the user on standard error: every message is one line "diagram: WHAT",
+// in the form "diagram: WHERE: WHY" where a file or a line of a batch is concerned. Reasons of
+// the file layer's DOS error codes are put into words here.
+#pragma once
+#include "position/position_text.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// "diagram: what" on standard error.
+void Report(std::string_view what);
+// A wrong command line: the parser's complaint and where to find help (command is "diagram" or
+// "diagram render").
+void ReportUsage(std::string_view what, std::string_view command);
+// A position that could not be read, as "diagram: WHERE:LINE:COLUMN: MESSAGE". With showText
+// the offending line of text follows, with a caret under the column.
+void ReportPositionError(std::string_view where, std::string_view text, const PositionError& error,
+                         bool showText);
+
+// The reason behind a DOS error code of the file layer, in words ("permission denied").
+std::string DosErrorText(uint16_t code);

@@ -1,0 +1,142 @@
+// Output names, and the safe writing of whole files (the PNG pictures) through the file layer's
+// replacement, the same steps that the PCX writer takes for the editor's save.
+#include "cli/output_files.h"
+
+#include "cli/messages.h"
+#include "platform/dos_files.h"
+#include "platform/key_words.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+std::string_view LastPart(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// The extension of the last part, without its dot; empty when there is none.
+std::string_view Extension(std::string_view path) {
+  const std::string_view last = LastPart(path);
+  const size_t dot = last.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return {};
+  return last.substr(dot + 1);
+}
+
+bool SameLetters(std::string_view a, const char* lower) {
+  size_t i = 0;
+  for (; i < a.size() && lower[i] != 0; ++i) {
+    char c = a[i];
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    if (c != lower[i]) return false;
+  }
+  return i == a.size() && lower[i] == 0;
+}
+
+std::string CodePoint(uint32_t cp) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", unsigned(cp));
+  return text;
+}
+
+} // namespace
+
+OutputType TypeOfExtension(std::string_view path) {
+  const std::string_view ext = Extension(path);
+  if (SameLetters(ext, "pcx")) return outputPcx;
+  if (SameLetters(ext, "png")) return outputPng;
+  return outputNone;
+}
+
+bool HasExtension(std::string_view path) {
+  const std::string_view last = LastPart(path);
+  const size_t dot = last.rfind('.');
+  return dot != std::string_view::npos && dot > 0;
+}
+
+bool FileLayerName(std::string_view path, String255& name, std::string& why) {
+  name.Clear();
+  if (path.empty()) {
+    why = "the name is empty";
+    return false;
+  }
+  int pos = 0;
+  const int length = int(path.size());
+  while (pos < length) {
+    const int at = pos;
+    const uint32_t cp = NextUtf8(path.data(), length, pos);
+    uint8_t byte = 0;
+    // Printable ASCII stands for itself, other characters go by the code page (also its
+    // symbols of the bytes 01h..1Fh, which reach the file system as the symbols again).
+    if (cp == 0xFFFD && !(path.substr(size_t(at), 3) == "\xEF\xBF\xBD")) {
+      why = "the name is not valid UTF-8";
+      return false;
+    }
+    if (cp == '\\') {
+      why = "the name holds a \"\\\", which the editor's file names take for a folder separator";
+      return false;
+    }
+    if (cp < 0x20 || cp == 0x7F) {
+      why = "the name holds a control character";
+      return false;
+    }
+    if (cp < 0x7F) {
+      byte = uint8_t(cp);
+    } else if (!UnicodeToCp437(cp, byte)) {
+      why = "the name holds the character " + CodePoint(cp) +
+            ", which the editor's file names (code page 437) cannot hold";
+      return false;
+    }
+    if (!name.Append(byte)) {
+      why = "the name is longer than 255 characters";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool WriteFileSafely(const String255& name, const uint8_t* data, size_t size, uint8_t& step,
+                     uint16_t& code) {
+  const std::string_view target(reinterpret_cast<const char*>(name.Ptr() + 1), name.Length());
+  static FileReplacement replacement; // two paths of 4 KiB: kept off the stack
+  step = 0;
+  code = FileBeginReplace(target, replacement);
+  if (code != DosOk) {
+    step = replacement.FailedStep;
+    return false;
+  }
+  code = size > UINT32_MAX ? uint16_t(DosShortWrite)
+                           : FileWrite(replacement.File, data, uint32_t(size));
+  if (code != DosOk) {
+    step = FileStepWrite;
+    FileAbandonReplace(replacement);
+    return false;
+  }
+  code = FileFinishReplace(replacement);
+  if (code != DosOk) {
+    step = replacement.FailedStep;
+    return false;
+  }
+  return true;
+}
+
+std::string ReplaceFailureText(uint8_t step, uint16_t code) {
+  switch (step) {
+  case FileStepLook:
+    if (code == FileNotRegular) return "is a folder, a device, a FIFO or a socket; left as it is";
+    if (code == FileReadOnly) return "permission denied: the file is read-only";
+    if (code == DosPathNotFound || code == DosFileNotFound) return "no such folder";
+    return "cannot look at the file there: " + DosErrorText(code);
+  case FileStepCreate:
+    if (code == DosFileNotFound || code == DosPathNotFound) return "no such folder";
+    if (code == DosAccessDenied) return "permission denied: the folder cannot be written";
+    return "cannot create a file there: " + DosErrorText(code);
+  case FileStepRights:
+    return "cannot give the new file the older file's access rights: " + DosErrorText(code);
+  case FileStepRename: return "cannot replace the file: " + DosErrorText(code);
+  default: // writing, committing, closing
+    if (code == DosShortWrite) return "not all of it could be written: the disk is full";
+    return "write error: " + DosErrorText(code);
+  }
+}

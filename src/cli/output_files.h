@@ -1,0 +1,36 @@
+// Output files of the tool. Paths arrive as UTF-8 from the command line; the file layer that
+// writes them (the editor's own, with its safe saving) takes code page 437 names of at most
+// 255 characters, in which "\" also separates folders. A path that such a name cannot say is
+// refused with the reason instead of being written somewhere else.
+#pragma once
+#include "platform/short_string.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+enum OutputType : uint8_t { outputNone, outputPcx, outputPng };
+
+// The type that the extension of the path's last part names (".pcx" or ".png", any case), or
+// outputNone for another extension or none.
+OutputType TypeOfExtension(std::string_view path);
+// Whether the path's last part has an extension (a dot after its first character).
+bool HasExtension(std::string_view path);
+
+// The file layer's name for a UTF-8 path. False, with why, for a path that is not UTF-8, that
+// holds a character code page 437 lacks, a "\" or a control character, or that is too long.
+bool FileLayerName(std::string_view path, String255& name, std::string& why);
+
+// Writes size bytes as the file name the way the editor saves a diagram, through the file
+// layer's replacement: into a new temporary file beside the target, committed to disk, then
+// renamed to name in one step, replacing an older file of that name (whose access rights it
+// takes). On any failure nothing is left behind, an older file stays as it was, step and code
+// say what failed (FileStepLook .. FileStepRename and the DOS or system code) and the result
+// is false.
+bool WriteFileSafely(const String255& name, const uint8_t* data, size_t size, uint8_t& step,
+                     uint16_t& code);
+
+// Why a file could not be written, in words, from the step of the replacement that failed and
+// its code ("no such folder", "is a folder or a device, and stays as it is").
+std::string ReplaceFailureText(uint8_t step, uint16_t code);

@@ -1,0 +1,61 @@
+// Reading position texts from the command line, standard input and batch files.
+#include "cli/position_input.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+const std::vector<std::string> NotationNames = {"auto", "fen", "list"};
+
+PositionNotation NotationOf(const std::string& name) {
+  if (name == "fen") return notationFairyFen;
+  if (name == "list") return notationPieceList;
+  return notationAuto;
+}
+
+namespace {
+
+bool ReadStream(std::FILE* stream, std::string& text) {
+  char chunk[65536];
+  size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, stream)) > 0)
+    text.append(chunk, got);
+  return std::ferror(stream) == 0;
+}
+
+} // namespace
+
+bool ReadWholeFile(const std::string& path, std::string& text, std::string& why) {
+  text.clear();
+  if (path == "-") {
+    if (ReadStream(stdin, text)) return true;
+    why = std::string("standard input: ") + std::strerror(errno);
+    return false;
+  }
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    why = path + ": " + std::strerror(errno);
+    return false;
+  }
+  const bool ok = ReadStream(file, text);
+  const int err = errno;
+  std::fclose(file);
+  if (!ok) why = path + ": " + std::strerror(err);
+  return ok;
+}
+
+bool PositionText(const std::vector<std::string>& words, std::string& text, std::string& why) {
+  if (words.size() == 1 && words[0] == "-") {
+    if (!ReadWholeFile("-", text, why)) return false;
+    // The line end that echo and editors leave after the last line is not part of it.
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+      text.pop_back();
+    return true;
+  }
+  text.clear();
+  for (const std::string& word : words) {
+    if (!text.empty()) text += ' ';
+    text += word;
+  }
+  return true;
+}

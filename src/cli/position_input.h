@@ -1,0 +1,18 @@
+// Where the commands get their positions: the words of the command line joined by spaces (so
+// that an unquoted piece list works), or standard input for "-"; and the notation option.
+#pragma once
+#include "position/position_text.h"
+
+#include <string>
+#include <vector>
+
+// The notations the option --format names: "auto", "fen", "list".
+extern const std::vector<std::string> NotationNames;
+PositionNotation NotationOf(const std::string& name);
+
+// The position text of the words; "-" alone reads all of standard input. False, with why,
+// when standard input could not be read.
+bool PositionText(const std::vector<std::string>& words, std::string& text, std::string& why);
+
+// All bytes of a file, or of standard input for "-". False, with why, on failure.
+bool ReadWholeFile(const std::string& path, std::string& text, std::string& why);

@@ -1,0 +1,27 @@
+// Rendering one board into one output: a PCX file through the editor's own export (the same
+// bytes as its save, with its safe saving), a PNG file composed from the same picture and
+// written just as safely, or a PNG on standard output.
+#pragma once
+#include "cli/output_files.h"
+#include "export/board.h"
+
+#include <string>
+
+struct RenderTarget {
+  OutputType Type = outputNone;
+  std::string Path; // UTF-8, as the user gave it; "-" for standard output
+  int Scale = 1;    // PNG only
+};
+
+// Why a rendering failed: pieces.bit (every later board would fail alike), bigfont.fon (for a
+// board with characters), or the output.
+enum RenderFault : uint8_t { renderOk, renderPiecesFault, renderGlyphsFault, renderOutputFault };
+
+// Loads the glyphs of bigfont.fon as the editor does at start (from the current folder, or
+// else the installed copy).
+void LoadRenderData();
+
+// Renders board into target. On failure why says what went wrong: for an output fault in a
+// form that follows the output's path in a message ("no such folder"), for the data files as a
+// message of its own ("pieces.bit: no such file in the current folder").
+RenderFault RenderBoard(const Board& board, const RenderTarget& target, std::string& why);

@@ -1,0 +1,122 @@
+// Piece lists as the problem databases and the LaTeX problem-diagram package write them:
+// colour (w s n), German piece letter (K D T L S B), optional rotation (R one quarter turn
+// clockwise, U two, L three), then one or more squares: "wKe1 sDe8 nTLf8 wTa1h1". Entries
+// are separated by blanks, line breaks or commas.
+#include "position/notations.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr char ColorLetters[4] = "wns";    // by Color: white, neutral, black
+constexpr char RotationLetters[4] = "RUL"; // one, two, three quarter turns
+
+int IndexIn(const char* letters, uint32_t c) {
+  const char* at = c < 0x80 && c != 0 ? strchr(letters, int(c)) : nullptr;
+  return at != nullptr ? int(at - letters) : -1;
+}
+
+bool ReadEntry(TextCursor& c, Board& board, TextCursor (&given)[8][8], PositionError& error) {
+  char what[64];
+  int color = IndexIn(ColorLetters, PeekChar(c));
+  if (color < 0) {
+    DescribeChar(PeekChar(c), what, sizeof what);
+    return Fail(error, c, "found %s, expected a colour (w, s or n)", what);
+  }
+  Advance(c);
+  int type = IndexIn(PieceLetters, PeekChar(c));
+  if (type < 0) {
+    DescribeChar(PeekChar(c), what, sizeof what);
+    return Fail(error, c, "found %s after the colour, expected a piece letter (K, D, T, L, S or B)",
+                what);
+  }
+  Advance(c);
+  int rotation = IndexIn(RotationLetters, PeekChar(c)) + 1;
+  if (rotation > 0) Advance(c);
+  int squares = 0;
+  for (;;) {
+    TextCursor start = c;
+    int row, column;
+    if (!ReadSquareName(c, row, column)) {
+      if (squares > 0) return true;
+      DescribeChar(PeekChar(c), what, sizeof what);
+      return Fail(error, c, "found %s, expected a square (a1 to h8)%s", what,
+                  rotation > 0 ? "" : " or a rotation (R, U or L)");
+    }
+    const TextCursor& first = given[row][column];
+    if (first.Line != 0) {
+      if (first.Line == start.Line) {
+        return Fail(error, start, "square %c%c is given twice, first at column %d",
+                    char('a' + column), char('1' + row), first.Column);
+      }
+      return Fail(error, start, "square %c%c is given twice, first at line %d, column %d",
+                  char('a' + column), char('1' + row), first.Line, first.Column);
+    }
+    given[row][column] = start;
+    board[row][column] = Square{uint8_t(color), uint8_t(rotation), uint8_t(type), 0};
+    ++squares;
+  }
+}
+
+} // namespace
+
+bool ReadPieceListText(TextCursor& c, Board& board, PositionError& error) {
+  char what[64];
+  TextCursor given[8][8] = {}; // where each square was named; Line 0 = not yet
+  SkipSpace(c);
+  while (!AtEnd(c)) {
+    if (!ReadEntry(c, board, given, error)) return false;
+    uint32_t next = PeekChar(c);
+    if (next != EndOfText && next != ',' && !IsSpace(next)) {
+      DescribeChar(next, what, sizeof what);
+      return Fail(error, c, "found %s, expected a square, or a blank or ',' before the next entry",
+                  what);
+    }
+    SkipSpace(c);
+    if (PeekChar(c) == ',') {
+      Advance(c);
+      SkipSpace(c);
+      if (AtEnd(c) || PeekChar(c) == ',') {
+        DescribeChar(PeekChar(c), what, sizeof what);
+        return Fail(error, c, "found %s after ',', expected an entry such as wKe1", what);
+      }
+    }
+  }
+  return true;
+}
+
+std::string WritePieceList(const Board& board, bool& complete) {
+  static constexpr uint8_t ColorOrder[3] = {0, 2, 1}; // white, black, neutral
+  std::string out;
+  complete = true;
+  for (int row = 0; row < 8; ++row) {
+    for (int column = 0; column < 8; ++column) {
+      const Square& s = board[row][column];
+      bool piece = s.Color <= 2 && s.Symbol <= 5;
+      bool empty = s.Color == 3 && s.Symbol == 0;
+      if (s.Marked || (!piece && !empty)) complete = false;
+    }
+  }
+  for (uint8_t color : ColorOrder) {
+    for (uint8_t type = 0; type < 6; ++type) {
+      for (uint8_t rotation = 0; rotation < 4; ++rotation) {
+        bool any = false;
+        for (int column = 0; column < 8; ++column) {
+          for (int row = 0; row < 8; ++row) {
+            const Square& s = board[row][column];
+            if (s.Color != color || s.Symbol != type || (s.Rotation & 3) != rotation) continue;
+            if (!any) {
+              if (!out.empty()) out += ' ';
+              out += ColorLetters[color];
+              out += PieceLetters[type];
+              if (rotation > 0) out += RotationLetters[rotation - 1];
+              any = true;
+            }
+            AppendSquareName(out, row, column);
+          }
+        }
+      }
+    }
+  }
+  return out;
+}

@@ -1,0 +1,57 @@
+// ReadPosition: chooses the notation (or tells it from the text), runs its reader on a board of
+// its own and hands the board over only when the whole text was read.
+#include "position/position_text.h"
+
+#include "position/notations.h"
+
+#include <cstring>
+
+namespace {
+
+// A piece list begins with a colour and a German piece letter and has no "/" in its first
+// word; a Fairy FEN always has "/" there. Anything else goes to the Fairy FEN reader, whose
+// messages about ranks fit a text that was meant as a board better.
+PositionNotation Detect(TextCursor c) {
+  SkipSpace(c);
+  if (c.Pos + 1 < c.Length && strchr("wsn", c.Text[c.Pos]) != nullptr &&
+      strchr(PieceLetters, c.Text[c.Pos + 1]) != nullptr && c.Text[c.Pos + 1] != 0) {
+    while (!AtEnd(c) && !IsSpace(PeekChar(c))) {
+      if (PeekChar(c) == '/') return notationFairyFen;
+      Advance(c);
+    }
+    return notationPieceList;
+  }
+  return notationFairyFen;
+}
+
+} // namespace
+
+bool ReadPosition(std::string_view text, PositionNotation notation, Board& board,
+                  PositionError& error) {
+  error = PositionError{};
+  TextCursor cursor = StartCursor(text);
+  SkipByteOrderMark(cursor);
+  if (notation == notationAuto) {
+    TextCursor probe = cursor;
+    SkipSpace(probe);
+    if (AtEnd(probe)) {
+      return Fail(error, probe, "the text is empty, expected a Fairy FEN or a piece list");
+    }
+    notation = Detect(cursor);
+  }
+  Board read;
+  for (auto& row : read.Squares) {
+    for (Square& square : row)
+      square = EmptySquare;
+  }
+  bool ok;
+  if (notation == notationPieceList) {
+    ok = ReadPieceListText(cursor, read, error);
+  } else {
+    SkipSpace(cursor);
+    if (AtEnd(cursor)) return Fail(error, cursor, "the text is empty, expected a Fairy FEN");
+    ok = ReadFairyFenText(cursor, read, error);
+  }
+  if (ok) board = read;
+  return ok;
+}

@@ -1,0 +1,126 @@
+// The reading place in a position text and the making of error messages; see text_cursor.h.
+#include "position/text_cursor.h"
+
+#include "platform/key_words.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+TextCursor StartCursor(std::string_view text) {
+  return TextCursor{text.data(), int(text.size()), 0, 1, 1};
+}
+
+bool AtEnd(const TextCursor& cursor) {
+  return cursor.Pos >= cursor.Length;
+}
+
+uint32_t PeekChar(const TextCursor& cursor) {
+  if (cursor.Pos >= cursor.Length) return EndOfText;
+  uint8_t lead = uint8_t(cursor.Text[cursor.Pos]);
+  if (lead < 0x80) return lead;
+  int pos = cursor.Pos;
+  return NextUtf8(cursor.Text, cursor.Length, pos);
+}
+
+void Advance(TextCursor& cursor) {
+  if (cursor.Pos >= cursor.Length) return;
+  uint8_t lead = uint8_t(cursor.Text[cursor.Pos]);
+  if (lead < 0x80) {
+    ++cursor.Pos;
+  } else {
+    NextUtf8(cursor.Text, cursor.Length, cursor.Pos);
+  }
+  if (lead == '\n') {
+    ++cursor.Line;
+    cursor.Column = 1;
+  } else {
+    ++cursor.Column;
+  }
+}
+
+bool IsSpace(uint32_t c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+void SkipSpace(TextCursor& cursor) {
+  while (IsSpace(PeekChar(cursor)))
+    Advance(cursor);
+}
+
+void SkipByteOrderMark(TextCursor& cursor) {
+  if (cursor.Pos == 0 && PeekChar(cursor) == 0xFEFF) {
+    // Not a character of the text: the columns still count from the one after it.
+    NextUtf8(cursor.Text, cursor.Length, cursor.Pos);
+  }
+}
+
+void DescribeChar(uint32_t c, char* out, int size) {
+  if (c == EndOfText) {
+    snprintf(out, size_t(size), "the end of the text");
+  } else if (c == ' ') {
+    snprintf(out, size_t(size), "a blank");
+  } else if (c == '\n' || c == '\r') {
+    snprintf(out, size_t(size), "a line break");
+  } else if (c == '\t') {
+    snprintf(out, size_t(size), "a tab");
+  } else if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || c == 0xFFFD) {
+    snprintf(out, size_t(size), "U+%04X", unsigned(c));
+  } else {
+    std::string text = "'";
+    AppendUtf8(text, c);
+    text += "'";
+    snprintf(out, size_t(size), "%s", text.c_str());
+  }
+}
+
+void DescribeWord(const TextCursor& cursor, char* out, int size) {
+  TextCursor c = cursor;
+  if (AtEnd(c)) {
+    DescribeChar(EndOfText, out, size);
+    return;
+  }
+  std::string word = "'";
+  int count = 0;
+  while (!AtEnd(c) && !IsSpace(PeekChar(c))) {
+    uint32_t ch = PeekChar(c);
+    if (count == 20) {
+      word += "...";
+      break;
+    }
+    // Invisible characters would make the message unreadable; they show as U+FFFD.
+    AppendUtf8(word, ch < 0x20 || ch == 0x7F ? 0xFFFD : ch);
+    ++count;
+    Advance(c);
+  }
+  word += "'";
+  snprintf(out, size_t(size), "%s", word.c_str());
+}
+
+bool Fail(PositionError& error, const TextCursor& at, const char* format, ...) {
+  error.Line = at.Line;
+  error.Column = at.Column;
+  va_list args;
+  va_start(args, format);
+  vsnprintf(error.Message, sizeof error.Message, format, args);
+  va_end(args);
+  return false;
+}
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += char(cp);
+  } else if (cp < 0x800) {
+    out += char(0xC0 | (cp >> 6));
+    out += char(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += char(0xE0 | (cp >> 12));
+    out += char(0x80 | ((cp >> 6) & 0x3F));
+    out += char(0x80 | (cp & 0x3F));
+  } else {
+    out += char(0xF0 | (cp >> 18));
+    out += char(0x80 | ((cp >> 12) & 0x3F));
+    out += char(0x80 | ((cp >> 6) & 0x3F));
+    out += char(0x80 | (cp & 0x3F));
+  }
+}

@@ -1,0 +1,429 @@
+#!/usr/bin/python3
+"""End-to-end runs of the command-line tool, typed as a user would type them.
+
+Usage: diagram_cli.py <path-to-diagram> <source-dir>
+
+Runs build/diagram in scratch folders holding copies of the data files and checks what a user
+sees: the files it writes (read back with Pillow and compared with diagrams composed here from
+pieces.bit and bigfont.fon), its standard output, its messages on standard error and its exit
+codes (0 done, 1 some work failed, 2 a wrong command line). Exits 0 when everything held, 1 on
+the first failure.
+"""
+
+import os
+import shutil
+import stat
+import subprocess
+import sys
+import tempfile
+
+from PIL import Image
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from test_editor_window import ComposeDiagram, ReadData  # noqa: E402  the same reference
+
+TOOL = None
+DATA = None
+COLOURS = {"w": 0, "n": 1, "s": 2}
+LETTERS = "KDTLSB"
+
+
+def Fail(message):
+    print("FAIL: " + message, flush=True)
+    sys.exit(1)
+
+
+def Ok(message):
+    print("ok: " + message, flush=True)
+
+
+def Run(args, cwd, stdin=None):
+    result = subprocess.run([TOOL] + args, cwd=cwd, input=stdin, capture_output=True, timeout=60)
+    return result.returncode, result.stdout, result.stderr.decode("utf-8", "replace")
+
+
+def Expect(args, cwd, code, stdin=None, what=None):
+    rc, out, err = Run(args, cwd, stdin)
+    if rc != code:
+        Fail("diagram %s: exit code %d, expected %d; stderr: %s" % (" ".join(args), rc, code, err))
+    if code != 0 and not err.startswith("diagram: "):
+        Fail("diagram %s: the message does not start with 'diagram: ': %r" % (" ".join(args), err))
+    if what is not None and what not in err:
+        Fail("diagram %s: the message %r does not mention %r" % (" ".join(args), err, what))
+    return out, err
+
+
+def Workdir():
+    work = tempfile.mkdtemp(prefix="diagram_cli_")
+    for name in ("pieces.bit", "bigfont.fon"):
+        shutil.copy(os.path.join(SOURCE, "data", name), work)
+    return work
+
+
+def Listing(folder):
+    return sorted(os.listdir(folder))
+
+
+# ---- positions and their diagrams
+
+
+def EmptyBoard():
+    return {(r, c): (3, 0, 0, 0) for r in range(8) for c in range(8)}
+
+
+def BoardOfList(text):
+    """The board of a plain piece list such as "wKe1 sDd8h5 nSa1" (no rotations)."""
+    board = EmptyBoard()
+    for word in text.split():
+        colour, letter, squares = COLOURS[word[0]], LETTERS.index(word[1]), word[2:]
+        for k in range(0, len(squares), 2):
+            c, r = "abcdefgh".index(squares[k]), int(squares[k + 1]) - 1
+            board[(r, c)] = (colour, 0, letter, 0)
+    return board
+
+
+def FenOf(board):
+    """The board as Fairy FEN with the extension for marked squares: pieces as "-" (neutral),
+    "*1".."*3" (quarter turns) and the English letter (black in lower case), characters as 'c
+    (ASCII characters other than the blank, "'" and "/"), marks as {marks=e4,d5}."""
+    ranks = []
+    for r in range(7, -1, -1):
+        rank, run = "", 0
+        for c in range(8):
+            colour, rotation, symbol, _ = board[(r, c)]
+            if colour == 3 and symbol == 0:
+                run += 1
+                continue
+            rank += str(run) if run else ""
+            run = 0
+            if colour == 3:
+                rank += "'" + chr(symbol)
+            else:
+                rank += ("-" if colour == 1 else "") + ("*%d" % rotation if rotation else "")
+                rank += ("kqrbnp" if colour == 2 else "KQRBNP")[symbol]
+        ranks.append(rank + (str(run) if run else ""))
+    marks = ["abcdefgh"[c] + str(r + 1) for r in range(8) for c in range(8) if board[(r, c)][3]]
+    return "/".join(ranks) + (" {marks=%s}" % ",".join(marks) if marks else "")
+
+
+def PixelsOf(path):
+    try:
+        im = Image.open(path)
+        im.load()
+    except Exception as e:  # Pillow's reasons for refusing a file are many
+        Fail("Pillow cannot read %s: %s" % (path, e))
+    return im
+
+
+def CheckPcx(path, board, what):
+    im = PixelsOf(path)
+    if im.format != "PCX" or im.mode != "1" or im.size != (640, 640):
+        Fail("%s: %s %s %s, expected a 640 x 640 PCX of mode 1" % (what, im.format, im.mode,
+                                                                    im.size))
+    if im.tobytes() != ComposeDiagram(DATA, board):
+        Fail("%s: the picture is not the diagram of the position" % what)
+
+
+def CheckPngMatchesPcx(png, pcx, scale, what):
+    im, ref = PixelsOf(png), PixelsOf(pcx)
+    side = 640 * scale
+    if im.format != "PNG" or im.mode != "1" or im.size != (side, side):
+        Fail("%s: %s %s %s, expected a %d x %d PNG of mode 1" % (what, im.format, im.mode,
+                                                                  im.size, side, side))
+    want = ref.resize((side, side), Image.NEAREST)
+    if im.tobytes() != want.tobytes():
+        Fail("%s: the PNG's pixels are not the PCX's enlarged %d times" % (what, scale))
+
+
+# ---- the checks
+
+
+def HelpAndVersion():
+    work = Workdir()
+    for args in (["--help"], ["render", "--help"], ["convert", "--help"], ["render", "-h"]):
+        out, err = Expect(args, work, 0)
+        if b"Usage: diagram" not in out or err:
+            Fail("diagram %s: no usage on standard output, or a message: %r" % (args, err))
+    out, _ = Expect(["--version"], work, 0)
+    if not out.startswith(b"diagram "):
+        Fail("--version prints %r" % out)
+    Ok("--help for the tool and each command, --version")
+
+
+def UsageErrors():
+    work = Workdir()
+    cases = [
+        [],
+        ["frobnicate"],
+        ["render"],
+        ["render", "wKe1"],
+        ["render", "--bogus", "wKe1", "-o", "x.pcx"],
+        ["render", "wKe1", "-o", "x.gif"],
+        ["render", "wKe1", "-o", "noext"],
+        ["render", "wKe1", "-o", "x.pcx", "--scale", "2"],
+        ["render", "wKe1", "-o", "x.png", "--scale", "0"],
+        ["render", "wKe1", "-o", "x.png", "--scale", "99"],
+        ["render", "wKe1", "-o", "x.png", "--scale", "two"],
+        ["render", "wKe1", "-o", "x.png", "--type", "pcx"],
+        ["render", "wKe1", "-o", "-", "--type", "pcx"],
+        ["render", "wKe1", "-o", "x.pcx", "--format", "pgn"],
+        ["render", "--batch", "list.txt", "-o", "x.pcx"],
+        ["render", "--batch", "list.txt", "wKe1"],
+        ["render", "wKe1", "-o", "x.pcx", "--out-dir", "."],
+        ["convert"],
+        ["convert", "--to", "xml", "wKe1"],
+    ]
+    for args in cases:
+        out, err = Expect(args, work, 2, what="--help")
+        if out:
+            Fail("diagram %s: a usage error printed %r on standard output" % (args, out))
+    if Listing(work) != ["bigfont.fon", "pieces.bit"]:
+        Fail("usage errors left files: %s" % Listing(work))
+    Ok("%d wrong command lines: exit code 2, a message and where to find help" % len(cases))
+
+
+def RenderPcxAndPng():
+    work = Workdir()
+    text = "wKe1 wDd1 wTa1h1 wLc1f1 wSb1g1 wBa2b2c2d2e2f2g2h2 sKe8 sDd8 nSd4 nLe5"
+    board = BoardOfList(text)
+    Expect(["render", text, "-o", "study.pcx"], work, 0)
+    CheckPcx(os.path.join(work, "study.pcx"), board, "render -o study.pcx")
+    # Unquoted, the words of a piece list are one position; an upper-case extension works too.
+    Expect(["render"] + text.split() + ["-o", "STUDY2.PCX"], work, 0)
+    with open(os.path.join(work, "study.pcx"), "rb") as a, open(os.path.join(work,
+                                                                             "STUDY2.PCX"),
+                                                                "rb") as b:
+        if a.read() != b.read():
+            Fail("the position given as one word and as several gave different files")
+    for scale in (1, 2, 3):
+        name = "study-%d.png" % scale
+        args = ["render", text, "-o", name] + (["--scale", str(scale)] if scale > 1 else [])
+        out, err = Expect(args, work, 0)
+        if out or err:
+            Fail("a successful render printed %r / %r" % (out, err))
+        CheckPngMatchesPcx(os.path.join(work, name), os.path.join(work, "study.pcx"), scale,
+                           "render -o " + name)
+    out, _ = Expect(["render", text, "-o", "-", "--scale", "2"], work, 0)
+    with open(os.path.join(work, "study-2.png"), "rb") as f:
+        if out != f.read():
+            Fail("render -o - gave other bytes than the PNG file")
+    if Listing(work) != sorted(["bigfont.fon", "pieces.bit", "study.pcx", "STUDY2.PCX",
+                                "study-1.png", "study-2.png", "study-3.png"]):
+        Fail("render left other files: %s" % Listing(work))
+    Ok("render to PCX is the diagram; PNG at scales 1, 2, 3 and on standard output has its pixels")
+
+    # Everything a diagram can hold, as Fairy FEN: turned pieces of every colour, characters
+    # on both shades, marked regions along the edges, in a corner and touching at a corner.
+    board = BoardOfList("wKe1 sKe8 nDd4")
+    board[(0, 0)] = (0, 1, 2, 1)  # a turned white rook on a1, marked
+    board[(1, 0)] = (3, 0, ord("x"), 1)
+    board[(1, 1)] = (2, 3, 5, 0)
+    board[(5, 5)] = (1, 2, 4, 1)
+    board[(6, 6)] = (3, 0, ord("+"), 1)
+    board[(7, 7)] = (3, 0, ord("A"), 0)
+    board[(3, 4)] = board[(3, 4)][:3] + (1,)
+    board[(3, 5)] = board[(3, 5)][:3] + (1,)
+    fen = FenOf(board)
+    Expect(["render", fen, "-o", "fen.pcx"], work, 0)
+    CheckPcx(os.path.join(work, "fen.pcx"), board, "render " + fen)
+    Expect(["render", "--format", "fen", fen, "-o", "fen.png", "-s", "2"], work, 0)
+    CheckPngMatchesPcx(os.path.join(work, "fen.png"), os.path.join(work, "fen.pcx"), 2,
+                       "render -o fen.png")
+    Expect(["render", "--format", "list", fen, "-o", "bad.pcx"], work, 1, what="position:1:1:")
+    Ok("render of a Fairy FEN with turned pieces, characters and marks is its diagram")
+
+
+def NamesAndFolders():
+    work = Workdir()
+    os.mkdir(os.path.join(work, "out"))
+    Expect(["render", "wKe1", "-o", "out/L\u00f6sung.pcx"], work, 0)
+    CheckPcx(os.path.join(work, "out", "L\u00f6sung.pcx"), BoardOfList("wKe1"), "a UTF-8 name")
+    Expect(["render", "wKe1", "-o", "out/noext", "--type", "pcx"], work, 0)
+    CheckPcx(os.path.join(work, "out", "noext"), BoardOfList("wKe1"), "--type pcx, no extension")
+    Expect(["render", "wKe1", "-o", "out/\u20ac.pcx"], work, 1, what="U+20AC")
+    Expect(["render", "wKe1", "-o", "missing/x.pcx"], work, 1, what="missing/x.pcx: no such folder")
+    Expect(["render", "wKe1", "-o", "out"], work, 2)
+    os.mkdir(os.path.join(work, "folder.png"))
+    Expect(["render", "wKe1", "-o", "folder.png"], work, 1, what="folder.png: is a folder")
+    if Listing(os.path.join(work, "out")) != sorted(["L\u00f6sung.pcx", "noext"]):
+        Fail("names: unexpected files %s" % Listing(os.path.join(work, "out")))
+    Ok("UTF-8 names, names without extension, names that cannot be written")
+
+
+def BadPositionAndData():
+    work = Workdir()
+    _, err = Expect(["render", "wKe1", "sKz9", "-o", "x.pcx"], work, 1, what="position:1:")
+    if "wKe1 sKz9" not in err or "^" not in err:
+        Fail("the message on a bad position does not show the text and the place: %r" % err)
+    os.remove(os.path.join(work, "bigfont.fon"))
+    Expect(["render", "4k3/8/8/8/3'x4/8/8/4K3", "-o", "x.pcx"], work, 1, what="bigfont.fon")
+    Expect(["render", "wKe1", "-o", "glyphless.pcx"], work, 0)  # no character: no glyph needed
+    os.remove(os.path.join(work, "pieces.bit"))
+    for name in ("x.pcx", "x.png"):
+        Expect(["render", "wKe1", "-o", name], work, 1, what="pieces.bit")
+    if Listing(work) != ["glyphless.pcx"]:
+        Fail("failed renders left files: %s" % Listing(work))
+    Ok("a bad position, a missing bigfont.fon or pieces.bit: exit code 1, a message, no file")
+
+
+def Unwritable():
+    """An output that cannot be written: exit code 1, nothing left behind, an older file kept."""
+    work = Workdir()
+    target = os.path.join(work, "full")
+    os.mkdir(target)
+    mounted = False
+    if os.getuid() == 0:
+        # Three pages: two for the older files, one left, too small for any of the pictures.
+        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=12k", "tmpfs", target],
+                                 capture_output=True).returncode == 0
+    if not mounted:
+        if os.getuid() == 0:
+            print("skip: the full-disk case needs a tmpfs mount", flush=True)
+            shutil.rmtree(work)
+            return
+    try:
+        older = b"older file\n" * 10
+        for name in ("old.pcx", "old.png"):
+            with open(os.path.join(target, name), "wb") as f:
+                f.write(older)
+        if not mounted:
+            os.chmod(target, stat.S_IRUSR | stat.S_IXUSR)
+        text = "wKe1 wDd1 wTa1h1 wLc1f1 wSb1g1 sKe8 sDd8 nSd4 nLe5"
+        for name in ("old.pcx", "old.png", "new.pcx", "new.png"):
+            scale = "4" if name.endswith(".png") else "1"
+            Expect(["render", text, "-o", "full/" + name, "--scale", scale], work, 1,
+                   what="full/" + name)
+        if not mounted:
+            os.chmod(target, stat.S_IRWXU)
+        if Listing(target) != ["old.pcx", "old.png"]:
+            Fail("failed writes left files: %s" % Listing(target))
+        for name in ("old.pcx", "old.png"):
+            with open(os.path.join(target, name), "rb") as f:
+                if f.read() != older:
+                    Fail("a failed write changed the older %s" % name)
+    finally:
+        if mounted:
+            subprocess.run(["umount", target])
+    Ok("an output on a %s: exit code 1, nothing left behind, older files unchanged"
+       % ("full disk" if mounted else "folder without write permission"))
+
+
+def Batch():
+    work = Workdir()
+    os.mkdir(os.path.join(work, "out"))
+    lines = [
+        "# positions for the booklet",   # 1 comment
+        "wKe1 sKe8",                     # 2 -> 0001.PCX
+        "",                              # 3 blank
+        "wKe1 sKz8",                     # 4 bad position
+        "wDd1\tqueen.png",               # 5 named PNG
+        "sTa1\tmissing/rook.pcx",        # 6 folder missing
+        "wKe2\tqueen.png",               # 7 the same name again
+        "nLc3\tbishop.gif",              # 8 no picture format
+        "wSa1\tknight",                  # 9 -> knight.PCX
+        "   ",                           # 10 blank
+        "sBh7\r",                        # 11 CRLF line -> 0008.PCX
+    ]
+    with open(os.path.join(work, "list.txt"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+    _, err = Expect(["render", "--batch", "list.txt", "--out-dir", "out"], work, 1)
+    for where, what in ((4, "list.txt:4:"), (6, "list.txt:6: out/missing/rook.pcx: no such "
+                                                "folder"),
+                        (7, "list.txt:7: out/queen.png: already written for line 5"),
+                        (8, "list.txt:8: bishop.gif")):
+        if ("diagram: " + what) not in err:
+            Fail("batch: no message %r for line %d in %r" % (what, where, err))
+    if "4 of 8 positions failed" not in err:
+        Fail("batch: no summary of the failed lines in %r" % err)
+    if len(err.strip().split("\n")) != 5:
+        Fail("batch: more messages than the four bad lines and the summary: %r" % err)
+    out = os.path.join(work, "out")
+    if Listing(out) != ["0001.PCX", "0008.PCX", "knight.PCX", "queen.png"]:
+        Fail("batch: files %s" % Listing(out))
+    CheckPcx(os.path.join(out, "0001.PCX"), BoardOfList("wKe1 sKe8"), "batch line 2")
+    CheckPcx(os.path.join(out, "knight.PCX"), BoardOfList("wSa1"), "batch line 9")
+    CheckPcx(os.path.join(out, "0008.PCX"), BoardOfList("sBh7"), "batch line 11")
+    Expect(["render", "wDd1", "-o", "queen.pcx"], work, 0)
+    CheckPngMatchesPcx(os.path.join(out, "queen.png"), os.path.join(work, "queen.pcx"), 1,
+                       "batch line 5")
+    Ok("batch: bad lines reported with their line numbers, the others rendered, exit code 1")
+
+    # From standard input, all good: quiet, exit code 0; numbered PNG files at a scale.
+    positions = ["wK%s%d sKh8" % ("abcdefgh"[i % 8], 1 + i // 8) for i in range(60)]
+    good = "".join(p + "\n" for p in positions)
+    os.mkdir(os.path.join(work, "png"))
+    out, err = Expect(["render", "--batch", "-", "-d", "png", "-t", "png", "-s", "2"], work, 0,
+                      stdin=good.encode())
+    if out or err:
+        Fail("a good batch printed %r / %r (a progress bar outside a terminal?)" % (out, err))
+    names = Listing(os.path.join(work, "png"))
+    if names != ["%04d.png" % n for n in range(1, 61)]:
+        Fail("batch from standard input: files %s" % names[:5])
+    Expect(["render", positions[59], "-o", "last.pcx"], work, 0)
+    CheckPngMatchesPcx(os.path.join(work, "png", "0060.png"), os.path.join(work, "last.pcx"), 2,
+                       "batch from standard input, line 60")
+    _, err = Expect(["render", "--batch", "-"], work, 1, stdin=b"wKe1\nsQe8\n", what="<stdin>:2:")
+    Expect(["render", "--batch", "nosuch.txt"], work, 1, what="nosuch.txt")
+    Expect(["render", "--batch", "list.txt", "-d", "nosuch"], work, 1, what="nosuch: No such")
+    Ok("batch from standard input: numbered PNG files, quiet, exit code 0")
+
+
+def Convert():
+    work = Workdir()
+    text = "wKe1 wTa1h1 sKe8 nSd4"
+    out, err = Expect(["convert", text], work, 0)
+    lines = out.decode().splitlines()
+    if len(lines) != 2 or not lines[0].startswith("fen: ") or not lines[1].startswith("list: "):
+        Fail("convert prints %r" % out)
+    fen, plain = lines[0][5:], lines[1][6:]
+    out, _ = Expect(["convert", "--to", "fen", text], work, 0)
+    if out.decode() != fen + "\n":
+        Fail("convert --to fen prints %r, expected %r" % (out, fen))
+    out, _ = Expect(["convert", "--to", "list", fen], work, 0)
+    if out.decode() != plain + "\n":
+        Fail("convert --to list of the FEN prints %r, expected %r" % (out, plain))
+    # Every notation names the same board: the rendered files are the same.
+    for i, position in enumerate((text, fen, plain)):
+        Expect(["render", position, "-o", "c%d.pcx" % i], work, 0)
+        CheckPcx(os.path.join(work, "c%d.pcx" % i), BoardOfList(text), "convert " + position)
+    out, _ = Expect(["convert", "-"], work, 0, stdin=(text + "\n").encode())
+    if out.decode().splitlines() != lines:
+        Fail("convert - from standard input prints %r" % out)
+    Expect(["convert", "wKe1", "sKz9"], work, 1, what="position:1:")
+    marked = "4k3/8/8/8/3'x4/8/8/4K3 {marks=e1}"
+    out, err = Expect(["convert", marked], work, 0)
+    if "warning" not in err or out.decode().splitlines()[1] != "list: wKe1 sKe8":
+        Fail("convert of a position with a character and a mark: %r, %r" % (out, err))
+    out, err = Expect(["convert", "--to", "fen", marked], work, 0)
+    if err or out.decode() != marked + "\n":
+        Fail("convert --to fen of a canonical FEN: %r, %r" % (out, err))
+    Ok("convert prints Fairy FEN and the piece list, both of the same board; warns what the "
+       "list leaves out")
+
+
+def main():
+    global TOOL, SOURCE, DATA
+    if len(sys.argv) != 3:
+        Fail("usage: diagram_cli.py <path-to-diagram> <source-dir>")
+    TOOL, SOURCE = os.path.abspath(sys.argv[1]), sys.argv[2]
+    DATA = ReadData(SOURCE)
+    scratch = tempfile.tempdir
+    tempfile.tempdir = tempfile.mkdtemp(prefix="diagram_cli_e2e_")
+    try:
+        HelpAndVersion()
+        UsageErrors()
+        RenderPcxAndPng()
+        NamesAndFolders()
+        BadPositionAndData()
+        Unwritable()
+        Batch()
+        Convert()
+    finally:
+        shutil.rmtree(tempfile.tempdir, ignore_errors=True)
+        tempfile.tempdir = scratch
+    print("PASS", flush=True)
+
+
+if __name__ == "__main__":
+    main()

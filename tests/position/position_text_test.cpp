@@ -1,0 +1,283 @@
+// Reading positions from the texts that the notations' own documentation shows, the messages
+// for bad texts, and the writers' canonical forms.
+#include "position/position_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Placed {
+  const char* Where; // square name
+  Square What;
+};
+
+constexpr Square White(uint8_t type, uint8_t rotation = 0) {
+  return {0, rotation, type, 0};
+}
+constexpr Square Neutral(uint8_t type, uint8_t rotation = 0) {
+  return {1, rotation, type, 0};
+}
+constexpr Square Black(uint8_t type, uint8_t rotation = 0) {
+  return {2, rotation, type, 0};
+}
+constexpr Square Char(uint8_t code) {
+  return {3, 0, code, 0};
+}
+constexpr Square Mark = {3, 0, 0, 1};
+enum : uint8_t { K, D, T, L, S, B };
+
+Board EmptyBoard() {
+  Board board;
+  for (auto& row : board.Squares) {
+    for (Square& s : row)
+      s = EmptySquare;
+  }
+  return board;
+}
+
+Board BoardOf(const std::vector<Placed>& placed) {
+  Board board = EmptyBoard();
+  for (const Placed& p : placed)
+    board[p.Where[1] - '1'][p.Where[0] - 'a'] = p.What;
+  return board;
+}
+
+// Boards as text for failure messages: one line per rank, "cCrRsS.m" per square.
+std::string Show(const Board& board) {
+  std::string out;
+  for (int row = 7; row >= 0; --row) {
+    for (int column = 0; column < 8; ++column) {
+      const Square& s = board[row][column];
+      char cell[24];
+      snprintf(cell, sizeof cell, " %u%u%3u%c", s.Color, s.Rotation, s.Symbol,
+               s.Marked ? 'm' : '.');
+      out += cell;
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+bool Same(const Board& a, const Board& b) {
+  return memcmp(&a, &b, sizeof a) == 0;
+}
+
+const Board StartPosition = BoardOf({
+    {"a1", White(T)}, {"b1", White(S)}, {"c1", White(L)}, {"d1", White(D)}, {"e1", White(K)},
+    {"f1", White(L)}, {"g1", White(S)}, {"h1", White(T)}, {"a2", White(B)}, {"b2", White(B)},
+    {"c2", White(B)}, {"d2", White(B)}, {"e2", White(B)}, {"f2", White(B)}, {"g2", White(B)},
+    {"h2", White(B)}, {"a7", Black(B)}, {"b7", Black(B)}, {"c7", Black(B)}, {"d7", Black(B)},
+    {"e7", Black(B)}, {"f7", Black(B)}, {"g7", Black(B)}, {"h7", Black(B)}, {"a8", Black(T)},
+    {"b8", Black(S)}, {"c8", Black(L)}, {"d8", Black(D)}, {"e8", Black(K)}, {"f8", Black(L)},
+    {"g8", Black(S)}, {"h8", Black(T)},
+});
+
+struct GoodText {
+  const char* Text;
+  PositionNotation Notation;
+  Board Expected;
+};
+
+TEST(ReadPosition, ReadsTheNotationsExamples) {
+  const GoodText cases[] = {
+      // Black queens turned 0 to 3 times, then neutral queens.
+      {"q*1q*2q*3q4/-Q-*1Q-*2Q-*3Q4/8/8/8/8/8/8", notationFairyFen,
+       BoardOf({{"a8", Black(D)},
+                {"b8", Black(D, 1)},
+                {"c8", Black(D, 2)},
+                {"d8", Black(D, 3)},
+                {"a7", Neutral(D)},
+                {"b7", Neutral(D, 1)},
+                {"c7", Neutral(D, 2)},
+                {"d7", Neutral(D, 3)}})},
+      {"8/8/8/8/8/8/8/-*3b7", notationFairyFen, BoardOf({{"a1", Neutral(L, 3)}})},
+      {"8/8/8/8/8/8/8/~N6~*2p", notationAuto, BoardOf({{"a1", Neutral(S)}, {"h1", Neutral(B, 2)}})},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", notationAuto, StartPosition},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b - e3 12 40\n", notationFairyFen,
+       StartPosition},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w HAha -", notationFairyFen, StartPosition},
+      // One character per square after "'", any character of code page 437, written in UTF-8.
+      {"'A7/8/8/8/8/8/8/6'1'/", notationFairyFen,
+       BoardOf({{"a8", Char('A')}, {"g1", Char('1')}, {"h1", Char('/')}})},
+      {"8/8/8/3' 4/8/8/8/'\xc3\xa9'\xe2\x99\xa5'\xc3\x9f"
+       "5",
+       notationAuto,
+       BoardOf({{"d5", Char(' ')}, {"a1", Char(0x82)}, {"b1", Char(0x03)}, {"c1", Char(0xE1)}})},
+      // The web diagrammers' markers become characters.
+      {"CXST4/dc6/8/8/8/8/8/8", notationFairyFen,
+       BoardOf({{"a8", Char(0x09)},
+                {"b8", Char('X')},
+                {"c8", Char(0xFE)},
+                {"d8", Char(0x1E)},
+                {"a7", Char(0x07)},
+                {"b7", Char(0x09)}})},
+      // Our extension: marked regions and characters.
+      {"8/8/8/8/8/8/8/K7 {marks=a1-b2,h8}", notationFairyFen,
+       BoardOf(
+           {{"a1", Square{0, 0, K, 1}}, {"b1", Mark}, {"a2", Mark}, {"b2", Mark}, {"h8", Mark}})},
+      {"8/8/8/8/8/8/8/8 w - - 0 1 {chars=e4:U+0027,d5:U+0020;marks=c3-c1}", notationAuto,
+       BoardOf({{"e4", Char('\'')}, {"d5", Char(' ')}, {"c1", Mark}, {"c2", Mark}, {"c3", Mark}})},
+      // Piece lists of the databases and of the LaTeX problem-diagram package.
+      {"wKe1 sDe8 nTLf8 wTa1h1", notationAuto,
+       BoardOf({{"e1", White(K)},
+                {"e8", Black(D)},
+                {"f8", Neutral(T, 3)},
+                {"a1", White(T)},
+                {"h1", White(T)}})},
+      {"wKe1, sDe8, nTLf8, wTa1h1", notationPieceList,
+       BoardOf({{"e1", White(K)},
+                {"e8", Black(D)},
+                {"f8", Neutral(T, 3)},
+                {"a1", White(T)},
+                {"h1", White(T)}})},
+      {"wKa1,wSRb1c1,sLLh8\n  nBUd4 sKUd5\n", notationAuto,
+       BoardOf({{"a1", White(K)},
+                {"b1", White(S, 1)},
+                {"c1", White(S, 1)},
+                {"h8", Black(L, 3)},
+                {"d4", Neutral(B, 2)},
+                {"d5", Black(K, 2)}})},
+      {"", notationPieceList, EmptyBoard()},
+  };
+  for (const GoodText& c : cases) {
+    SCOPED_TRACE(c.Text);
+    Board board = BoardOf({{"h4", White(K)}});
+    PositionError error;
+    ASSERT_TRUE(ReadPosition(c.Text, c.Notation, board, error))
+        << "line " << error.Line << ", column " << error.Column << ": " << error.Message;
+    EXPECT_TRUE(Same(board, c.Expected)) << Show(board) << "expected\n" << Show(c.Expected);
+  }
+}
+
+struct BadText {
+  const char* Text;
+  PositionNotation Notation;
+  int Line, Column;
+  const char* Message;
+};
+
+TEST(ReadPosition, RefusesBadTextsSayingWhereAndWhy) {
+  const BadText cases[] = {
+      {"8/8/8/8/8/8/8/9", notationAuto, 1, 15, "rank 1 has 9 squares, expected 8"},
+      {"8/8/rnbqkbnrp/8/8/8/8/8", notationAuto, 1, 13, "rank 6 has 9 squares, expected 8"},
+      {"8/8/7/8/8/8/8/8", notationAuto, 1, 6, "rank 6 has 7 squares, expected 8"},
+      {"8/8/8/8/8/8/8/7", notationAuto, 1, 16, "rank 1 has 7 squares, expected 8"},
+      {"8/8/8/8/8/8/8", notationAuto, 1, 14, "found 7 ranks, expected 8"},
+      {"8/8/8/8/8/8/8/8/8", notationAuto, 1, 16, "found a ninth rank, expected 8 ranks"},
+      {"8/8/8/8/8/8/8/E7", notationAuto, 1, 15,
+       "found 'E', expected a piece (K Q R B N P or k q r b n p), a digit 1 to 8 for empty "
+       "squares, 'c for a character, or '/'"},
+      {"8/8/8/8/8/8/8/-G7", notationAuto, 1, 16,
+       "found 'G', expected a piece letter (K Q R B N P or k q r b n p)"},
+      {"8/8/8/8/8/8/8/*4Q7", notationAuto, 1, 15, "rotation *4, expected *1, *2 or *3"},
+      {"8/8/8/8/8/8/8/*Q7", notationAuto, 1, 16,
+       "found 'Q' after '*', expected the quarter turns 1, 2 or 3"},
+      {"8/8/8/8/8/8/8/''127", notationAuto, 1, 15,
+       "'' begins a text of two characters, which does not fit on a square (one character is "
+       "written 'c)"},
+      {"8/8/8/8/8/8/8/7'", notationAuto, 1, 17,
+       "found the end of the text after ', expected a character of code page 437"},
+      {"8/8/8/8/8/8/8/7-'a", notationAuto, 1, 16,
+       "a character cannot be neutral or turned, expected a piece letter"},
+      {"8/8/8/8/8/8/8/A7", notationAuto, 1, 15,
+       "the marker 'A' (arrow) has no counterpart on this board, expected a piece, or a "
+       "character written 'c"},
+      {"8/8/8/8/8/8/8/8 x", notationAuto, 1, 17,
+       "found 'x' after the board, expected the side to move (w or b) or the extension {...}"},
+      {"8/8/8/8/8/8/8/8 w KQkq e4", notationAuto, 1, 24,
+       "found 'e4' after the board, expected the en passant square (- or a square on rank 3 or "
+       "6) or the extension {...}"},
+      {"8/8/8/8/8/8/8/8 w - - 0 1 bm", notationAuto, 1, 27,
+       "found 'bm' after the board, expected the end of the text or the extension {...}"},
+      {"8/8/8/8/8/8/8/8 {marks=a1} w", notationAuto, 1, 28,
+       "found 'w' after the extension, expected the end of the text"},
+      {"8/8/8/8/8/8/8/8 {mark=a1}", notationAuto, 1, 18,
+       "found 'mark' in the extension, expected marks= or chars="},
+      {"8/8/8/8/8/8/8/8 {marks=a9}", notationAuto, 1, 24,
+       "found 'a', expected a square (a1 to h8)"},
+      {"8/8/8/8/8/8/8/8 {marks=a1", notationAuto, 1, 26,
+       "found the end of the text in the extension, expected ',', ';' or '}'"},
+      {"8/8/8/8/8/8/8/K7 {chars=a1:U+0041}", notationAuto, 1, 25,
+       "square a1 is not empty in the board field, expected chars= only for empty squares"},
+      {"8/8/8/8/8/8/8/8 {chars=a1:U+00D7}", notationAuto, 1, 27,
+       "U+00D7 is not a character of code page 437"},
+      {"", notationAuto, 1, 1, "the text is empty, expected a Fairy FEN or a piece list"},
+      {" \n", notationFairyFen, 2, 1, "the text is empty, expected a Fairy FEN"},
+      // Columns count characters, not bytes.
+      {"8/8/8/8/8/8/8/'\xc3\xa9'\xc3\xa9G5", notationAuto, 1, 19,
+       "found 'G', expected a piece (K Q R B N P or k q r b n p), a digit 1 to 8 for empty "
+       "squares, 'c for a character, or '/'"},
+      {"wKe1 sDe8 wTa1e1", notationAuto, 1, 15, "square e1 is given twice, first at column 3"},
+      {"wKe1\nsDe8\nwTe1", notationAuto, 3, 3,
+       "square e1 is given twice, first at line 1, column 3"},
+      {"wKe1 xDe8", notationAuto, 1, 6, "found 'x', expected a colour (w, s or n)"},
+      {"wKe1 sQe8", notationAuto, 1, 7,
+       "found 'Q' after the colour, expected a piece letter (K, D, T, L, S or B)"},
+      {"wKe9", notationAuto, 1, 3,
+       "found 'e', expected a square (a1 to h8) or a rotation (R, U or L)"},
+      {"wKRe9", notationAuto, 1, 4, "found 'e', expected a square (a1 to h8)"},
+      {"wKe1x", notationAuto, 1, 5,
+       "found 'x', expected a square, or a blank or ',' before the next entry"},
+      {"wKe1, ", notationAuto, 1, 7,
+       "found the end of the text after ',', expected an entry such as wKe1"},
+  };
+  for (const BadText& c : cases) {
+    SCOPED_TRACE(c.Text);
+    const Board before = BoardOf({{"h4", White(K)}, {"c3", Mark}});
+    Board board = before;
+    PositionError error;
+    ASSERT_FALSE(ReadPosition(c.Text, c.Notation, board, error));
+    EXPECT_EQ(error.Line, c.Line);
+    EXPECT_EQ(error.Column, c.Column);
+    EXPECT_STREQ(error.Message, c.Message);
+    EXPECT_TRUE(Same(board, before)) << "a bad text changed the board";
+  }
+}
+
+TEST(WriteFairyFen, WritesTheCanonicalForm) {
+  EXPECT_EQ(WriteFairyFen(StartPosition), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR");
+  Board board = BoardOf({{"a8", Black(D)},
+                         {"b8", Black(D, 1)},
+                         {"c8", Black(D, 2)},
+                         {"d8", Black(D, 3)},
+                         {"a7", Neutral(D)},
+                         {"b7", Neutral(D, 1)},
+                         {"c7", Neutral(D, 2)},
+                         {"d7", Neutral(D, 3)},
+                         {"a1", Neutral(L, 3)}});
+  EXPECT_EQ(WriteFairyFen(board), "q*1q*2q*3q4/-Q-*1Q-*2Q-*3Q4/8/8/8/8/8/-*3B7");
+  Board marked = BoardOf({{"a1", Square{0, 0, K, 1}},
+                          {"b1", Mark},
+                          {"a2", Mark},
+                          {"b2", Mark},
+                          {"h8", Mark},
+                          {"e4", Char('\'')},
+                          {"d5", Char(' ')},
+                          {"c3", Char(0x82)}});
+  EXPECT_EQ(WriteFairyFen(marked), "8/8/8/8/8/2'\xc3\xa9"
+                                   "5/8/K7 {marks=a1-b2,h8;chars=d5:U+0020,e4:U+0027}");
+}
+
+TEST(WritePieceList, ListsWhiteBlackNeutralInTypeOrder) {
+  Board board = BoardOf({{"e8", Black(D)},
+                         {"f8", Neutral(T, 3)},
+                         {"h1", White(T)},
+                         {"e1", White(K)},
+                         {"a1", White(T)},
+                         {"b1", White(S, 1)}});
+  bool complete = false;
+  EXPECT_EQ(WritePieceList(board, complete), "wKe1 wTa1h1 wSRb1 sDe8 nTLf8");
+  EXPECT_TRUE(complete);
+  board[3][3] = Char('x');
+  WritePieceList(board, complete);
+  EXPECT_FALSE(complete);
+  board[3][3] = Mark;
+  WritePieceList(board, complete);
+  EXPECT_FALSE(complete);
+}
+
+} // namespace
