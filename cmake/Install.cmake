@@ -86,6 +86,13 @@ monochrome PCX image, ready for printing or for a problem database.
 .
 The editor runs in a window in the look of a VGA display; its user
 interface is in German.")
+if(TARGET diagram)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DESCRIPTION "
+.
+The command-line tool diagram renders positions given as Fairy FEN or as
+piece lists into the same pictures, as PCX or PNG files, one at a time or
+in batches, and converts positions between the two notations.")
+endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
