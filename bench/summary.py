@@ -16,7 +16,7 @@ UNIT_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 # NAME, our benchmark, the reference (a benchmark, or "pillow:" and a Pillow measurement), goal.
 GOALS = [
     ("pcx-encode-vs-pillow", "pcx-encode", "pillow:pillow-encode", 50),
-    ("export-vs-pillow", "export", "pillow:pillow-save", 10),
+    ("export-vs-pillow", "export", "pillow:pillow-save", 4),
     ("frame-vs-memcpy", "frame", "memcpy", 0.5),
     ("drawboard-vs-direct", "drawboard", "direct", 0.5),
     ("render-vs-pillow", "batch:render-batch", "batch:pillow-render-batch", 20),

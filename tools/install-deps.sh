@@ -8,7 +8,7 @@ declare -A GROUPS_PKGS=(
   [data]="python3 python3-pil fonts-dejavu-core console-setup-linux xfonts-base"
   [install]="dpkg-dev desktop-file-utils groff-base man-db"
   [package]="dpkg-dev lintian"
-  [bench]="libbenchmark-dev python3 python3-pil xvfb xdotool x11-utils valgrind"
+  [bench]="libbenchmark-dev python3 python3-pil xvfb xdotool x11-utils x11-apps valgrind"
 )
 want=()
 for group in "$@"; do

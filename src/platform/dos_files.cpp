@@ -380,7 +380,8 @@ uint16_t LookAtTarget(HostName& path, FileReplacement& replacement) {
     }
     if (!S_ISLNK(st.st_mode)) {
       if (!S_ISREG(st.st_mode)) return FileNotRegular;
-      // Read-only: nobody may write the file, or this process may not (root may write any).
+      // Read-only: nobody may write the file, or this process may not. (The look at the rights
+      // themselves is needed for root, whom the system lets write any file.)
       if ((st.st_mode & 0222) == 0) return FileReadOnly;
       if (access(path.CStr(), W_OK) != 0)
         return errno == EACCES || errno == EROFS ? uint16_t(FileReadOnly)
@@ -394,7 +395,8 @@ uint16_t LookAtTarget(HostName& path, FileReplacement& replacement) {
     const ssize_t n = readlink(path.CStr(), link, sizeof link);
     if (n < 0) return NameErrorCode(errno, path);
     if (size_t(n) == sizeof link) return DosPathNotFound;
-    // A link of its own path stands for the whole path, any other for the last part of it.
+    // An absolute link replaces the whole path; a relative one replaces only the last part,
+    // since it is read from the folder that holds the link.
     path.Length = link[0] == '/' ? 0 : FolderPartLength(path);
     for (ssize_t i = 0; i < n; ++i)
       path.Add(link[i]);
@@ -500,10 +502,11 @@ uint16_t FileFinishReplace(FileReplacement& replacement) {
   if (result == DosOk) {
     replacement.FailedStep = FileStepRename;
     if (std::rename(replacement.Temp, replacement.Target) != 0) {
+      const int err = errno;
       HostName target;
       for (const char* c = replacement.Target; *c != 0; ++c)
         target.Add(*c);
-      result = NameErrorCode(errno, target);
+      result = NameErrorCode(err, target);
     } else {
       replacement.Temp[0] = 0;
     }
