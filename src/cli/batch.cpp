@@ -1,7 +1,15 @@
 // The batch: the whole input is read first (the numbering and the progress bar need the
-// count), blank lines and lines starting with "#" are skipped, and every other line is read,
-// named and rendered in turn. Numbered files are 0001.PCX, 0002.PCX, ... (.png for PNG), with
-// as many digits as the count of positions needs, at least four.
+// count), blank lines and lines starting with "#" are skipped, every other line becomes a job
+// with its output's name, and the jobs are rendered, by this process or by worker processes.
+// Numbered files are 0001.PCX, 0002.PCX, ... (.png for PNG), counting the positions of the
+// batch, with as many digits as their count needs, at least four.
+//
+// Workers are forked after the jobs are planned, so each starts with the glyphs loaded and
+// its own copy of every module's state (the export and the PCX writer keep theirs in
+// module-level records, one file at a time). Worker k renders jobs k, k + n, k + 2n, ... and
+// sends a record per job through a pipe shared by all, several records in one write that is
+// never longer than the pipe's atomic limit; this process prints the messages in the order of
+// the lines as soon as every earlier job is done, and keeps the progress bar.
 #include "cli/batch.h"
 
 #include "cli/commands.h"
@@ -9,12 +17,16 @@
 #include "cli/position_input.h"
 #include "cli/progress.h"
 #include "cli/render_output.h"
+#include "export/diagram_export.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <unordered_map>
 #include <vector>
 
@@ -25,6 +37,33 @@ struct BatchLine {
   std::string Text; // the position
   std::string Name; // the file name after the tab; "" for a numbered file
 };
+
+// The outcome of a job.
+enum JobStatus : uint8_t {
+  jobPending,
+  jobRendered,
+  jobFailed,
+  jobStopped, // pieces.bit failed: the worker renders no more
+};
+
+struct BatchJob {
+  int Number = 0; // line number
+  std::string Text;
+  RenderTarget Target;
+  JobStatus Status = jobPending;
+  std::string Message; // of a failed job, without "diagram: "
+};
+
+// A job's outcome as a worker sends it, followed by Length bytes of message.
+struct JobRecord {
+  int32_t Index;
+  uint8_t Status;
+  uint8_t Unused;
+  uint16_t Length;
+};
+constexpr size_t MessageLimit = PIPE_BUF - sizeof(JobRecord);
+constexpr int JobsPerWorker = 32; // fewer positions are not worth a process of their own
+constexpr int DefaultJobs = 4;
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
@@ -94,6 +133,243 @@ bool CheckOutDir(const std::string& dir, std::string& why) {
   return true;
 }
 
+// Names the output of every line; a name that gives no picture format, or a file that an
+// earlier line writes already, fails its job here.
+std::vector<BatchJob> PlanJobs(const std::vector<BatchLine>& lines, const BatchSettings& settings,
+                               const std::string& source) {
+  const int count = int(lines.size());
+  const int width = DigitsFor(count);
+  std::vector<BatchJob> jobs(lines.size());
+  std::unordered_map<std::string, int> planned; // output path -> line that writes it
+  for (int i = 0; i < count; ++i) {
+    const BatchLine& line = lines[size_t(i)];
+    BatchJob& job = jobs[size_t(i)];
+    job.Number = line.Number;
+    job.Text = line.Text;
+    job.Target.Scale = settings.Scale;
+    std::string name = line.Name.empty() ? Numbered(i + 1, width, settings.DefaultType) : line.Name;
+    if (!HasExtension(name)) name += settings.DefaultType == outputPng ? ".png" : ".PCX";
+    job.Target.Type = TypeOfExtension(name);
+    const std::string where = source + ":" + std::to_string(line.Number) + ": ";
+    if (job.Target.Type == outputNone) {
+      job.Status = jobFailed;
+      job.Message = where + name + ": cannot tell the format from the name: end it in .pcx or .png";
+      continue;
+    }
+    if (!settings.OutDir.empty() && name.front() != '/') {
+      job.Target.Path = settings.OutDir;
+      if (job.Target.Path.back() != '/') job.Target.Path += '/';
+    }
+    job.Target.Path += name;
+    const auto earlier = planned.find(job.Target.Path);
+    if (earlier != planned.end()) {
+      job.Status = jobFailed;
+      job.Message =
+          where + job.Target.Path + ": already written for line " + std::to_string(earlier->second);
+      continue;
+    }
+    planned.emplace(job.Target.Path, line.Number);
+  }
+  return jobs;
+}
+
+// Reads and renders one job; its status and message say how it went.
+void RunJob(BatchJob& job, const BatchSettings& settings, const std::string& source) {
+  Board board;
+  PositionError error;
+  if (!ReadPosition(job.Text, settings.Notation, board, error)) {
+    error.Line = job.Number; // the text is one line of the batch
+    job.Status = jobFailed;
+    job.Message = PositionErrorText(source, error);
+    return;
+  }
+  std::string why;
+  const RenderFault fault = RenderBoard(board, job.Target, why);
+  const std::string where = source + ":" + std::to_string(job.Number) + ": ";
+  switch (fault) {
+  case renderOk: job.Status = jobRendered; return;
+  case renderPiecesFault: job.Status = jobStopped; break;
+  default: job.Status = jobFailed; break;
+  }
+  job.Message = where + (fault == renderOutputFault ? job.Target.Path + ": " + why : why);
+}
+
+// What this process shows of the jobs: their messages in order, the progress and the counts.
+struct BatchReport {
+  int Next = 0; // the first job whose outcome is not shown yet
+  int Failed = 0;
+  int Rendered = 0;
+  bool Stopped = false; // a pieces.bit failure was shown; later ones are not repeated
+};
+
+// Shows the outcomes of the jobs from Next on, as far as all of them are known.
+void ShowDone(std::vector<BatchJob>& jobs, BatchReport& report) {
+  const int count = int(jobs.size());
+  while (report.Next < count && jobs[size_t(report.Next)].Status != jobPending) {
+    const BatchJob& job = jobs[size_t(report.Next)];
+    if (job.Status == jobRendered) {
+      ++report.Rendered;
+    } else {
+      ++report.Failed;
+      if (job.Status != jobStopped || !report.Stopped) Report(job.Message);
+      report.Stopped = report.Stopped || job.Status == jobStopped;
+    }
+    ++report.Next;
+  }
+  ProgressStep(report.Next);
+}
+
+void RenderHere(std::vector<BatchJob>& jobs, const BatchSettings& settings,
+                const std::string& source, BatchReport& report) {
+  for (BatchJob& job : jobs) {
+    if (job.Status == jobPending && !report.Stopped) RunJob(job, settings, source);
+    // After a failure of pieces.bit the remaining jobs fail without trying.
+    if (job.Status == jobPending) job.Status = jobStopped;
+    ShowDone(jobs, report);
+  }
+}
+
+bool WriteAll(int fd, const void* data, size_t size) {
+  const char* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = write(fd, bytes, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes += n;
+    size -= size_t(n);
+  }
+  return true;
+}
+
+// A worker's records wait here and go to the pipe together, in one write of at most the pipe's
+// atomic limit: a wake-up of the reading process costs more than a record.
+struct RecordBuffer {
+  char Bytes[PIPE_BUF];
+  size_t Used = 0;
+  int Records = 0;
+};
+
+bool FlushRecords(RecordBuffer& buffer, int out) {
+  const bool ok = buffer.Used == 0 || WriteAll(out, buffer.Bytes, buffer.Used);
+  buffer.Used = 0;
+  buffer.Records = 0;
+  return ok;
+}
+
+constexpr int RecordsPerWrite = 16; // often enough for the progress bar
+
+[[noreturn]] void WorkerMain(std::vector<BatchJob>& jobs, const BatchSettings& settings,
+                             const std::string& source, int first, int step, int out) {
+  static RecordBuffer buffer;
+  for (int i = first; i < int(jobs.size()); i += step) {
+    BatchJob& job = jobs[size_t(i)];
+    if (job.Status != jobPending) continue; // failed when planned
+    RunJob(job, settings, source);
+    JobRecord head = {int32_t(i), uint8_t(job.Status), 0, 0};
+    head.Length = uint16_t(job.Message.size() < MessageLimit ? job.Message.size() : MessageLimit);
+    const size_t size = sizeof head + head.Length;
+    if (buffer.Used + size > sizeof buffer.Bytes && !FlushRecords(buffer, out)) _exit(1);
+    std::memcpy(buffer.Bytes + buffer.Used, &head, sizeof head);
+    std::memcpy(buffer.Bytes + buffer.Used + sizeof head, job.Message.data(), head.Length);
+    buffer.Used += size;
+    ++buffer.Records;
+    if (job.Status == jobStopped) break;
+    if ((buffer.Records >= RecordsPerWrite || job.Status != jobRendered) &&
+        !FlushRecords(buffer, out))
+      _exit(1);
+  }
+  _exit(FlushRecords(buffer, out) ? 0 : 1);
+}
+
+// Shares the jobs among workers; false when no worker could be started (the caller renders
+// them itself then).
+bool RenderInWorkers(std::vector<BatchJob>& jobs, const BatchSettings& settings,
+                     const std::string& source, int workers, BatchReport& report) {
+  int channel[2];
+  if (pipe(channel) != 0) return false;
+  std::fflush(nullptr); // nothing buffered here may be written twice by the workers
+  std::vector<pid_t> started;
+  for (int k = 0; k < workers; ++k) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(channel[0]);
+      WorkerMain(jobs, settings, source, k, workers, channel[1]);
+    }
+    if (pid < 0) break;
+    started.push_back(pid);
+  }
+  close(channel[1]);
+  if (started.empty()) {
+    close(channel[0]);
+    return false;
+  }
+  // Jobs of workers that could not be started are left to the others: shared anew they would
+  // need a plan of their own, so with fewer workers each takes its own share in turn.
+  const int running = int(started.size());
+  std::vector<char> buffer;
+  char chunk[65536];
+  for (;;) {
+    const ssize_t n = read(channel[0], chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    buffer.insert(buffer.end(), chunk, chunk + n);
+    size_t at = 0;
+    while (buffer.size() - at >= sizeof(JobRecord)) {
+      JobRecord head;
+      std::memcpy(&head, buffer.data() + at, sizeof head);
+      if (buffer.size() - at < sizeof head + head.Length) break;
+      if (head.Index >= 0 && head.Index < int32_t(jobs.size())) {
+        BatchJob& job = jobs[size_t(head.Index)];
+        job.Status = JobStatus(head.Status);
+        job.Message.assign(buffer.data() + at + sizeof head, head.Length);
+      }
+      at += sizeof head + head.Length;
+    }
+    buffer.erase(buffer.begin(), buffer.begin() + long(at));
+    ShowDone(jobs, report);
+  }
+  close(channel[0]);
+  bool crashed = false;
+  for (pid_t pid : started) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    crashed = crashed || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+  }
+  // What no worker rendered: the shares of workers that were not started are rendered here;
+  // after a failure of pieces.bit, or when a worker ended abnormally, the rest fails.
+  for (int i = 0; i < int(jobs.size()); ++i) {
+    BatchJob& job = jobs[size_t(i)];
+    if (job.Status != jobPending) continue;
+    if (i % workers >= running && !report.Stopped) {
+      RunJob(job, settings, source);
+    } else if (!crashed || report.Stopped) {
+      job.Status = jobStopped;
+    } else {
+      job.Status = jobFailed;
+      job.Message = source + ":" + std::to_string(job.Number) +
+                    ": not rendered: a worker process ended abnormally";
+    }
+  }
+  ShowDone(jobs, report);
+  return true;
+}
+
+// The number of workers: as asked, but never more than there are jobs; by default one per
+// processor, at most DefaultJobs (more wait on each other for the output folder, where every
+// file is created and renamed), and none for fewer than JobsPerWorker jobs each.
+int WorkersFor(const BatchSettings& settings, int pending) {
+  int workers = settings.Jobs;
+  if (workers <= 0) {
+    const long processors = sysconf(_SC_NPROCESSORS_ONLN);
+    workers = processors > DefaultJobs ? DefaultJobs : (processors > 0 ? int(processors) : 1);
+    const int useful = (pending + JobsPerWorker - 1) / JobsPerWorker;
+    if (workers > useful) workers = useful;
+  }
+  if (workers > pending) workers = pending;
+  return workers > 0 ? workers : 1;
+}
+
 } // namespace
 
 int RunBatch(const BatchSettings& settings) {
@@ -108,73 +384,26 @@ int RunBatch(const BatchSettings& settings) {
     return ExitFailed;
   }
   const std::vector<BatchLine> lines = SplitLines(input);
-  const int count = int(lines.size());
-  const int width = DigitsFor(count);
+  std::vector<BatchJob> jobs = PlanJobs(lines, settings, source);
+  const int count = int(jobs.size());
+  int pending = 0;
+  for (const BatchJob& job : jobs)
+    pending += job.Status == jobPending ? 1 : 0;
   LoadRenderData();
-
-  std::unordered_map<std::string, int> written; // output path -> line that wrote it
-  int failed = 0, done = 0;
-  if (settings.Progress && count > ProgressThreshold) ProgressStart(count);
-  for (int i = 0; i < count; ++i) {
-    const BatchLine& line = lines[size_t(i)];
-    const std::string where = source + ":" + std::to_string(line.Number);
-    ProgressStep(i);
-    Board board;
-    PositionError error;
-    if (!ReadPosition(line.Text, settings.Notation, board, error)) {
-      error.Line = line.Number; // the text is one line of the batch
-      ReportPositionError(source, line.Text, error, false);
-      ++failed;
-      continue;
-    }
-    RenderTarget target;
-    target.Scale = settings.Scale;
-    std::string name = line.Name.empty() ? Numbered(i + 1, width, settings.DefaultType) : line.Name;
-    if (!HasExtension(name)) name += settings.DefaultType == outputPng ? ".png" : ".PCX";
-    target.Type = TypeOfExtension(name);
-    if (target.Type == outputNone) {
-      Report(where + ": " + name +
-             ": cannot tell the format from the name: end it in .pcx or .png");
-      ++failed;
-      continue;
-    }
-    if (!settings.OutDir.empty() && name.front() != '/') {
-      target.Path = settings.OutDir;
-      if (target.Path.back() != '/') target.Path += '/';
-    }
-    target.Path += name;
-    const auto earlier = written.find(target.Path);
-    if (earlier != written.end()) {
-      Report(where + ": " + target.Path + ": already written for line " +
-             std::to_string(earlier->second));
-      ++failed;
-      continue;
-    }
-    const RenderFault fault = RenderBoard(board, target, why);
-    if (fault == renderPiecesFault) {
-      // Every other line would fail the same way.
-      Report(where + ": " + why);
-      failed += count - i;
-      break;
-    }
-    if (fault == renderGlyphsFault) {
-      Report(where + ": " + why);
-      ++failed;
-      continue;
-    }
-    if (fault == renderOutputFault) {
-      Report(where + ": " + target.Path + ": " + why);
-      ++failed;
-      continue;
-    }
-    written.emplace(target.Path, line.Number);
-    ++done;
+  if (pending > 0 && !HoldImagesInMemory(why)) {
+    Report(why);
+    return ExitFailed;
   }
-  ProgressStep(count);
+
+  BatchReport report;
+  if (settings.Progress && count > ProgressThreshold) ProgressStart(count);
+  const int workers = WorkersFor(settings, pending);
+  if (workers <= 1 || !RenderInWorkers(jobs, settings, source, workers, report))
+    RenderHere(jobs, settings, source, report);
   ProgressEnd();
-  if (failed > 0) {
-    Report(std::to_string(failed) + " of " + std::to_string(count) + " positions failed, " +
-           std::to_string(done) + " rendered");
+  if (report.Failed > 0) {
+    Report(std::to_string(report.Failed) + " of " + std::to_string(count) + " positions failed, " +
+           std::to_string(report.Rendered) + " rendered");
     return ExitFailed;
   }
   return ExitOk;

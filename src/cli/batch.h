@@ -1,6 +1,7 @@
 // Batch rendering: positions one per line from a file or standard input, each optionally
 // followed by a tab and the name of its file, rendered into a folder. A bad line is reported
-// with its line number and the others are rendered all the same.
+// with its line number and the others are rendered all the same. A long batch is shared among
+// worker processes; the messages still come in the order of the lines.
 #pragma once
 #include "cli/output_files.h"
 #include "position/position_text.h"
@@ -14,6 +15,7 @@ struct BatchSettings {
   OutputType DefaultType = outputPcx; // for numbered files and names without an extension
   int Scale = 1;                      // of the PNG files
   bool Progress = true;               // a progress bar when standard error is a terminal
+  int Jobs = 0;                       // worker processes; 0 = as many as are useful
 };
 
 // A batch is long enough for a progress bar above this many positions.

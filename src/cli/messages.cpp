@@ -31,8 +31,7 @@ static std::string_view LineOf(std::string_view text, int n) {
   return text;
 }
 
-void ReportPositionError(std::string_view where, std::string_view text, const PositionError& error,
-                         bool showText) {
+std::string PositionErrorText(std::string_view where, const PositionError& error) {
   char place[32];
   if (error.Column > 0) {
     std::snprintf(place, sizeof place, ":%d:%d: ", error.Line > 0 ? error.Line : 1, error.Column);
@@ -42,6 +41,12 @@ void ReportPositionError(std::string_view where, std::string_view text, const Po
   std::string what(where);
   what += place;
   what += error.Message;
+  return what;
+}
+
+void ReportPositionError(std::string_view where, std::string_view text, const PositionError& error,
+                         bool showText) {
+  const std::string what = PositionErrorText(where, error);
   if (!showText || error.Column <= 0) {
     Report(what);
     return;

@@ -13,7 +13,9 @@ void Report(std::string_view what);
 // A wrong command line: the parser's complaint and where to find help (command is "diagram" or
 // "diagram render").
 void ReportUsage(std::string_view what, std::string_view command);
-// A position that could not be read, as "diagram: WHERE:LINE:COLUMN: MESSAGE". With showText
+// A position that could not be read, as "WHERE:LINE:COLUMN: MESSAGE".
+std::string PositionErrorText(std::string_view where, const PositionError& error);
+// The same as a message on standard error, "diagram: WHERE:LINE:COLUMN: MESSAGE". With showText
 // the offending line of text follows, with a caret under the column.
 void ReportPositionError(std::string_view where, std::string_view text, const PositionError& error,
                          bool showText);

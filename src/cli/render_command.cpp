@@ -20,6 +20,7 @@ struct RenderOptions {
   std::string Batch;
   std::string OutDir;
   bool NoProgress = false;
+  int Jobs = 0;
   CLI::Option* ScaleOption = nullptr;
 };
 RenderOptions Options;
@@ -115,6 +116,10 @@ CLI::App* SetupRender(CLI::App& app) {
       sub->add_option("-d,--out-dir", Options.OutDir,
                       "folder for the files of a batch (default: the current folder)")
           ->type_name("DIR");
+  sub->add_option("-j,--jobs", Options.Jobs,
+                  "render a batch in N processes at once (default: one per processor, at most 4)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 64));
   sub->add_flag("--no-progress", Options.NoProgress, "no progress bar for a long batch");
   batch->excludes(output);
   outDir->needs(batch);
@@ -135,5 +140,6 @@ int RunRender() {
   settings.DefaultType = Options.Type == "png" ? outputPng : outputPcx;
   settings.Scale = Options.Scale;
   settings.Progress = !Options.NoProgress;
+  settings.Jobs = Options.Jobs;
   return RunBatch(settings);
 }

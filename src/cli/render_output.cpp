@@ -93,6 +93,26 @@ RenderFault RenderPng(const Board& board, const RenderTarget& target, std::strin
 
 } // namespace
 
+bool HoldImagesInMemory(std::string& why) {
+  static uint8_t images[150 * 800];
+  DosFile file;
+  const uint16_t opened = FileOpenData("pieces.bit", file);
+  if (opened != DosOk) {
+    why = "pieces.bit: " + DosErrorText(opened) + " in the current folder (or not a regular file)";
+    return false;
+  }
+  uint32_t got = 0;
+  const uint16_t read = FileRead(file, images, sizeof images, got);
+  FileClose(file);
+  if (read != DosOk && read != DosShortRead) {
+    why = "pieces.bit cannot be read: " + DosErrorText(read);
+    return false;
+  }
+  CellImagesInMemory.Data = images;
+  CellImagesInMemory.Size = got;
+  return true;
+}
+
 void LoadRenderData() {
   LoadGlyphs();
   DosFile file;

@@ -21,6 +21,11 @@ enum RenderFault : uint8_t { renderOk, renderPiecesFault, renderGlyphsFault, ren
 // else the installed copy).
 void LoadRenderData();
 
+// Reads pieces.bit from the current folder once and has every later rendering copy its images
+// from memory, for a batch. False, with why, when it cannot be opened; a short file is kept as
+// far as it goes (a board that needs a missing image then fails as with a short file).
+bool HoldImagesInMemory(std::string& why);
+
 // Renders board into target. On failure why says what went wrong: for an output fault in a
 // form that follows the output's path in a message ("no such folder"), for the data files as a
 // message of its own ("pieces.bit: no such file in the current folder").

@@ -1,7 +1,7 @@
 // The diagram export: composes the board one row at a time in an 80-line band from the
 // pieces.bit images, the glyph table and the marks, and hands each band to the PCX writer.
 // Memory stays at one band and one cell image: pieces.bit is read with one move and one read of
-// 800 bytes per square, 64 of each per export.
+// 800 bytes per square, 64 of each per export (unless a caller holds its bytes in memory).
 #include "export/diagram_export.h"
 
 #include "export/board.h"
@@ -14,6 +14,7 @@
 uint8_t RowBand[80 * 80];
 uint8_t CellImage[800];
 ExportFailureRecord ExportFailure;
+CellImageMemory CellImagesInMemory;
 
 static DosFile ImageFile;        // pieces.bit, open for the duration of one export
 static const Board* ExportBoard; // the board being exported
@@ -23,10 +24,25 @@ constexpr int BandLine = 80;  // bytes per line of the band and of the output im
 constexpr int CellBytes = 10; // bytes per line of one cell
 constexpr int CellImageSize = 800;
 
+// Copies image n out of CellImagesInMemory into CellImage; DosShortRead when the bytes end
+// before it does, as a read of a short file would.
+static uint16_t CopyFromMemory(int n) {
+  const uint32_t at = uint32_t(CellImageSize * n);
+  const uint32_t size = CellImagesInMemory.Size;
+  const uint32_t got = at >= size ? 0 : (size - at < CellImageSize ? size - at : CellImageSize);
+  std::memcpy(CellImage, CellImagesInMemory.Data + at, got);
+  return got == CellImageSize ? uint16_t(DosOk) : uint16_t(DosShortRead);
+}
+
 void CopyCellImage(int n, int column) {
-  uint16_t result = FileSeek(ImageFile, uint32_t(CellImageSize * n));
-  uint32_t got = 0;
-  if (result == DosOk) result = FileRead(ImageFile, CellImage, CellImageSize, got);
+  uint16_t result = DosOk;
+  if (CellImagesInMemory.Data != nullptr) {
+    result = CopyFromMemory(n);
+  } else {
+    result = FileSeek(ImageFile, uint32_t(CellImageSize * n));
+    uint32_t got = 0;
+    if (result == DosOk) result = FileRead(ImageFile, CellImage, CellImageSize, got);
+  }
   if (result != DosOk && ImageFault == DosOk) ImageFault = result;
   // Ten bytes a line, moved as one piece (a byte loop costs twenty instructions a line more).
   for (int i = 0; i < 80; ++i)
@@ -94,19 +110,29 @@ static bool Failed(uint8_t cause, uint16_t code, uint8_t fileStep = 0) {
   return false;
 }
 
+// Opens pieces.bit for an export or a composition, unless the images are held in memory.
+static bool OpenImages() {
+  if (CellImagesInMemory.Data != nullptr) return true;
+  const uint16_t opened = FileOpenData("pieces.bit", ImageFile);
+  return opened == DosOk || Failed(ExportImagesMissing, opened);
+}
+
+static void CloseImages() {
+  if (ImageFile.Fd >= 0) FileClose(ImageFile);
+}
+
 bool ExportDiagram(const uint8_t* name, const Board& board) {
   ExportFailure = ExportFailureRecord{};
   // The name comes first, so that every failure can name the file.
   if (!SetFileName(name)) return Failed(ExportNameTooLong, 0);
-  const uint16_t opened = FileOpenData("pieces.bit", ImageFile);
-  if (opened != DosOk) return Failed(ExportImagesMissing, opened);
+  if (!OpenImages()) return false;
   PcxInitHeader();
   PcxHeader.VDpi = 640;
   PcxHeader.YMax = uint16_t(PcxHeader.VDpi - 1);
   PcxOpen();
   if (PcxError != 0) {
     PcxError = 0;
-    FileClose(ImageFile);
+    CloseImages();
     return Failed(ExportOutputFailed, PcxFault, PcxFaultStep);
   }
   ExportBoard = &board;
@@ -117,28 +143,27 @@ bool ExportDiagram(const uint8_t* name, const Board& board) {
     // given up.
     if (ImageFault != DosOk) {
       PcxAbandon();
-      FileClose(ImageFile);
+      CloseImages();
       return Failed(ExportImagesShort, ImageFault);
     }
     PcxWriteBlock(RowBand, sizeof RowBand);
   }
   const bool written = PcxClose();
-  FileClose(ImageFile);
+  CloseImages();
   if (!written) return Failed(ExportOutputFailed, PcxFault, PcxFaultStep);
   return true;
 }
 
 bool ComposeDiagram(const Board& board, uint8_t* image) {
   ExportFailure = ExportFailureRecord{};
-  const uint16_t opened = FileOpenData("pieces.bit", ImageFile);
-  if (opened != DosOk) return Failed(ExportImagesMissing, opened);
+  if (!OpenImages()) return false;
   ExportBoard = &board;
   ImageFault = DosOk;
   for (int row = 7; row >= 0 && ImageFault == DosOk; --row) {
     RenderRow(row);
     std::memcpy(image + sizeof RowBand * (7 - row), RowBand, sizeof RowBand);
   }
-  FileClose(ImageFile);
+  CloseImages();
   if (ImageFault != DosOk) return Failed(ExportImagesShort, ImageFault);
   return true;
 }

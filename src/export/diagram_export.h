@@ -41,13 +41,25 @@ constexpr int DiagramLineBytes = 80;
 constexpr int DiagramLines = 640;
 bool ComposeDiagram(const Board& board, uint8_t* image);
 
+// Where the cell images come from. Null (the default, and the editor's way): read one by one
+// from pieces.bit during each export, which is opened for it. A caller that renders many
+// diagrams in a row (the command-line tool's batch) may read pieces.bit once and point here
+// at its bytes; the export and the composition then copy the images from there, and an image
+// beyond Size fails them as a short pieces.bit would.
+struct CellImageMemory {
+  const uint8_t* Data = nullptr;
+  uint32_t Size = 0;
+};
+extern CellImageMemory CellImagesInMemory;
+
 // The steps of the export, for the board being exported; rows and columns 0..7.
 extern uint8_t RowBand[80 * 80]; // one board row: 80 lines of 80 bytes, 1 = white
 extern uint8_t CellImage[800];   // one 80 x 80 image of pieces.bit
 
 // Composes the eight cells of a board row into RowBand.
 void RenderRow(int row);
-// Reads image n of pieces.bit into CellImage and copies it into the cell of column.
+// Reads image n of pieces.bit (or copies it from CellImagesInMemory) into CellImage and copies
+// it into the cell of column.
 void CopyCellImage(int n, int column);
 // Prints the glyph of code over the middle of the cell (pixels 32..47, lines 24..55) in black.
 void OverlayGlyph(uint8_t code, int column);

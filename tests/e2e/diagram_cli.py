@@ -61,6 +61,11 @@ def Workdir():
     return work
 
 
+def ReadBytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
 def Listing(folder):
     return sorted(os.listdir(folder))
 
@@ -347,7 +352,24 @@ def Batch():
     Expect(["render", "wDd1", "-o", "queen.pcx"], work, 0)
     CheckPngMatchesPcx(os.path.join(out, "queen.png"), os.path.join(work, "queen.pcx"), 1,
                        "batch line 5")
+    Expect(["render", "wKe1 sKe8", "-o", "single.pcx"], work, 0)
+    if ReadBytes(os.path.join(out, "0001.PCX")) != ReadBytes(os.path.join(work, "single.pcx")):
+        Fail("batch: 0001.PCX is not the file that a single render of its line writes")
     Ok("batch: bad lines reported with their line numbers, the others rendered, exit code 1")
+
+    # Shared among worker processes: the same messages in the same order, the same files.
+    for jobs in ("2", "3", "8"):
+        folder = "out-j" + jobs
+        os.mkdir(os.path.join(work, folder))
+        _, err_j = Expect(["render", "--batch", "list.txt", "--out-dir", folder, "-j", jobs],
+                          work, 1)
+        if err_j.replace(folder + "/", "out/") != err:
+            Fail("batch with -j %s: messages %r, with one process %r" % (jobs, err_j, err))
+        if Listing(os.path.join(work, folder)) != Listing(out) or any(
+                ReadBytes(os.path.join(work, folder, name)) != ReadBytes(os.path.join(out, name))
+                for name in Listing(out)):
+            Fail("batch with -j %s: other files than with one process" % jobs)
+    Ok("batch in 2, 3 and 8 worker processes: the same messages in line order, the same files")
 
     # From standard input, all good: quiet, exit code 0; numbered PNG files at a scale.
     positions = ["wK%s%d sKh8" % ("abcdefgh"[i % 8], 1 + i // 8) for i in range(60)]
@@ -363,6 +385,12 @@ def Batch():
     Expect(["render", positions[59], "-o", "last.pcx"], work, 0)
     CheckPngMatchesPcx(os.path.join(work, "png", "0060.png"), os.path.join(work, "last.pcx"), 2,
                        "batch from standard input, line 60")
+    os.mkdir(os.path.join(work, "png1"))
+    Expect(["render", "--batch", "-", "-d", "png1", "-t", "png", "-s", "2", "-j", "1"], work, 0,
+           stdin=good.encode())
+    if any(ReadBytes(os.path.join(work, "png", n)) != ReadBytes(os.path.join(work, "png1", n))
+           for n in names):
+        Fail("batch from standard input: the workers' files differ from one process's")
     _, err = Expect(["render", "--batch", "-"], work, 1, stdin=b"wKe1\nsQe8\n", what="<stdin>:2:")
     Expect(["render", "--batch", "nosuch.txt"], work, 1, what="nosuch.txt")
     Expect(["render", "--batch", "list.txt", "-d", "nosuch"], work, 1, what="nosuch: No such")
