@@ -98,7 +98,8 @@ bool HoldImagesInMemory(std::string& why) {
   DosFile file;
   const uint16_t opened = FileOpenData("pieces.bit", file);
   if (opened != DosOk) {
-    why = "pieces.bit: " + DosErrorText(opened) + " in the current folder (or not a regular file)";
+    why = "pieces.bit: " + DosErrorText(opened) +
+          " in the current folder nor among the installed data files (or not a regular file)";
     return false;
   }
   uint32_t got = 0;
