@@ -22,7 +22,9 @@ Every install goes into a temporary folder (DESTDIR, dpkg -x), never into the ma
             by root, with the run-time libraries among its dependencies; the editor unpacked
             from it with dpkg -x starts in an empty folder and shows its pieces, and the
             unpacked diagram renders there;
-  manpages  groff -ww and man -l render every installed page without a warning;
+  manpages  groff -ww and man -l render every installed page without a warning, with every
+            section of a manual page, and each page tells of every long option that its
+            program's --help lists;
   desktop   desktop-file-validate accepts the installed desktop entry.
 
 Exits 0 when the check passed, 1 on the first failure.
@@ -30,6 +32,7 @@ Exits 0 when the check passed, 1 on the first failure.
 
 import gzip
 import os
+import re
 import shutil
 import stat
 import subprocess
@@ -307,7 +310,9 @@ def CheckPackage(build_dir, with_diagram):
 def CheckManPages(build_dir, with_diagram):
     destdir = tempfile.mkdtemp(prefix="diagedit_man_")
     try:
-        man1 = os.path.join(Install(build_dir, destdir), "share", "man", "man1")
+        prefix = Install(build_dir, destdir)
+        man1 = os.path.join(prefix, "share", "man", "man1")
+        texts = {}
         pages = ["diagedit"] + (["diagram"] if with_diagram else [])
         env = dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8", MANPAGER="cat", PAGER="cat")
         for page in pages:
@@ -329,8 +334,43 @@ def CheckManPages(build_dir, with_diagram):
                 if "\n" + section + "\n" not in text:
                     Fail("%s.1 has no section %s" % (page, section))
             print("ok: %s.1 renders without warnings and has every section" % page, flush=True)
+            texts[page] = text
+        CheckManPagesKnowTheOptions(prefix, texts)
     finally:
         shutil.rmtree(destdir, ignore_errors=True)
+
+
+def HelpOptions(program, *words):
+    """The long options that program's --help lists (after words, the command), or None when
+    the program has no --help. Run without a display, so that a program that knows no --help
+    ends at once instead of opening a window."""
+    env = dict(os.environ, SDL_VIDEODRIVER="x11")
+    for name in ("DISPLAY", "WAYLAND_DISPLAY"):
+        env.pop(name, None)
+    try:
+        result = subprocess.run([program] + list(words) + ["--help"], capture_output=True,
+                                timeout=30, env=env, stdin=subprocess.DEVNULL)
+    except subprocess.TimeoutExpired:
+        Fail("%s --help did not end within 30 s" % program)
+    if result.returncode != 0:
+        return None
+    return set(re.findall(r"(?<![\w-])--[a-z][a-z-]*", result.stdout.decode()))
+
+
+def CheckManPagesKnowTheOptions(prefix, page_texts):
+    """Every long option that a program's --help lists is in its manual page."""
+    programs = {"diagedit": [()], "diagram": [(), ("render",), ("convert",)]}
+    for page, text in page_texts.items():
+        plain = text.replace("\u2010", "-")  # a hyphen that man may print for "-"
+        for words in programs[page]:
+            options = HelpOptions(os.path.join(prefix, "bin", page), *words)
+            if options is None:
+                continue
+            missing = sorted(o for o in options if o not in plain)
+            if missing:
+                Fail("%s.1 does not tell of %s (from %s --help)"
+                     % (page, " ".join(missing), " ".join((page,) + words)))
+        print("ok: %s.1 tells of every option its --help lists" % page, flush=True)
 
 
 def CheckDesktop(build_dir):
