@@ -21,7 +21,9 @@ GOALS = [
     ("drawboard-vs-direct", "drawboard", "direct", 0.5),
     ("render-vs-pillow", "batch:render-batch", "batch:pillow-render-batch", 20),
 ]
-MEDIANS = ["drawboard-3x3", "drawmenu", "getevent-idle", "pcx-encode-problem", "export"]
+MEDIANS = [
+    "drawboard-3x3", "drawmenu", "getevent-idle", "pcx-encode-problem", "export", "read-position",
+]
 
 
 def bench_medians(path):

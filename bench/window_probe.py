@@ -33,7 +33,8 @@ def board_probe_pixel(folder):
 
 
 def find_window(pid):
-    result = subprocess.run(["xdotool", "search", "--pid", str(pid), "--name", "Diagrammeditor"],
+    """The editor's visible window: SDL may create helper windows for the same process first."""
+    result = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", "Diagrammeditor"],
                             capture_output=True, text=True)
     ids = result.stdout.split()
     return ids[0] if ids else None

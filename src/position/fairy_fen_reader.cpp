@@ -5,13 +5,11 @@
 #include "platform/key_words.h"
 #include "position/notations.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 namespace {
-
-// English piece letters in the order of the piece types (K D T L S B).
-constexpr char FenLetters[7] = "KQRBNP";
 
 int FenLetterType(uint32_t upper) {
   const char* at = upper < 0x80 ? strchr(FenLetters, int(upper)) : nullptr;
@@ -58,7 +56,7 @@ int CountRestOfRank(TextCursor c) {
 // One item of a rank at the cursor: a run of empty squares, a piece, a character or a marker.
 // Gives the squares it stands for in square and their number in width.
 bool ReadRankItem(TextCursor& c, Square& square, int& width, PositionError& error) {
-  char what[64];
+  char what[128];
   uint32_t ch = PeekChar(c);
   width = 1;
   square = EmptySquare;
@@ -209,7 +207,7 @@ const char* const ChessFieldNames[6] = {
 
 bool ReadExtensionSquares(TextCursor& c, Board& board, bool chars, uint64_t& charSquares,
                           PositionError& error) {
-  char what[64];
+  char what[128];
   for (;;) {
     TextCursor start = c;
     int row, column;
@@ -226,9 +224,8 @@ bool ReadExtensionSquares(TextCursor& c, Board& board, bool chars, uint64_t& cha
           return Fail(error, c, "found %s after '-', expected the far corner of the region", what);
         }
       }
-      for (int r = row < row2 ? row : row2; r <= (row < row2 ? row2 : row); ++r) {
-        for (int f = column < column2 ? column : column2;
-             f <= (column < column2 ? column2 : column); ++f) {
+      for (int r = std::min(row, row2); r <= std::max(row, row2); ++r) {
+        for (int f = std::min(column, column2); f <= std::max(column, column2); ++f) {
           board[r][f].Marked = 1;
         }
       }
@@ -279,7 +276,7 @@ bool ReadExtensionSquares(TextCursor& c, Board& board, bool chars, uint64_t& cha
 }
 
 bool ReadExtension(TextCursor& c, Board& board, PositionError& error) {
-  char what[64];
+  char what[128];
   Advance(c); // "{"
   bool seen[2] = {false, false};
   uint64_t charSquares = 0;
@@ -322,7 +319,7 @@ bool ReadExtension(TextCursor& c, Board& board, PositionError& error) {
 } // namespace
 
 bool ReadFairyFenText(TextCursor& c, Board& board, PositionError& error) {
-  char what[64];
+  char what[128];
   if (!ReadBoardField(c, board, error)) return false;
   for (int field = 0;; ++field) {
     SkipSpace(c);

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr char FenLetters[7] = "KQRBNP";
-
 bool IsPiece(const Square& s) {
   return s.Color <= 2 && s.Symbol <= 5;
 }

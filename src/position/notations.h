@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <string>
 
+// The English piece letters of Fairy FEN, in the order of the piece types (K D T L S B).
+constexpr char FenLetters[7] = "KQRBNP";
+
 // Reads a square name "a1".."h8" at the cursor; on success moves past it. Row 0..7 is rank 1..8,
 // column 0..7 file a..h.
 bool ReadSquareName(TextCursor& cursor, int& row, int& column);

@@ -4,6 +4,7 @@
 // are separated by blanks, line breaks or commas.
 #include "position/notations.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -17,7 +18,7 @@ int IndexIn(const char* letters, uint32_t c) {
 }
 
 bool ReadEntry(TextCursor& c, Board& board, TextCursor (&given)[8][8], PositionError& error) {
-  char what[64];
+  char what[128];
   int color = IndexIn(ColorLetters, PeekChar(c));
   if (color < 0) {
     DescribeChar(PeekChar(c), what, sizeof what);
@@ -58,13 +59,71 @@ bool ReadEntry(TextCursor& c, Board& board, TextCursor (&given)[8][8], PositionE
   }
 }
 
+void FormatCount(char* out, size_t size, const int (&count)[3], bool neutral) {
+  if (neutral) {
+    snprintf(out, size, "%d+%d+%d", count[0], count[1], count[2]);
+  } else {
+    snprintf(out, size, "%d+%d", count[0], count[1]);
+  }
+}
+
+// The piece count that databases print after the list, "(3+2)" or with neutral pieces
+// "(3+2+1)": checked against the pieces read, and the last thing in the text.
+bool ReadPieceCount(TextCursor& c, const Board& board, PositionError& error) {
+  char what[128];
+  TextCursor start = c;
+  Advance(c); // "("
+  int given[3] = {};
+  int numbers = 0;
+  for (;;) {
+    int digits = 0;
+    for (uint32_t d = PeekChar(c); d >= '0' && d <= '9' && digits < 3; d = PeekChar(c)) {
+      given[numbers] = given[numbers] * 10 + int(d - '0');
+      ++digits;
+      Advance(c);
+    }
+    uint32_t next = PeekChar(c);
+    if (digits == 0 || (next != '+' && next != ')') || (next == '+' && numbers == 2) ||
+        (next == ')' && numbers == 0)) {
+      DescribeChar(next, what, sizeof what);
+      return Fail(error, c, "found %s in the piece count, expected %s", what,
+                  digits == 0    ? "a number"
+                  : numbers == 0 ? "'+'"
+                  : numbers == 1 ? "'+' or ')'"
+                                 : "')'");
+    }
+    ++numbers;
+    Advance(c);
+    if (next == ')') break;
+  }
+  int counted[3] = {}; // white, black, neutral
+  for (const auto& row : board.Squares) {
+    for (const Square& s : row) {
+      if (s.Color == 0) ++counted[0];
+      if (s.Color == 2) ++counted[1];
+      if (s.Color == 1) ++counted[2];
+    }
+  }
+  if (given[0] != counted[0] || given[1] != counted[1] || given[2] != counted[2]) {
+    char said[48], list[48];
+    FormatCount(said, sizeof said, given, numbers == 3);
+    FormatCount(list, sizeof list, counted, numbers == 3 || counted[2] > 0);
+    return Fail(error, start, "the piece count says %s, but the list has %s", said, list);
+  }
+  SkipSpace(c);
+  if (AtEnd(c)) return true;
+  DescribeWord(c, what, sizeof what);
+  return Fail(error, c, "found %s after the piece count, expected the end of the text", what);
+}
+
 } // namespace
 
 bool ReadPieceListText(TextCursor& c, Board& board, PositionError& error) {
-  char what[64];
+  char what[128];
   TextCursor given[8][8] = {}; // where each square was named; Line 0 = not yet
   SkipSpace(c);
   while (!AtEnd(c)) {
+    if (PeekChar(c) == '(') return ReadPieceCount(c, board, error);
     if (!ReadEntry(c, board, given, error)) return false;
     uint32_t next = PeekChar(c);
     if (next != EndOfText && next != ',' && !IsSpace(next)) {

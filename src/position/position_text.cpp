@@ -4,17 +4,22 @@
 
 #include "position/notations.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
+
+// Byte offsets, lines and columns are int; no position text comes near this.
+constexpr int MaxTextLength = 1 << 30;
 
 // A piece list begins with a colour and a German piece letter and has no "/" in its first
 // word; a Fairy FEN always has "/" there. Anything else goes to the Fairy FEN reader, whose
 // messages about ranks fit a text that was meant as a board better.
 PositionNotation Detect(TextCursor c) {
   SkipSpace(c);
-  if (c.Pos + 1 < c.Length && strchr("wsn", c.Text[c.Pos]) != nullptr &&
-      strchr(PieceLetters, c.Text[c.Pos + 1]) != nullptr && c.Text[c.Pos + 1] != 0) {
+  auto oneOf = [](const char* letters, char ch) { return ch != 0 && strchr(letters, ch); };
+  if (c.Pos + 1 < c.Length && oneOf("wsn", c.Text[c.Pos]) &&
+      oneOf(PieceLetters, c.Text[c.Pos + 1])) {
     while (!AtEnd(c) && !IsSpace(PeekChar(c))) {
       if (PeekChar(c) == '/') return notationFairyFen;
       Advance(c);
@@ -29,6 +34,12 @@ PositionNotation Detect(TextCursor c) {
 bool ReadPosition(std::string_view text, PositionNotation notation, Board& board,
                   PositionError& error) {
   error = PositionError{};
+  if (text.size() > size_t(MaxTextLength)) {
+    error.Line = error.Column = 1;
+    snprintf(error.Message, sizeof error.Message, "the text has %zu bytes, expected at most %d",
+             text.size(), MaxTextLength);
+    return false;
+  }
   TextCursor cursor = StartCursor(text);
   SkipByteOrderMark(cursor);
   if (notation == notationAuto) {

@@ -3,6 +3,43 @@
 // squares) and the piece lists of the problem databases ("wKe1 sDe8 nTLf8"). Reading never
 // changes the board when the text has an error; the error names the place and what was
 // expected there. Text is UTF-8; characters on squares are code page 437 bytes in the board.
+//
+// Fairy FEN, as read (blanks, tabs and line breaks separate the fields):
+//   text      = board { chess-field } [ extension ]
+//   board     = rank "/" rank "/" ... "/" rank      eight ranks, 8 down to 1, each of 8 squares
+//   rank item = digit 1..8                          that many empty squares
+//             | [ "-" | "~" ] [ "*" 1..3 ] letter   piece: neutral sign, quarter turns clockwise,
+//                                                   K Q R B N P white, k q r b n p black (any
+//                                                   case when neutral): "-*3b"
+//             | "'" c                               the character c on the square, any character
+//                                                   of code page 437 in UTF-8, blank included;
+//                                                   "''" begins a text of two and is refused
+//             | marker                              C X S T D (either case) become the characters
+//                                                   U+25CB, X, U+25A0, U+25B2, U+2022; A (an
+//                                                   arrow) is refused
+//   chess-field: the fields of a chess FEN after the board, in their order and checked for
+//     their form, then ignored: side to move (w b), castling (- or up to 4 of KQkq and the
+//     rook files A-H a-h), en passant (- or a square on rank 3 or 6), halfmove clock, move
+//     number (digits).
+//   extension = "{" section { ";" section } "}"     one field without blanks, last in the text
+//   section   = "marks=" region { "," region }      region: a square or two corners "a1-c3"
+//             | "chars=" square ":U+" hex { "," square ":U+" hex }
+//                                                   the character (its Unicode code point) on a
+//                                                   square that the board field leaves empty
+// The writer gives the board field with digits for runs of empty squares, pieces as above (a
+// neutral piece with an upper-case letter), characters after "'", and the extension only when
+// there are marks or characters that a peer would misread in the board field (blank, no-break
+// space, "'" and "/"): such squares are empty in the board field. A peer that drops the last
+// field keeps every piece and every other character. A byte order mark before the text is
+// skipped; each section of the extension comes at most once.
+//
+// Piece lists: entries separated by blanks, line breaks or commas; an entry is a colour (w
+// white, s black, n neutral), a German piece letter (K D T L S B), an optional rotation (R one
+// quarter turn clockwise, U two, L three) and one or more squares: "wKe1 sDe8 nTLf8 wTa1h1".
+// A square named twice is an error. The piece count that databases print after the list,
+// "(3+2)" (white+black) or "(3+2+1)" (and neutral), may end the text and must match the list. The
+// writer lists white, black, neutral, each by piece type in the order K D T L S B and by rotation,
+// the squares of one kind in the order a1, a2, .., h8.
 #pragma once
 #include "export/board.h"
 
@@ -33,7 +70,8 @@ bool ReadPosition(std::string_view text, PositionNotation notation, Board& board
 // The canonical Fairy FEN of a board; squares' characters and marks that plain Fairy FEN
 // cannot carry go into the extension after the board field. ReadPosition of the result gives
 // the same board back (characters with a rotation other than 0 come back with rotation 0,
-// since no picture shows it).
+// since no picture shows it). A square whose values lie outside their ranges (a colour above 3,
+// a piece type above 5) is written as an empty square, and a rotation counts modulo 4.
 std::string WriteFairyFen(const Board& board);
 
 // The piece list of a board ("wKe1 wTa1h1 sDe8 nTLf8"); characters and marks, which piece

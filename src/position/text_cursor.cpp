@@ -11,38 +11,6 @@ TextCursor StartCursor(std::string_view text) {
   return TextCursor{text.data(), int(text.size()), 0, 1, 1};
 }
 
-bool AtEnd(const TextCursor& cursor) {
-  return cursor.Pos >= cursor.Length;
-}
-
-uint32_t PeekChar(const TextCursor& cursor) {
-  if (cursor.Pos >= cursor.Length) return EndOfText;
-  uint8_t lead = uint8_t(cursor.Text[cursor.Pos]);
-  if (lead < 0x80) return lead;
-  int pos = cursor.Pos;
-  return NextUtf8(cursor.Text, cursor.Length, pos);
-}
-
-void Advance(TextCursor& cursor) {
-  if (cursor.Pos >= cursor.Length) return;
-  uint8_t lead = uint8_t(cursor.Text[cursor.Pos]);
-  if (lead < 0x80) {
-    ++cursor.Pos;
-  } else {
-    NextUtf8(cursor.Text, cursor.Length, cursor.Pos);
-  }
-  if (lead == '\n') {
-    ++cursor.Line;
-    cursor.Column = 1;
-  } else {
-    ++cursor.Column;
-  }
-}
-
-bool IsSpace(uint32_t c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
 void SkipSpace(TextCursor& cursor) {
   while (IsSpace(PeekChar(cursor)))
     Advance(cursor);

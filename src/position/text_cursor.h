@@ -3,6 +3,7 @@
 // and the helpers that fill a PositionError. Malformed UTF-8 reads as U+FFFD, one byte at a
 // time, so every byte of any input moves the cursor forward.
 #pragma once
+#include "platform/key_words.h"
 #include "position/position_text.h"
 
 #include <cstdint>
@@ -19,13 +20,37 @@ struct TextCursor {
 };
 
 TextCursor StartCursor(std::string_view text);
-bool AtEnd(const TextCursor& cursor);
+inline bool AtEnd(const TextCursor& cursor) {
+  return cursor.Pos >= cursor.Length;
+}
 // The character at the cursor, or EndOfText.
-uint32_t PeekChar(const TextCursor& cursor);
+inline uint32_t PeekChar(const TextCursor& cursor) {
+  if (cursor.Pos >= cursor.Length) return EndOfText;
+  uint8_t lead = uint8_t(cursor.Text[cursor.Pos]);
+  if (lead < 0x80) return lead;
+  int pos = cursor.Pos;
+  return NextUtf8(cursor.Text, cursor.Length, pos);
+}
 // Moves over one character; a line feed starts the next line.
-void Advance(TextCursor& cursor);
+inline void Advance(TextCursor& cursor) {
+  if (cursor.Pos >= cursor.Length) return;
+  uint8_t lead = uint8_t(cursor.Text[cursor.Pos]);
+  if (lead < 0x80) {
+    ++cursor.Pos;
+  } else {
+    NextUtf8(cursor.Text, cursor.Length, cursor.Pos);
+  }
+  if (lead == '\n') {
+    ++cursor.Line;
+    cursor.Column = 1;
+  } else {
+    ++cursor.Column;
+  }
+}
 // Blank, tab, carriage return and line feed: what separates fields and entries.
-bool IsSpace(uint32_t c);
+inline bool IsSpace(uint32_t c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 void SkipSpace(TextCursor& cursor);
 // Skips a byte order mark at the very start, as some editors write one into UTF-8 files.
 void SkipByteOrderMark(TextCursor& cursor);

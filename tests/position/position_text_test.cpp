@@ -6,9 +6,12 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
+
+using namespace std::literals;
 
 struct Placed {
   const char* Where; // square name
@@ -142,6 +145,20 @@ TEST(ReadPosition, ReadsTheNotationsExamples) {
                 {"d4", Neutral(B, 2)},
                 {"d5", Black(K, 2)}})},
       {"", notationPieceList, EmptyBoard()},
+      // The piece count that databases print after the list.
+      {"wKe1 wTa1h1 sKe8 (3+1)", notationAuto,
+       BoardOf({{"e1", White(K)}, {"a1", White(T)}, {"h1", White(T)}, {"e8", Black(K)}})},
+      {"wKe1, sKe8, nLd4 (1+1+1)\n", notationAuto,
+       BoardOf({{"e1", White(K)}, {"e8", Black(K)}, {"d4", Neutral(L)}})},
+      // Texts as files and clipboards hold them: a byte order mark, blanks around, line breaks
+      // of either kind, tabs between the fields.
+      {"\xef\xbb\xbf  8/8/8/8/8/8/8/K7\r\n", notationAuto, BoardOf({{"a1", White(K)}})},
+      {"8/8/8/8/8/8/8/K7\tw\t-\t-\t0\t1", notationAuto, BoardOf({{"a1", White(K)}})},
+      {"8/8/8/8/8/8/8/K7\n{marks=a1}\n", notationAuto, BoardOf({{"a1", Square{0, 0, K, 1}}})},
+      {"\xef\xbb\xbfwKa1\r\nsKh8\r\n", notationAuto, BoardOf({{"a1", White(K)}, {"h8", Black(K)}})},
+      {"wKa1\t,\n sKh8", notationPieceList, BoardOf({{"a1", White(K)}, {"h8", Black(K)}})},
+      // A first word like a piece list but with "/" is a Fairy FEN: a black knight, a white king.
+      {"nK6/8/8/8/8/8/8/8", notationAuto, BoardOf({{"a8", Black(S)}, {"b8", White(K)}})},
   };
   for (const GoodText& c : cases) {
     SCOPED_TRACE(c.Text);
@@ -154,7 +171,7 @@ TEST(ReadPosition, ReadsTheNotationsExamples) {
 }
 
 struct BadText {
-  const char* Text;
+  std::string_view Text;
   PositionNotation Notation;
   int Line, Column;
   const char* Message;
@@ -222,6 +239,36 @@ TEST(ReadPosition, RefusesBadTextsSayingWhereAndWhy) {
       {"wKRe9", notationAuto, 1, 4, "found 'e', expected a square (a1 to h8)"},
       {"wKe1x", notationAuto, 1, 5,
        "found 'x', expected a square, or a blank or ',' before the next entry"},
+      {"8/8/8/8/8/8/8/8 {marks=a1;marks=b2}", notationAuto, 1, 27,
+       "marks= is given twice in the extension"},
+      {"8/8/8/8/8/8/8/8 {chars=a1:U+0041,a1:U+0042}", notationAuto, 1, 34,
+       "square a1 is given twice in chars="},
+      {"8/8/8/8/8/8/8/8 {chars=a1=U+0041}", notationAuto, 1, 26,
+       "found '=' after the square, expected ':' and the character"},
+      {"8/8/8/8/8/8/8/8 {chars=a1:41}", notationAuto, 1, 27,
+       "found '41}', expected the character as U+ and its hex code"},
+      {"8/8/8/8/8/8/8/8\n{marks=a1-}", notationAuto, 2, 11,
+       "found '}' after '-', expected the far corner of the region"},
+      {"8/8/8/8/8/8/8/7'\t", notationAuto, 1, 17,
+       "found a tab after ', expected a character of code page 437"},
+      {"8/8/8/8/8/8/8/7\x00"sv, notationAuto, 1, 16,
+       "found U+0000, expected a piece (K Q R B N P or k q r b n p), a digit 1 to 8 for empty "
+       "squares, 'c for a character, or '/'"},
+      {"8/8/8/8/8/8/8/7'\xff", notationAuto, 1, 17,
+       "found U+FFFD after ', expected a character of code page 437"},
+      {"8/8/8/8/8/8/8/0", notationAuto, 1, 15, "found '0', expected a run of 1 to 8 empty squares"},
+      {"8/8/8/8/8/8/8/8 8/8/8/8/8/8/8/8", notationAuto, 1, 17,
+       "found '8/8/8/8/8/8/8/8' after the board, expected the side to move (w or b) or the "
+       "extension {...}"},
+      {"wKe1 sKe8 (2+1)", notationAuto, 1, 11, "the piece count says 2+1, but the list has 1+1"},
+      {"wKe1 sKe8 nLd4 (1+1)", notationAuto, 1, 16,
+       "the piece count says 1+1, but the list has 1+1+1"},
+      {"wKe1 sKe8 (1+1+1)", notationAuto, 1, 11,
+       "the piece count says 1+1+1, but the list has 1+1+0"},
+      {"wKe1 sKe8 (1+1", notationAuto, 1, 15,
+       "found the end of the text in the piece count, expected '+' or ')'"},
+      {"wKe1 sKe8 (1+1) wDd1", notationAuto, 1, 17,
+       "found 'wDd1' after the piece count, expected the end of the text"},
       {"wKe1, ", notationAuto, 1, 7,
        "found the end of the text after ',', expected an entry such as wKe1"},
   };
@@ -260,6 +307,27 @@ TEST(WriteFairyFen, WritesTheCanonicalForm) {
                           {"c3", Char(0x82)}});
   EXPECT_EQ(WriteFairyFen(marked), "8/8/8/8/8/2'\xc3\xa9"
                                    "5/8/K7 {marks=a1-b2,h8;chars=d5:U+0020,e4:U+0027}");
+}
+
+TEST(WriteFairyFen, PutsOnlyMarksAndAwkwardCharactersIntoTheExtension) {
+  struct Case {
+    Board Position;
+    const char* Text;
+  };
+  const Case cases[] = {
+      {BoardOf({{"a1", Char('x')}, {"b1", Char('1')}, {"c1", Char('-')}, {"d1", Char('{')}}),
+       "8/8/8/8/8/8/8/'x'1'-'{4"},
+      {BoardOf({{"a1", Char(0xFF)}, {"h8", Char('/')}}),
+       "8/8/8/8/8/8/8/8 {chars=a1:U+00A0,h8:U+002F}"},
+      {BoardOf({{"a1", Mark}, {"a2", Mark}, {"b2", Mark}, {"h1", Mark}, {"h2", Mark}}),
+       "8/8/8/8/8/8/8/8 {marks=a1-a2,b2,h1-h2}"},
+      // Values that no editor stores: a colour above 3 or a type above 5 is an empty square, a
+      // rotation counts its quarter turns modulo 4.
+      {BoardOf({{"a1", Square{4, 0, 0, 0}}, {"b1", Square{0, 0, 6, 0}}, {"c1", White(K, 5)}}),
+       "8/8/8/8/8/8/8/2*1K5"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(WriteFairyFen(c.Position), c.Text);
 }
 
 TEST(WritePieceList, ListsWhiteBlackNeutralInTypeOrder) {

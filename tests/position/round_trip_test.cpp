@@ -64,6 +64,32 @@ TEST(RoundTrip, RandomBoardsComeBackFromFairyFen) {
   }
 }
 
+// A peer that knows nothing of the extension drops the last field: it keeps every piece and
+// every character but the few that only the extension carries, which it sees as empty squares.
+TEST(RoundTrip, ThePositionWithoutTheExtensionIsTheBoardWithoutMarks) {
+  std::mt19937 random(1);
+  for (int n = 0; n < 1000; ++n) {
+    Board board = RandomBoard(random);
+    std::string text = WriteFairyFen(board);
+    std::string::size_type blank = text.find(' ');
+    ASSERT_EQ(blank == std::string::npos, text.find('{') == std::string::npos) << text;
+    Board expected = Canonical(board);
+    for (auto& row : expected.Squares) {
+      for (Square& s : row) {
+        s.Marked = 0;
+        if (s.Color == 3 &&
+            (s.Symbol == ' ' || s.Symbol == '\'' || s.Symbol == '/' || s.Symbol == 0xFF)) {
+          s = EmptySquare;
+        }
+      }
+    }
+    Board back;
+    PositionError error;
+    ASSERT_TRUE(ReadPosition(text.substr(0, blank), notationFairyFen, back, error)) << text;
+    ASSERT_TRUE(Same(back, expected)) << text;
+  }
+}
+
 TEST(RoundTrip, EveryCharacterOnEverySquareEdge) {
   for (int code = 1; code < 256; ++code) {
     Board board;

@@ -1,0 +1,51 @@
+// Fuzz target for the position readers: any bytes, read as Fairy FEN, as a piece list and with
+// the notation told from the text. A text that reads must give a board that the writers put
+// back into text that reads as the same board, and a text that fails must leave the board as
+// it was and name a place inside the text.
+#include "position/position_text.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace {
+
+bool Same(const Board& a, const Board& b) {
+  return memcmp(&a, &b, sizeof a) == 0;
+}
+
+void Check(std::string_view text, PositionNotation notation) {
+  Board board;
+  memset(&board, 0xA5, sizeof board); // a board that no reader produces
+  const Board before = board;
+  PositionError error;
+  if (!ReadPosition(text, notation, board, error)) {
+    if (!Same(board, before)) abort();
+    if (error.Line < 1 || error.Column < 1 || error.Message[0] == 0) abort();
+    if (memchr(error.Message, 0, sizeof error.Message) == nullptr) abort();
+    if (size_t(error.Line - 1) > text.size() || size_t(error.Column - 1) > text.size()) abort();
+    return;
+  }
+  std::string fen = WriteFairyFen(board);
+  Board back;
+  if (!ReadPosition(fen, notationFairyFen, back, error) || !Same(back, board)) abort();
+  if (WriteFairyFen(back) != fen) abort();
+  bool complete = false;
+  std::string list = WritePieceList(board, complete);
+  if (complete) {
+    if (!ReadPosition(list, notationPieceList, back, error) || !Same(back, board)) abort();
+  }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  Check(text, notationAuto);
+  Check(text, notationFairyFen);
+  Check(text, notationPieceList);
+  return 0;
+}
