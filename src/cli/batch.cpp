@@ -9,7 +9,8 @@
 // module-level records, one file at a time). Worker k renders jobs k, k + n, k + 2n, ... and
 // sends a record per job through a pipe shared by all, several records in one write that is
 // never longer than the pipe's atomic limit; this process prints the messages in the order of
-// the lines as soon as every earlier job is done, and keeps the progress bar.
+// the lines as soon as every earlier job is done, and keeps the progress bar. Ctrl+C ends the
+// batch after the files being written.
 #include "cli/batch.h"
 
 #include "cli/commands.h"
@@ -21,8 +22,10 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <signal.h>
 #include <string_view>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -62,8 +65,24 @@ struct JobRecord {
   uint16_t Length;
 };
 constexpr size_t MessageLimit = PIPE_BUF - sizeof(JobRecord);
+// Ctrl+C or a termination signal during a batch: the file being written is finished and no
+// further one is begun, in this process and in every worker.
+volatile sig_atomic_t Interrupted = 0;
+
+extern "C" void OnInterrupt(int signal) {
+  Interrupted = signal;
+}
+
+void CatchInterrupts() {
+  struct sigaction action = {};
+  action.sa_handler = OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
 constexpr int JobsPerWorker = 32; // fewer positions are not worth a process of their own
-constexpr int DefaultJobs = 4;
+constexpr int DefaultJobs = 3;
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
@@ -222,6 +241,7 @@ void ShowDone(std::vector<BatchJob>& jobs, BatchReport& report) {
 void RenderHere(std::vector<BatchJob>& jobs, const BatchSettings& settings,
                 const std::string& source, BatchReport& report) {
   for (BatchJob& job : jobs) {
+    if (Interrupted) return;
     if (job.Status == jobPending && !report.Stopped) RunJob(job, settings, source);
     // After a failure of pieces.bit the remaining jobs fail without trying.
     if (job.Status == jobPending) job.Status = jobStopped;
@@ -261,7 +281,7 @@ constexpr int RecordsPerWrite = 16; // often enough for the progress bar
 [[noreturn]] void WorkerMain(std::vector<BatchJob>& jobs, const BatchSettings& settings,
                              const std::string& source, int first, int step, int out) {
   static RecordBuffer buffer;
-  for (int i = first; i < int(jobs.size()); i += step) {
+  for (int i = first; i < int(jobs.size()) && !Interrupted; i += step) {
     BatchJob& job = jobs[size_t(i)];
     if (job.Status != jobPending) continue; // failed when planned
     RunJob(job, settings, source);
@@ -308,8 +328,16 @@ bool RenderInWorkers(std::vector<BatchJob>& jobs, const BatchSettings& settings,
   const int running = int(started.size());
   std::vector<char> buffer;
   char chunk[65536];
+  bool forwarded = false;
   for (;;) {
     const ssize_t n = read(channel[0], chunk, sizeof chunk);
+    // A signal sent to this process alone (not to the terminal's whole group) goes on to the
+    // workers, which then end after their files in progress.
+    if (Interrupted && !forwarded) {
+      for (pid_t pid : started)
+        kill(pid, Interrupted);
+      forwarded = true;
+    }
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     buffer.insert(buffer.end(), chunk, chunk + n);
@@ -338,7 +366,7 @@ bool RenderInWorkers(std::vector<BatchJob>& jobs, const BatchSettings& settings,
   }
   // What no worker rendered: the shares of workers that were not started are rendered here;
   // after a failure of pieces.bit, or when a worker ended abnormally, the rest fails.
-  for (int i = 0; i < int(jobs.size()); ++i) {
+  for (int i = 0; i < int(jobs.size()) && !Interrupted; ++i) {
     BatchJob& job = jobs[size_t(i)];
     if (job.Status != jobPending) continue;
     if (i % workers >= running && !report.Stopped) {
@@ -397,10 +425,23 @@ int RunBatch(const BatchSettings& settings) {
 
   BatchReport report;
   if (settings.Progress && count > ProgressThreshold) ProgressStart(count);
+  CatchInterrupts();
   const int workers = WorkersFor(settings, pending);
   if (workers <= 1 || !RenderInWorkers(jobs, settings, source, workers, report))
     RenderHere(jobs, settings, source, report);
   ProgressEnd();
+  if (Interrupted) {
+    int rendered = 0;
+    for (const BatchJob& job : jobs)
+      rendered += job.Status == jobRendered ? 1 : 0;
+    Report("interrupted: " + std::to_string(rendered) + " of " + std::to_string(count) +
+           " positions rendered");
+    // Ended by the signal after all, so that a calling shell or script sees the interruption
+    // (and a loop of it stops).
+    std::signal(Interrupted, SIG_DFL);
+    std::raise(Interrupted);
+    return ExitFailed;
+  }
   if (report.Failed > 0) {
     Report(std::to_string(report.Failed) + " of " + std::to_string(count) + " positions failed, " +
            std::to_string(report.Rendered) + " rendered");

@@ -8,6 +8,7 @@
 #include "cli/render_output.h"
 
 #include <CLI/CLI.hpp>
+#include <unistd.h>
 
 namespace {
 
@@ -52,6 +53,8 @@ int RenderOne() {
       return Usage("--type " + Options.Type + " contradicts the name " + Options.Output);
     target.Type = named;
   }
+  if (Options.Output == "-" && isatty(STDOUT_FILENO) == 1)
+    return Usage("standard output is a terminal: redirect it, or give -o NAME.png");
   if (target.Type == outputNone)
     return Usage("cannot tell the format from the name " + Options.Output +
                  ": end it in .pcx or .png, or give --type");
@@ -116,13 +119,18 @@ CLI::App* SetupRender(CLI::App& app) {
       sub->add_option("-d,--out-dir", Options.OutDir,
                       "folder for the files of a batch (default: the current folder)")
           ->type_name("DIR");
-  sub->add_option("-j,--jobs", Options.Jobs,
-                  "render a batch in N processes at once (default: one per processor, at most 4)")
-      ->type_name("N")
-      ->check(CLI::Range(1, 64));
-  sub->add_flag("--no-progress", Options.NoProgress, "no progress bar for a long batch");
+  CLI::Option* jobs =
+      sub->add_option(
+             "-j,--jobs", Options.Jobs,
+             "render a batch in N processes at once (default: one per processor, at most 3)")
+          ->type_name("N")
+          ->check(CLI::Range(1, 64));
+  CLI::Option* noProgress =
+      sub->add_flag("--no-progress", Options.NoProgress, "no progress bar for a long batch");
   batch->excludes(output);
   outDir->needs(batch);
+  jobs->needs(batch);
+  noProgress->needs(batch);
   return sub;
 }
 

@@ -24,20 +24,20 @@ constexpr int BandLine = 80;  // bytes per line of the band and of the output im
 constexpr int CellBytes = 10; // bytes per line of one cell
 constexpr int CellImageSize = 800;
 
-// Copies image n out of CellImagesInMemory into CellImage; DosShortRead when the bytes end
-// before it does, as a read of a short file would.
-static uint16_t CopyFromMemory(int n) {
+// Image n in CellImagesInMemory, or null (with DosShortRead) when the bytes end before it does,
+// as a read of a short file would.
+static const uint8_t* ImageInMemory(int n, uint16_t& result) {
   const uint32_t at = uint32_t(CellImageSize * n);
-  const uint32_t size = CellImagesInMemory.Size;
-  const uint32_t got = at >= size ? 0 : (size - at < CellImageSize ? size - at : CellImageSize);
-  std::memcpy(CellImage, CellImagesInMemory.Data + at, got);
-  return got == CellImageSize ? uint16_t(DosOk) : uint16_t(DosShortRead);
+  result = CellImagesInMemory.Size >= at + CellImageSize ? uint16_t(DosOk) : uint16_t(DosShortRead);
+  return result == DosOk ? CellImagesInMemory.Data + at : nullptr;
 }
 
 void CopyCellImage(int n, int column) {
   uint16_t result = DosOk;
+  const uint8_t* image = CellImage;
   if (CellImagesInMemory.Data != nullptr) {
-    result = CopyFromMemory(n);
+    image = ImageInMemory(n, result);
+    if (image == nullptr) image = CellImage; // the export is given up; any bytes will do
   } else {
     result = FileSeek(ImageFile, uint32_t(CellImageSize * n));
     uint32_t got = 0;
@@ -46,7 +46,7 @@ void CopyCellImage(int n, int column) {
   if (result != DosOk && ImageFault == DosOk) ImageFault = result;
   // Ten bytes a line, moved as one piece (a byte loop costs twenty instructions a line more).
   for (int i = 0; i < 80; ++i)
-    std::memcpy(RowBand + BandLine * i + CellBytes * column, CellImage + CellBytes * i, CellBytes);
+    std::memcpy(RowBand + BandLine * i + CellBytes * column, image + CellBytes * i, CellBytes);
 }
 
 void OverlayGlyph(uint8_t code, int column) {

@@ -54,12 +54,12 @@ extern CellImageMemory CellImagesInMemory;
 
 // The steps of the export, for the board being exported; rows and columns 0..7.
 extern uint8_t RowBand[80 * 80]; // one board row: 80 lines of 80 bytes, 1 = white
-extern uint8_t CellImage[800];   // one 80 x 80 image of pieces.bit
+extern uint8_t CellImage[800];   // one 80 x 80 image as read from pieces.bit
 
 // Composes the eight cells of a board row into RowBand.
 void RenderRow(int row);
-// Reads image n of pieces.bit (or copies it from CellImagesInMemory) into CellImage and copies
-// it into the cell of column.
+// Reads image n of pieces.bit into CellImage and copies it into the cell of column; with the
+// images in memory it copies image n from there straight into the cell.
 void CopyCellImage(int n, int column);
 // Prints the glyph of code over the middle of the cell (pixels 32..47, lines 24..55) in black.
 void OverlayGlyph(uint8_t code, int column);

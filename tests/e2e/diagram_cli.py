@@ -12,10 +12,12 @@ the first failure.
 
 import os
 import shutil
+import signal
 import stat
 import subprocess
 import sys
 import tempfile
+import time
 
 from PIL import Image
 
@@ -397,6 +399,36 @@ def Batch():
     Ok("batch from standard input: numbered PNG files, quiet, exit code 0")
 
 
+def Interrupt():
+    """Ctrl+C (SIGINT to the tool) ends a batch after the files in progress: every file there is
+    complete, no temporary file is left, and the tool ends by the signal, after saying so."""
+    work = Workdir()
+    os.mkdir(os.path.join(work, "out"))
+    with open(os.path.join(work, "big.txt"), "w") as f:
+        f.write("".join("wK%s%d sKh8\n" % ("abcdefgh"[i % 8], 1 + i // 8 % 7) for i in range(300)))
+    proc = subprocess.Popen([TOOL, "render", "--batch", "big.txt", "-d", "out", "-t", "png", "-s",
+                             "8", "-j", "2"], cwd=work, stderr=subprocess.PIPE)
+    deadline = time.time() + 30
+    while not any(n.endswith(".png") for n in os.listdir(os.path.join(work, "out"))):
+        if time.time() > deadline or proc.poll() is not None:
+            Fail("the big batch wrote no file")
+        time.sleep(0.02)
+    proc.send_signal(signal.SIGINT)
+    _, err = proc.communicate(timeout=60)
+    err = err.decode()
+    if proc.returncode != -signal.SIGINT or "diagram: interrupted: " not in err:
+        Fail("an interrupted batch ended with %d and said %r" % (proc.returncode, err))
+    names = Listing(os.path.join(work, "out"))
+    if not names or len(names) >= 300 or any(not n.endswith(".png") for n in names):
+        Fail("an interrupted batch left %d files: %s" % (len(names), names[:5]))
+    for name in names:
+        im = PixelsOf(os.path.join(work, "out", name))
+        if im.size != (5120, 5120):
+            Fail("an interrupted batch left the incomplete %s" % name)
+    Ok("Ctrl+C ends a batch after the files in progress (%d of 300), complete files only"
+       % len(names))
+
+
 def Convert():
     work = Workdir()
     text = "wKe1 wTa1h1 sKe8 nSd4"
@@ -446,6 +478,7 @@ def main():
         BadPositionAndData()
         Unwritable()
         Batch()
+        Interrupt()
         Convert()
     finally:
         shutil.rmtree(tempfile.tempdir, ignore_errors=True)
