@@ -180,20 +180,26 @@ struct DataFolderRecord {
 };
 DataFolderRecord DataFolder;
 
-// The folder of the running program's file as the system names it, links resolved, with the
-// data folder's place beside it appended; "" when it cannot be read or is too long.
+// The folder beside the folder of the running program's file, as the system names that file
+// (links resolved, so the name's parent folder is the real one): "/usr/bin/diagedit" gives
+// "/usr/share/diagedit/". Stays "" when the name cannot be read or the folder does not exist.
 void FindDataFolder() {
   DataFolder.Found = true;
-  static constexpr char Beside[] = "../share/diagedit/";
+  static constexpr char Beside[] = "share/diagedit/";
   char exe[PATH_MAX];
   const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe);
-  if (n <= 0 || size_t(n) >= sizeof exe) return;
-  size_t slash = size_t(n);
-  while (slash > 0 && exe[slash - 1] != '/')
-    --slash;
-  if (slash == 0 || slash + sizeof Beside > sizeof DataFolder.Path) return;
-  std::memcpy(DataFolder.Path, exe, slash);
-  std::memcpy(DataFolder.Path + slash, Beside, sizeof Beside);
+  if (n <= 0 || size_t(n) >= sizeof exe || exe[0] != '/') return;
+  size_t end = size_t(n); // past the last "/" of the program's folder
+  while (end > 0 && exe[end - 1] != '/')
+    --end;
+  size_t parent = end > 1 ? end - 1 : end; // past the last "/" of the folder above it
+  while (parent > 1 && exe[parent - 1] != '/')
+    --parent;
+  if (parent + sizeof Beside > sizeof DataFolder.Path) return;
+  std::memcpy(DataFolder.Path, exe, parent);
+  std::memcpy(DataFolder.Path + parent, Beside, sizeof Beside);
+  struct stat st;
+  if (stat(DataFolder.Path, &st) != 0 || !S_ISDIR(st.st_mode)) DataFolder.Path[0] = 0;
 }
 
 // The installed copy of the data file name (a bare name), opened for reading.

@@ -39,10 +39,11 @@ uint16_t FileOpenRead(std::string_view name, DosFile& file);
 // in InstalledDataFolder(). When that is missing too, the current folder's DosFileNotFound
 // stands. A name with a folder part is looked for there alone.
 uint16_t FileOpenData(std::string_view name, DosFile& file);
-// The folder of the installed data files: "../share/diagedit/" seen from the folder that holds
-// the running program, found from the program's own path with every link resolved, so that an
-// install moved elsewhere or unpacked anywhere finds its own copies. "" when the program's path
-// cannot be found. Found once and kept.
+// The folder of the installed data files, ending in "/": "../share/diagedit/" seen from the
+// folder that holds the running program, found from the program's own path with every link
+// resolved, so that an install moved elsewhere or unpacked anywhere finds its own copies
+// ("/usr/bin/diagedit" gives "/usr/share/diagedit/"). "" when there is no such folder (as for
+// the program in its build folder) or the program's path cannot be found. Found once and kept.
 const char* InstalledDataFolder();
 // For tests: a folder (ending in "/") used instead of the one found from the program's path.
 extern const char* DataFolderOverride;

@@ -15,7 +15,8 @@ Every install goes into a temporary folder (DESTDIR, dpkg -x), never into the ma
             under Xvfb in an empty folder, shows its pieces
             (the screen compared pixel by pixel with one painted from data/), places a king,
             saves diag.PCX into that folder (compared with a diagram composed from data/) and
-            ends with code 0; it notes no missing data file;
+            ends with code 0; it notes no missing data file, and once the installed
+            bigfont.fon is removed, notes it missing there and names the installed folder;
   buildtree the editor of the build folder, which has no installed copies beside it, started
             in an empty folder shows blank pictures and notes the three missing files;
   package   cpack builds the .deb, whose files (dpkg -c) are the same table under /usr, owned
@@ -163,20 +164,19 @@ class EmptyFolderSession(e2e.Session):
             return f.read().decode(errors="replace")
 
 
-def RunInstalledEditor(editor, scratch, save, installed=True):
+def RunInstalledEditor(editor, scratch, save, installed=True, note=None):
     """Starts editor in an empty folder and checks its screen; with save, also places a king,
-    saves and checks the file. Ends the editor and checks its exit code and its notes. An
-    editor that is not installed (installed False) must show blank pictures and note the three
-    missing files."""
+    saves and checks the file. Ends the editor and checks its exit code and its notes: none, or
+    the note given. An editor that is not installed (installed False) must show blank pictures
+    and note the three missing files."""
     for tool in ("Xvfb", "xdotool", "import", "xdpyinfo"):
         if shutil.which(tool) is None:
             Fail("%s is missing (tools/install-deps.sh test installs it)" % tool)
     data = e2e.ReadData(SOURCE_DIR)
     if not installed:
         data["small.bit"] = bytes(len(data["small.bit"]))  # every picture blank
-    workdir, logdir = os.path.join(scratch, "empty"), os.path.join(scratch, "logs")
-    os.mkdir(workdir)
-    os.mkdir(logdir)
+    workdir = tempfile.mkdtemp(prefix="empty_", dir=scratch)
+    logdir = tempfile.mkdtemp(prefix="logs_", dir=scratch)
     try:
         display = e2e.StartXvfb(logdir)
         s = EmptyFolderSession(editor, data, workdir, logdir, display)
@@ -197,12 +197,15 @@ def RunInstalledEditor(editor, scratch, save, installed=True):
             Fail("the editor is still running %d s after Alt+B" % e2e.WAIT_SECONDS)
         if code != 0:
             Fail("the editor ended with code %d, expected 0" % code)
-        if installed and "fehlt" in s.Log():
+        if installed and note is None and "fehlt" in s.Log():
             Fail("the installed editor noted a missing data file: " + s.Log().strip())
+        if note is not None and note not in s.Log():
+            Fail("the editor did not note %r: %s" % (note, s.Log().strip()))
         notes = ["diagedit: %s fehlt" % name for name in DATA_FILES]
         if not installed and not all(note in s.Log() for note in notes):
             Fail("the editor did not note the three missing data files: " + s.Log().strip())
         print("ok: Alt+B ends the editor with code 0; %s" % (
+            "the missing file noted" if note else
             "no data file missing" if installed else "the missing files noted"), flush=True)
     finally:
         for proc in reversed(e2e.PROCESSES):
@@ -221,6 +224,10 @@ def CheckWindow(build_dir):
         link = os.path.join(scratch, "links", "diagedit")
         os.symlink(os.path.join(prefix, "bin", "diagedit"), link)
         RunInstalledEditor(link, scratch, save=True)
+        # A file missing in both places is noted with the folder of the installed copies.
+        os.remove(os.path.join(prefix, "share", "diagedit", "bigfont.fon"))
+        RunInstalledEditor(link, scratch, save=False, note="diagedit: bigfont.fon fehlt im "
+                           "aktuellen Ordner und in %s/share/diagedit/;" % os.path.realpath(prefix))
         passed = True
     finally:
         if passed:

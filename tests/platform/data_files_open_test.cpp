@@ -109,14 +109,18 @@ TEST_F(DataOpenTest, UnreadableFileHereIsNotReplaced) {
   EXPECT_EQ(code, DosAccessDenied);
 }
 
-// Without the override the folder is found from the program's own file: the test program's
-// folder, then "../share/diagedit/".
-TEST(InstalledDataFolder, LiesBesideTheProgramsFolder) {
+// Without the override the folder is found from the program's own file: "share/diagedit/" in
+// the folder above the program's folder, where it exists. The test program in the build folder
+// has none beside it.
+TEST(InstalledDataFolder, IsNoneBesideTheBuildFolder) {
   char exe[PATH_MAX] = {};
   ASSERT_GT(readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
   std::string folder(exe);
+  folder.erase(folder.rfind('/'));
   folder.erase(folder.rfind('/') + 1);
-  EXPECT_EQ(std::string(InstalledDataFolder()), folder + "../share/diagedit/");
+  struct stat st;
+  ASSERT_NE(stat((folder + "share/diagedit").c_str(), &st), 0) << folder << " has share/diagedit";
+  EXPECT_EQ(std::string(InstalledDataFolder()), "");
 }
 
 } // namespace
