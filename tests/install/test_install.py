@@ -9,11 +9,11 @@ Usage: test_install.py CHECK BUILD_DIR SOURCE_DIR WITH_DIAGRAM
 Every install goes into a temporary folder (DESTDIR, dpkg -x), never into the machine itself.
 
   layout    cmake --install into a temporary DESTDIR with prefix /usr/local: exactly the files
-            of the table below, with their modes, the data files equal to data/; the installed
+            of the table in ExpectedFiles, with their modes, the data files equal to data/; the installed
             diagram renders a position in an empty folder;
   window    the editor installed so, started through a link from another folder, starts
-            under Xvfb in an empty folder, shows its pieces
-            (the screen compared pixel by pixel with one painted from data/), places a king,
+            under Xvfb in an empty folder, shows its pieces (the screen compared pixel by
+            pixel with one painted from data/), places a king,
             saves diag.PCX into that folder (compared with a diagram composed from data/) and
             ends with code 0; it notes no missing data file, and once the installed
             bigfont.fon is removed, notes it missing there and names the installed folder;
@@ -39,7 +39,6 @@ import stat
 import subprocess
 import sys
 import tempfile
-import time
 
 SOURCE_DIR = os.path.abspath(sys.argv[3]) if len(sys.argv) == 5 else ""
 sys.path.insert(0, os.path.join(SOURCE_DIR, "tests", "e2e"))
