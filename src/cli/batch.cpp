@@ -323,8 +323,8 @@ bool RenderInWorkers(std::vector<BatchJob>& jobs, const BatchSettings& settings,
     close(channel[0]);
     return false;
   }
-  // Jobs of workers that could not be started are left to the others: shared anew they would
-  // need a plan of their own, so with fewer workers each takes its own share in turn.
+  // Should the system refuse a worker, the shares of the workers not started are rendered
+  // here once the others are done.
   const int running = int(started.size());
   std::vector<char> buffer;
   char chunk[65536];
@@ -424,7 +424,7 @@ int RunBatch(const BatchSettings& settings) {
   }
 
   BatchReport report;
-  if (settings.Progress && count > ProgressThreshold) ProgressStart(count);
+  if (settings.Progress) ProgressStart(count, ProgressThreshold);
   CatchInterrupts();
   const int workers = WorkersFor(settings, pending);
   if (workers <= 1 || !RenderInWorkers(jobs, settings, source, workers, report))

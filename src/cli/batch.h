@@ -18,7 +18,8 @@ struct BatchSettings {
   int Jobs = 0;                       // worker processes; 0 = as many as are useful
 };
 
-// A batch is long enough for a progress bar above this many positions.
+// A batch is long enough for a progress bar from the start above this many positions (a
+// shorter one shows it once it has taken a second).
 constexpr int ProgressThreshold = 50;
 
 // Renders the batch; the exit code: ExitOk when every position was rendered.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <unistd.h>
 
 namespace {
@@ -12,11 +13,13 @@ namespace {
 constexpr int BarWidth = 40;
 
 struct ProgressState {
-  bool Active = false; // a bar is being kept on the terminal
-  bool Drawn = false;  // it stands on the terminal's last line right now
+  bool Active = false;  // a bar is being kept on the terminal
+  bool Waiting = false; // a bar is due once the work has taken a second
+  bool Drawn = false;   // it stands on the terminal's last line right now
   int Total = 0;
   int Done = 0;
   int Shown = -1; // the percentage shown last
+  timespec Start; // when the work began
 };
 ProgressState Progress;
 
@@ -33,15 +36,29 @@ void Draw() {
 
 } // namespace
 
-void ProgressStart(int total) {
+void ProgressStart(int total, int eagerAbove) {
   Progress = ProgressState{};
   if (total <= 0 || isatty(STDERR_FILENO) != 1) return;
-  Progress.Active = true;
   Progress.Total = total;
+  if (total <= eagerAbove) {
+    Progress.Waiting = true;
+    clock_gettime(CLOCK_MONOTONIC, &Progress.Start);
+    return;
+  }
+  Progress.Active = true;
   Draw();
 }
 
 void ProgressStep(int done) {
+  if (Progress.Waiting) {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    if (now.tv_sec - Progress.Start.tv_sec < 1 ||
+        (now.tv_sec - Progress.Start.tv_sec == 1 && now.tv_nsec < Progress.Start.tv_nsec))
+      return;
+    Progress.Waiting = false;
+    Progress.Active = true;
+  }
   if (!Progress.Active) return;
   Progress.Done = done;
   const int now = int(int64_t(done) * 100 / Progress.Total);

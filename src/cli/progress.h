@@ -2,8 +2,10 @@
 // when standard error is a terminal. Messages hide it while they are printed.
 #pragma once
 
-// Starts a bar for total steps when standard error is a terminal (otherwise nothing shows).
-void ProgressStart(int total);
+// Starts a bar for total steps when standard error is a terminal (otherwise nothing shows):
+// at once when there are more than eagerAbove steps, else only once the work has taken a
+// second (a few large pictures).
+void ProgressStart(int total, int eagerAbove);
 // Sets the number of steps done; the bar is redrawn when its picture changes.
 void ProgressStep(int done);
 // Removes the bar from the terminal for good.

@@ -1,6 +1,6 @@
 // Rendering a board to PCX or PNG. The data files are read as the editor reads them, from the
-// current folder or else the installed copies: pieces.bit by the export for every picture,
-// bigfont.fon once at start.
+// current folder or else the installed copies: pieces.bit by the export for every picture (a
+// batch holds it in memory instead), bigfont.fon once at start.
 #include "cli/render_output.h"
 
 #include "cli/messages.h"

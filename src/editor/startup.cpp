@@ -1,6 +1,7 @@
 // Start-up and end of the editor: the units' own start-up steps in their required order (text,
-// event source, cursor, glyphs), then the display, the screen images, the empty board, the
-// menu, the first mode table, the pointer and the main loop; at the end the 80 x 25 text mode.
+// event source, cursor, glyphs), then the display, the screen images, the empty board (with
+// the position of the command line put on it, when there is one), the menu, the first mode
+// table, the pointer and the main loop; at the end the 80 x 25 text mode.
 // A missing data file is noted on standard error (an installed editor names the folder of its
 // installed copies too); the editor runs on with blank images. A data
 // file name that holds anything but a regular file counts as missing.
@@ -10,6 +11,7 @@
 #include "editor/editor_state.h"
 #include "editor/main_loop.h"
 #include "editor/menu_view.h"
+#include "editor/opened_position.h"
 #include "export/images.h"
 #include "graphics/primitives.h"
 #include "graphics/text.h"
@@ -59,6 +61,7 @@ void StartEditor() {
   InitDisplay();
   LoadScreenImages();
   ClearBoard();
+  PlaceOpenedPosition();
   DrawBoard();
   DrawMenu();
   ActiveHandlers = PieceModeHandlers;

@@ -217,13 +217,14 @@ def CheckDiagram(data, board, path):
 # ---- the X server, the program and the screen
 
 
-def StartXvfb(workdir):
+def StartXvfb(workdir, extra=()):
+    """Starts Xvfb on a free display with the extra arguments; returns the display name."""
     for n in range(90 + os.getpid() % 50, 200):
         if os.path.exists("/tmp/.X11-unix/X%d" % n) or os.path.exists("/tmp/.X%d-lock" % n):
             continue
         log = open(os.path.join(workdir, "xvfb.log"), "wb")
         proc = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "1280x1024x24", "-nolisten",
-                                 "tcp"], stdout=log, stderr=subprocess.STDOUT)
+                                 "tcp"] + list(extra), stdout=log, stderr=subprocess.STDOUT)
         PROCESSES.append(proc)
         deadline = time.time() + WAIT_SECONDS
         while time.time() < deadline and proc.poll() is None:
@@ -339,12 +340,13 @@ def ExpectScreen(window, data, look, step):
 class Session:
     """The running editor, its window, and what its screen and its diagram should hold."""
 
-    def __init__(self, editor, data, workdir, display):
+    def __init__(self, editor, data, workdir, display, args=()):
         self.data, self.workdir = data, workdir
         env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11")
         env.pop("WAYLAND_DISPLAY", None)
         with open(os.path.join(workdir, "editor.log"), "wb") as log:
-            self.proc = subprocess.Popen([editor], cwd=workdir, env=env, stdout=log, stderr=log)
+            self.proc = subprocess.Popen([editor] + list(args), cwd=workdir, env=env, stdout=log,
+                                         stderr=log)
         PROCESSES.append(self.proc)
         os.environ["DISPLAY"] = display  # for xdotool and import
         found = Run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Diagrammeditor$"])
