@@ -9,13 +9,14 @@ Usage: test_install.py CHECK BUILD_DIR SOURCE_DIR WITH_DIAGRAM
 Every install goes into a temporary folder (DESTDIR, dpkg -x), never into the machine itself.
 
   layout    cmake --install into a temporary DESTDIR with prefix /usr/local: exactly the files
-            of the table in ExpectedFiles, with their modes, the data files equal to data/; the installed
-            diagram renders a position in an empty folder;
+            of the table in ExpectedFiles, with their modes, the data files equal to data/; the
+            installed diagram renders a position in an empty folder and reads it back;
   window    the editor installed so, started through a link from another folder, starts
             under Xvfb in an empty folder, shows its pieces (the screen compared pixel by
             pixel with one painted from data/), places a king,
             saves diag.PCX into that folder (compared with a diagram composed from data/) and
-            ends with code 0; it notes no missing data file, and once the installed
+            ends with code 0; started again on diag.PCX, it shows the saved board; it notes no
+            missing data file, and once the installed
             bigfont.fon is removed, notes it missing there and names the installed folder;
   buildtree the editor of the build folder, which has no installed copies beside it, started
             in an empty folder shows blank pictures and notes the three missing files;
@@ -131,6 +132,11 @@ def CheckInstalledDiagram(program, scratch):
     if os.listdir(work) != ["study.pcx"]:
         Fail("the folder holds %s, expected only study.pcx" % " ".join(os.listdir(work)))
     print("ok: the installed diagram renders in an empty folder", flush=True)
+    # Reading the picture back needs the data files that drew it: the installed ones.
+    text = Run([program, "read", "--format", "list", "study.pcx"], cwd=work).stdout.decode()
+    if text.strip() != "wKe1 sKe8":
+        Fail("diagram read gives %r, expected 'wKe1 sKe8'" % text)
+    print("ok: the installed diagram reads its picture back in that folder", flush=True)
 
 
 # ---- the installed editor in a window
@@ -139,12 +145,13 @@ def CheckInstalledDiagram(program, scratch):
 class EmptyFolderSession(e2e.Session):
     """The editor started in a folder that holds nothing; its log is kept elsewhere."""
 
-    def __init__(self, editor, data, workdir, logdir, display):
+    def __init__(self, editor, data, workdir, logdir, display, args=()):
         self.data, self.workdir, self.logpath = data, workdir, os.path.join(logdir, "editor.log")
         env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11")
         env.pop("WAYLAND_DISPLAY", None)
         with open(self.logpath, "wb") as log:
-            self.proc = subprocess.Popen([editor], cwd=workdir, env=env, stdout=log, stderr=log)
+            self.proc = subprocess.Popen([editor] + list(args), cwd=workdir, env=env, stdout=log,
+                                         stderr=log)
         e2e.PROCESSES.append(self.proc)
         os.environ["DISPLAY"] = display
         found = e2e.Run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
@@ -163,11 +170,12 @@ class EmptyFolderSession(e2e.Session):
             return f.read().decode(errors="replace")
 
 
-def RunInstalledEditor(editor, scratch, save, installed=True, note=None):
+def RunInstalledEditor(editor, scratch, save, installed=True, note=None, reopen=False):
     """Starts editor in an empty folder and checks its screen; with save, also places a king,
-    saves and checks the file. Ends the editor and checks its exit code and its notes: none, or
-    the note given. An editor that is not installed (installed False) must show blank pictures
-    and note the three missing files."""
+    saves and checks the file, and with reopen then starts the editor once more on the saved
+    file, which must show the king. Ends the editor and checks its exit code and its notes:
+    none, or the note given. An editor that is not installed (installed False) must show blank
+    pictures and note the three missing files."""
     for tool in ("Xvfb", "xdotool", "import", "xdpyinfo"):
         if shutil.which(tool) is None:
             Fail("%s is missing (tools/install-deps.sh test installs it)" % tool)
@@ -189,6 +197,17 @@ def RunInstalledEditor(editor, scratch, save, installed=True, note=None):
             if sorted(os.listdir(workdir)) != ["diag.PCX"]:
                 Fail("the folder holds %s, expected only diag.PCX"
                      % " ".join(sorted(os.listdir(workdir))))
+        if reopen:
+            board = s.board
+            e2e.Xdotool("key", "alt+b")
+            try:
+                s.proc.wait(e2e.WAIT_SECONDS)
+            except subprocess.TimeoutExpired:
+                Fail("the editor is still running %d s after Alt+B" % e2e.WAIT_SECONDS)
+            # The saved diagram is read back with the installed data files that drew it.
+            s = EmptyFolderSession(editor, data, workdir, logdir, display, args=["diag.PCX"])
+            s.board.update(board)
+            s.Expect("the installed editor opens the saved diag.PCX in that folder")
         e2e.Xdotool("key", "alt+b")  # nothing unsaved: the editor ends at once
         try:
             code = s.proc.wait(e2e.WAIT_SECONDS)
@@ -222,7 +241,7 @@ def CheckWindow(build_dir):
         os.mkdir(os.path.join(scratch, "links"))
         link = os.path.join(scratch, "links", "diagedit")
         os.symlink(os.path.join(prefix, "bin", "diagedit"), link)
-        RunInstalledEditor(link, scratch, save=True)
+        RunInstalledEditor(link, scratch, save=True, reopen=True)
         # A file missing in both places is noted with the folder of the installed copies.
         os.remove(os.path.join(prefix, "share", "diagedit", "bigfont.fon"))
         RunInstalledEditor(link, scratch, save=False, note="diagedit: bigfont.fon fehlt im "
@@ -391,7 +410,7 @@ def CheckDesktop(build_dir):
             Fail("desktop-file-validate: code %d, %s" % (result.returncode, output))
         with open(entry, encoding="utf-8") as f:
             keys = dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
-        wanted = {"Name": "Diagrammeditor", "Name[en]": "Diagram Editor", "Exec": "diagedit",
+        wanted = {"Name": "Diagrammeditor", "Name[en]": "Diagram Editor", "Exec": "diagedit %f",
                   "Icon": "diagedit", "Terminal": "false"}
         wrong = ["%s=%s (expected %s)" % (k, keys.get(k), v) for k, v in wanted.items()
                  if keys.get(k) != v]

@@ -1,6 +1,7 @@
 // Opening the data files: the current folder first, the installed copy only where the current
 // folder has no file of that name, and the installed folder found beside the program's folder.
 #include "platform/dos_files.h"
+#include "platform/file_identity.h"
 
 #include "support/test_paths.h"
 
@@ -107,6 +108,24 @@ TEST_F(DataOpenTest, UnreadableFileHereIsNotReplaced) {
   uint16_t code = 0;
   Opened("small.bit", code);
   EXPECT_EQ(code, DosAccessDenied);
+}
+
+// The identity of a data file is that of the copy FileOpenData opens: the installed one only
+// where the current folder has no regular file of the name.
+TEST_F(DataOpenTest, IdentityIsThatOfTheCopyOpened) {
+  FileIdentity identity;
+  EXPECT_FALSE(DataFileIdentityOf("pieces.bit", identity));
+  Write(Installed + "pieces.bit", "installed");
+  ASSERT_TRUE(DataFileIdentityOf("pieces.bit", identity));
+  EXPECT_EQ(identity.Size, 9u);
+  ASSERT_EQ(mkdir("pieces.bit", 0755), 0); // not a regular file: still the installed copy
+  ASSERT_TRUE(DataFileIdentityOf("pieces.bit", identity));
+  EXPECT_EQ(identity.Size, 9u);
+  ASSERT_EQ(rmdir("pieces.bit"), 0);
+  Write("pieces.bit", "here");
+  ASSERT_TRUE(DataFileIdentityOf("pieces.bit", identity));
+  EXPECT_EQ(identity.Size, 4u);
+  EXPECT_FALSE(DataFileIdentityOf("sub/pieces.bit", identity));
 }
 
 // Without the override the folder is found from the program's own file: "share/diagedit/" in
