@@ -25,8 +25,8 @@ Every install goes into a temporary folder (DESTDIR, dpkg -x), never into the ma
             from it with dpkg -x starts in an empty folder and shows its pieces, and the
             unpacked diagram renders there;
   manpages  groff -ww and man -l render every installed page without a warning, with every
-            section of a manual page, and each page tells of every long option that its
-            program's --help lists;
+            section of a manual page, and each page tells of every command and long option
+            that its program's --help lists;
   desktop   desktop-file-validate accepts the installed desktop entry.
 
 Exits 0 when the check passed, 1 on the first failure.
@@ -365,10 +365,10 @@ def CheckManPages(build_dir, with_diagram):
         shutil.rmtree(destdir, ignore_errors=True)
 
 
-def HelpOptions(program, *words):
-    """The long options that program's --help lists (after words, the command), or None when
-    the program has no --help. Run without a display, so that a program that knows no --help
-    ends at once instead of opening a window."""
+def Help(program, *words):
+    """What program's --help prints (after words, the command), or None when the program has
+    no --help. Run without a display, so that a program that knows no --help ends at once
+    instead of opening a window."""
     env = dict(os.environ, SDL_VIDEODRIVER="x11")
     for name in ("DISPLAY", "WAYLAND_DISPLAY"):
         env.pop(name, None)
@@ -379,23 +379,38 @@ def HelpOptions(program, *words):
         Fail("%s --help did not end within 30 s" % program)
     if result.returncode != 0:
         return None
-    return set(re.findall(r"(?<![\w-])--[a-z][a-z-]*", result.stdout.decode()))
+    return result.stdout.decode()
+
+
+def HelpOptions(text):
+    return set(re.findall(r"(?<![\w-])--[a-z][a-z-]*", text))
+
+
+def HelpCommands(text):
+    """The commands under "Subcommands:" in a --help text."""
+    part = text.split("Subcommands:", 1)[1] if "Subcommands:" in text else ""
+    return re.findall(r"^  ([a-z][a-z-]*) ", part.split("\n\n", 1)[0], re.M)
 
 
 def CheckManPagesKnowTheOptions(prefix, page_texts):
     """Every long option that a program's --help lists is in its manual page."""
-    programs = {"diagedit": [()], "diagram": [(), ("render",), ("convert",)]}
     for page, text in page_texts.items():
         plain = text.replace("\u2010", "-")  # a hyphen that man may print for "-"
-        for words in programs[page]:
-            options = HelpOptions(os.path.join(prefix, "bin", page), *words)
-            if options is None:
-                continue
-            missing = sorted(o for o in options if o not in plain)
+        program = os.path.join(prefix, "bin", page)
+        top = Help(program)
+        if top is None:
+            continue
+        commands = HelpCommands(top)
+        for command in commands:
+            if "%s %s" % (page, command) not in plain:
+                Fail("%s.1 does not tell of the command %s" % (page, command))
+        for words, help_text in [((), top)] + [((c,), Help(program, c)) for c in commands]:
+            missing = sorted(o for o in HelpOptions(help_text or "") if o not in plain)
             if missing:
                 Fail("%s.1 does not tell of %s (from %s --help)"
                      % (page, " ".join(missing), " ".join((page,) + words)))
-        print("ok: %s.1 tells of every option its --help lists" % page, flush=True)
+        print("ok: %s.1 tells of every command and option its --help lists (%s)"
+              % (page, ", ".join(commands) or "no commands"), flush=True)
 
 
 def CheckDesktop(build_dir):
