@@ -91,7 +91,8 @@ if(TARGET diagram)
 .
 The command-line tool diagram renders positions given as Fairy FEN or as
 piece lists into the same pictures, as PCX or PNG files, one at a time or
-in batches, and converts positions between the two notations.")
+in batches, reads saved diagrams back into positions, and converts
+positions between the two notations.")
 endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
