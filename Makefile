@@ -34,11 +34,10 @@ bench:
 	cmake --build $(BUILD)-bench -j $(JOBS) --target diag_bench diagedit diagram
 	bench/run.sh $(BUILD)-bench $(BUILD)
 
-# Installs under PREFIX (default /usr/local), below DESTDIR when that is given.
-# The list of installed files is kept apart from CMake's own, which every install from this
-# build folder (the tests' too) overwrites.
-# A build folder that exists is only brought up to date, so that "sudo make install" after
-# "make build" does not configure it anew as root.
+# Installs under PREFIX (default /usr/local), below DESTDIR when that is given. A build folder
+# that exists is only brought up to date, so that "sudo make install" after "make build" does
+# not configure it anew as root. The list of installed files is kept apart from CMake's own,
+# which every install from this build folder (the tests' too) overwrites.
 install:
 	@[ -f $(BUILD)/CMakeCache.txt ] || $(MAKE) build
 	cmake --build $(BUILD) -j $(JOBS)
