@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a make target needs, when they are missing.
-# Usage: tools/install-deps.sh GROUP...   (groups: build, test, data, bench, format)
+# Usage: tools/install-deps.sh GROUP...
+# (groups: build, test, data, bench, install, package, format)
 #   build   what the editor and the other programs need to build (make build, make run)
 #   test    what make test and make fuzz use besides: GoogleTest, the virtual X server and the
 #           tools that drive and photograph the window, the picture readers, and clang with
 #           its sanitizer and libFuzzer runtimes for the fuzz targets
 #   data    the fonts and Pillow that make data turns into the data files
 #   bench   what make bench and the scripts in bench/ use
+#   install what make install and its tests use
+#   package what make package uses
 #   format  clang-format for make format
 set -euo pipefail
 declare -A GROUPS_PKGS=(
   [build]="cmake g++ make libsdl2-dev libcli11-dev libspng-dev"
   [test]="googletest libgtest-dev xvfb xdotool imagemagick netpbm python3 python3-pil python3-xlib x11-utils clang-14 libclang-rt-14-dev"
   [data]="python3 python3-pil fonts-dejavu-core console-setup-linux xfonts-base"
+  [install]="dpkg-dev desktop-file-utils groff-base man-db"
+  [package]="dpkg-dev lintian"
   [bench]="libbenchmark-dev python3 python3-pil xvfb xdotool x11-apps"
   [format]="clang-format"
 )

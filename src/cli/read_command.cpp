@@ -64,9 +64,10 @@ CLI::App* SetupRead(CLI::App& app) {
       "  diagram read study.pcx\n"
       "  diagram read *.pcx > all.txt && diagram render --batch all.txt -d again\n"
       "Each file must be a diagram as the editor or diagram render saved it, and the data files\n"
-      "pieces.bit and bigfont.fon in the current folder must be the ones that drew it. A\n"
-      "picture that they cannot have drawn is refused, naming the first square that matches\n"
-      "nothing. Several files print one line each: the position, a tab and the file's name.");
+      "pieces.bit and bigfont.fon (from the current folder, or else the installed copies)\n"
+      "must be the ones that drew it. A picture that they cannot have drawn is refused,\n"
+      "naming the first square that matches nothing. Several files print one line each: the\n"
+      "position, a tab and the file's name.");
   sub->add_option("files", Options.Files, "the PCX files ('-' reads standard input)")
       ->type_name("FILE")
       ->required();

@@ -35,8 +35,9 @@ constexpr const char* Usage =
     "  diagedit diag.PCX\n"
     "\n"
     "The editor reads its data files small.bit, pieces.bit and bigfont.fon from the current\n"
-    "folder and saves diagrams there. Exit status: 0 when the editor is quit, 2 when the\n"
-    "command line is wrong or the position cannot be opened.\n";
+    "folder, or else the installed copies, and saves diagrams in the current folder. Exit\n"
+    "status: 0 when the editor is quit, 2 when the command line is wrong or the position\n"
+    "cannot be opened.\n";
 
 struct ParseState {
   EditorArguments* Args;

@@ -2,7 +2,8 @@
 // event source, cursor, glyphs), then the display, the screen images, the empty board (with
 // the position of the command line put on it, when there is one), the menu, the first mode
 // table, the pointer and the main loop; at the end the 80 x 25 text mode.
-// A missing data file is noted on standard error; the editor runs on with blank images. A data
+// A missing data file is noted on standard error (an installed editor names the folder of its
+// installed copies too); the editor runs on with blank images. A data
 // file name that holds anything but a regular file counts as missing.
 #include "editor/editor.h"
 
@@ -40,7 +41,14 @@ void NoteMissingDataFiles() {
       FileClose(file);
       continue;
     }
-    std::fprintf(stderr, "diagedit: %s fehlt im aktuellen Ordner; %s\n", note.Name, note.Effect);
+    // An installed editor names the folder of its installed copies too.
+    const char* installed = InstalledDataFolder();
+    if (*installed != 0) {
+      std::fprintf(stderr, "diagedit: %s fehlt im aktuellen Ordner und in %s; %s\n", note.Name,
+                   installed, note.Effect);
+    } else {
+      std::fprintf(stderr, "diagedit: %s fehlt im aktuellen Ordner; %s\n", note.Name, note.Effect);
+    }
   }
 }
 } // namespace

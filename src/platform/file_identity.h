@@ -22,5 +22,10 @@ struct FileIdentity {
 // the current folder or with a folder part). False when there is no such regular file.
 bool FileIdentityOf(const char* name, FileIdentity& identity);
 
+// The identity of the data file that FileOpenData opens under that name: the regular file of
+// that name in the current folder or, where there is none and the name is bare, the installed
+// copy. False when neither is there.
+bool DataFileIdentityOf(const char* name, FileIdentity& identity);
+
 // True when both identities are settled and name the same unchanged file.
 bool SameSettledFile(const FileIdentity& a, const FileIdentity& b);

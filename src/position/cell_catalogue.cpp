@@ -297,7 +297,7 @@ uint8_t BlackSides(const uint8_t* cell, int stride) {
 // Reads the first count bytes of the file; false when it cannot be read that far.
 bool ReadStart(const char* name, uint8_t* bytes, uint32_t count) {
   DosFile file;
-  if (FileOpenRead(name, file) != DosOk) return false;
+  if (FileOpenData(name, file) != DosOk) return false;
   uint32_t got = 0;
   const uint16_t result = FileRead(file, bytes, count, got);
   FileClose(file);
@@ -316,12 +316,12 @@ bool SameContent() {
 
 bool PrepareCatalogue(PositionError& error) {
   FileIdentity pieces, glyphs;
-  if (!FileIdentityOf("pieces.bit", pieces))
+  if (!DataFileIdentityOf("pieces.bit", pieces))
     return Fail(error, "pieces.bit is missing: the reader needs the data files that made the "
-                       "picture in the current folder");
-  if (!FileIdentityOf("bigfont.fon", glyphs))
+                       "picture in the current folder or among the installed data files");
+  if (!DataFileIdentityOf("bigfont.fon", glyphs))
     return Fail(error, "bigfont.fon is missing: the reader needs the data files that made the "
-                       "picture in the current folder");
+                       "picture in the current folder or among the installed data files");
   if (Cat.Ready && SameSettledFile(pieces, Cat.Pieces) && SameSettledFile(glyphs, Cat.Glyphs))
     return true;
   if (Cat.Ready && pieces.Size >= PiecesBytes && glyphs.Size >= GlyphsBytes && SameContent()) {

@@ -38,6 +38,7 @@ LABELS = ["Wei\xe1", "Neutral", "Schwarz", "Zeichen", "Markieren", "Drehen", "sP
 PIECE_LETTERS = "KDTLSB"
 PARK = (639, 479)  # the pointer waits here between steps; only its tip pixel is on screen
 PROCESSES = []  # everything started here, stopped in reverse order at the end
+TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools")
 
 
 def Fail(message):
@@ -355,6 +356,11 @@ class Session:
         self.window = Window(int(found.stdout.split()[0]))
         self.window.Move(*PARK)
         Run(["xdotool", "windowfocus", "--sync", str(self.window.wid)])  # keys go to the editor
+        # Characters outside the US keymap get keys of their own while the editor holds the
+        # server, so that xdotool never binds one to a spare key just for one press.
+        bind = Run(["/usr/bin/python3", os.path.join(TOOLS, "bind_test_keysyms.py")])
+        if bind is None or bind.returncode != 0:
+            Fail("could not give the typed characters keys of their own")
         self.board = {(r, c): (3, 0, 0, 0) for r in range(8) for c in range(8)}
         self.look = {"board": self.board, "mode": 0, "color": 0, "rotation": 0, "piece": 0,
                      "line": "K", "cursor": 2, "prompt": None, "confirm": False}
