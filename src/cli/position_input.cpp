@@ -15,6 +15,8 @@ PositionNotation NotationOf(const std::string& name) {
 
 namespace {
 
+std::vector<std::string> Protected; // the words that ProtectNeutralBoards changed, as changed
+
 bool ReadStream(std::FILE* stream, std::string& text) {
   char chunk[65536];
   size_t got;
@@ -44,6 +46,15 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& why)
   return ok;
 }
 
+void ProtectNeutralBoards(std::vector<std::string>& args) {
+  for (std::string& arg : args) {
+    if (arg.size() > 1 && arg[0] == '-' && BeginsWithFenRank(arg)) {
+      arg[0] = '~';
+      Protected.push_back(arg);
+    }
+  }
+}
+
 bool PositionText(const std::vector<std::string>& words, std::string& text, std::string& why) {
   if (words.size() == 1 && words[0] == "-") {
     if (!ReadWholeFile("-", text, why)) return false;
@@ -55,7 +66,10 @@ bool PositionText(const std::vector<std::string>& words, std::string& text, std:
   text.clear();
   for (const std::string& word : words) {
     if (!text.empty()) text += ' ';
+    const size_t start = text.size();
     text += word;
+    for (const std::string& changed : Protected)
+      if (word == changed) text[start] = '-';
   }
   return true;
 }

@@ -10,6 +10,12 @@
 extern const std::vector<std::string> NotationNames;
 PositionNotation NotationOf(const std::string& name);
 
+// A board that begins with a neutral piece ("-Q6/8/..." or "-*1b7/...") begins with "-", which
+// the parser would take for an option. Before parsing, such a word of the command line gets
+// the other neutral sign "~" instead; PositionText gives it back its "-", so that messages
+// show the word as it was typed.
+void ProtectNeutralBoards(std::vector<std::string>& args);
+
 // The position text of the words; "-" alone reads all of standard input. False, with why,
 // when standard input could not be read.
 bool PositionText(const std::vector<std::string>& words, std::string& text, std::string& why);

@@ -341,3 +341,17 @@ bool ReadFairyFenText(TextCursor& c, Board& board, PositionError& error) {
                 ChessFieldNames[field < 5 ? field : 5]);
   }
 }
+
+bool BeginsWithFenRank(std::string_view text) {
+  if (text.size() > 64) text = text.substr(0, 64); // a rank is far shorter
+  TextCursor c = StartCursor(text);
+  PositionError error;
+  int squares = 0;
+  while (squares < 8 && PeekChar(c) != '/' && !IsSpace(PeekChar(c)) && !AtEnd(c)) {
+    Square square;
+    int width;
+    if (!ReadRankItem(c, square, width, error)) return false;
+    squares += width;
+  }
+  return squares == 8 && PeekChar(c) == '/';
+}

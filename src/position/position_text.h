@@ -67,6 +67,11 @@ struct PositionError {
 bool ReadPosition(std::string_view text, PositionNotation notation, Board& board,
                   PositionError& error);
 
+// Whether text begins with a whole first rank of a Fairy FEN board (eight squares) and its "/":
+// how a command line tells a board that begins with a neutral piece ("-Q6/8/...") from an
+// option.
+bool BeginsWithFenRank(std::string_view text);
+
 // The canonical Fairy FEN of a board; squares' characters and marks that plain Fairy FEN
 // cannot carry go into the extension after the board field. ReadPosition of the result gives
 // the same board back (characters with a rotation other than 0 come back with rotation 0,

@@ -462,6 +462,28 @@ def Convert():
        "list leaves out")
 
 
+def NeutralPieceFirst():
+    work = Workdir()
+    # A board whose a8 holds a neutral piece begins with "-", and is still a position, quoted
+    # or with its fields as words, before or after the options.
+    fen = "-*1Q3k3/8/8/8/8/8/8/4K3"
+    board = BoardOfList("sKe8 wKe1")
+    board[(7, 0)] = (1, 1, 1, 0)  # a neutral queen, a quarter turn
+    out, _ = Expect(["convert", "--to", "list", fen], work, 0)
+    if out.decode() != "wKe1 sKe8 nDRa8\n":
+        Fail("convert of %s prints %r" % (fen, out))
+    for args in (["render", fen, "-o", "n1.pcx"], ["render", "-o", "n2.pcx", fen, "w", "-", "-"],
+                 ["render", "--format", "fen", fen + " b - - 0 1", "-o", "n3.pcx"]):
+        Expect(args, work, 0)
+        CheckPcx(os.path.join(work, args[args.index("-o") + 1]), board, " ".join(args))
+    # Its errors show it as typed; an option's value that begins like a board stays the value.
+    _, err = Expect(["convert", "-Q7/8/8/8/8/8/8/7"], work, 1, what="rank 1 has 7 squares")
+    if "  -Q7/8/8/8/8/8/8/7\n" not in err:
+        Fail("the message on a board beginning with '-' shows it otherwise: %r" % err)
+    Expect(["render", "-Q", "wKe1", "-o", "x.pcx"], work, 2, what="-Q")
+    Ok("a board beginning with a neutral piece ('-Q...') is a position, not an option")
+
+
 def main():
     global TOOL, SOURCE, DATA
     if len(sys.argv) != 3:
@@ -480,6 +502,7 @@ def main():
         Batch()
         Interrupt()
         Convert()
+        NeutralPieceFirst()
     finally:
         shutil.rmtree(tempfile.tempdir, ignore_errors=True)
         tempfile.tempdir = scratch

@@ -285,6 +285,31 @@ TEST(ReadPosition, RefusesBadTextsSayingWhereAndWhy) {
   }
 }
 
+TEST(BeginsWithFenRank, TellsABoardFromAnOption) {
+  struct Case {
+    const char* Text;
+    bool Board;
+  };
+  const Case cases[] = {
+      {"-Q6k/8/8/8/8/8/8/8", true},
+      {"-*1b7/8", true},
+      {"~Q7/", true},
+      {"8/8/8/8/8/8/8/8", true},
+      {"-'x-B6/", false},
+      {"-Q6k", false},
+      {"-Q6/8/8/8/8/8/8/8", false},
+      {"-o", false},
+      {"-b/tmp/list.txt", false},
+      {"--format=fen", false},
+      {"-", false},
+      {"", false},
+      {"-Q7 /8/8/8/8/8/8/8", false},
+      {"'\xC3\xA9'1'/5/", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(BeginsWithFenRank(c.Text), c.Board) << c.Text;
+}
+
 TEST(WriteFairyFen, WritesTheCanonicalForm) {
   EXPECT_EQ(WriteFairyFen(StartPosition), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR");
   Board board = BoardOf({{"a8", Black(D)},
