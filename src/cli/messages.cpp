@@ -1,22 +1,45 @@
 // Messages on standard error; a progress bar on the terminal is taken away before a message
-// and drawn again after it.
+// and drawn again after it. What a message quotes of the input (positions, names) may hold
+// control characters, which the terminal would obey: they are shown as U+FFFD.
 #include "cli/messages.h"
 
 #include "cli/progress.h"
 #include "platform/dos_files.h"
+#include "platform/key_words.h"
 
 #include <cstdio>
 #include <cstring>
 
+namespace {
+
+// The text with every control character (but the tab), every C1 control and every malformed
+// byte as U+FFFD: one character for each character that the position reader counts.
+std::string Printable(std::string_view text) {
+  std::string out;
+  const int length = int(text.size());
+  for (int pos = 0; pos < length;) {
+    const int at = pos;
+    const uint32_t c = NextUtf8(text.data(), length, pos);
+    if ((c < 0x20 && c != '\t') || (c >= 0x7F && c < 0xA0) || c == 0xFFFD) {
+      out += "\xEF\xBF\xBD";
+    } else {
+      out.append(text.data() + at, size_t(pos - at));
+    }
+  }
+  return out;
+}
+
+} // namespace
+
 void Report(std::string_view what) {
   ProgressHide();
-  std::fprintf(stderr, "diagram: %.*s\n", int(what.size()), what.data());
+  std::fprintf(stderr, "diagram: %s\n", Printable(what).c_str());
   ProgressShow();
 }
 
 void ReportUsage(std::string_view what, std::string_view command) {
-  std::fprintf(stderr, "diagram: %.*s\nRun '%.*s --help' for more information.\n", int(what.size()),
-               what.data(), int(command.size()), command.data());
+  std::fprintf(stderr, "diagram: %s\nRun '%.*s --help' for more information.\n",
+               Printable(what).c_str(), int(command.size()), command.data());
 }
 
 // Line n (counted from 1) of text, without its line end.
@@ -53,7 +76,7 @@ void ReportPositionError(std::string_view where, std::string_view text, const Po
   }
   // The caret stands under the column's character: columns count characters, so the bytes
   // that continue a UTF-8 sequence take no place; a tab is copied to keep the alignment.
-  const std::string_view line = LineOf(text, error.Line > 0 ? error.Line : 1);
+  const std::string line = Printable(LineOf(text, error.Line > 0 ? error.Line : 1));
   std::string caret;
   int column = 1;
   for (size_t i = 0; i < line.size() && column < error.Column; ++i) {
@@ -63,7 +86,7 @@ void ReportPositionError(std::string_view where, std::string_view text, const Po
     ++column;
   }
   ProgressHide();
-  std::fprintf(stderr, "diagram: %s\n  %.*s\n  %s^\n", what.c_str(), int(line.size()), line.data(),
+  std::fprintf(stderr, "diagram: %s\n  %s\n  %s^\n", Printable(what).c_str(), line.c_str(),
                caret.c_str());
   ProgressShow();
 }

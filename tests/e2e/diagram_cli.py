@@ -274,6 +274,36 @@ def BadPositionAndData():
     Ok("a bad position, a missing bigfont.fon or pieces.bit: exit code 1, a message, no file")
 
 
+def NoTerminalControlsEchoed():
+    work = Workdir()
+    # Escape sequences in a position, a batch line or a name would reach the terminal that
+    # shows the messages: they are shown as U+FFFD (so is a malformed byte), one character each.
+    bad = b"wKe1 \x1b]0;title\x07\x1b[31m\xc2\x9b31m\xff sKx8"
+    result = subprocess.run([TOOL, "convert", "-"], cwd=work, input=bad, capture_output=True,
+                            timeout=60)
+    err = result.stderr
+    if result.returncode != 1 or any(c in err for c in (b"\x1b", b"\x07", b"\xc2\x9b", b"\xff")):
+        Fail("a position with control characters: exit code %d, message %r"
+             % (result.returncode, err))
+    lines = err.decode().splitlines()
+    if len(lines) != 3 or not lines[1].startswith("  wKe1 \ufffd]0;title\ufffd\ufffd[31m"):
+        Fail("the line of a position with control characters shows as %r" % lines)
+    # The error stands at the escape, the 6th character; the caret is under it.
+    if not lines[0].startswith("diagram: position:1:6: ") or lines[2] != "       ^":
+        Fail("the caret under a line with control characters: %r" % lines)
+    with open(os.path.join(work, "list.txt"), "wb") as f:
+        f.write(b"wKe1\t\x1b[31mred.gif\n")
+    result = subprocess.run([TOOL, "render", "--batch", "list.txt"], cwd=work,
+                            capture_output=True, timeout=60)
+    if result.returncode != 1 or b"\x1b" in result.stderr or b"red.gif" not in result.stderr:
+        Fail("a batch name with an escape sequence: %r" % result.stderr)
+    result = subprocess.run([TOOL, "render", "wKe1", "-o", "\x1b[31mred.gif"], cwd=work,
+                            capture_output=True, timeout=60)
+    if result.returncode != 2 or b"\x1b" in result.stderr or b"red.gif" not in result.stderr:
+        Fail("an output name with an escape sequence: %r" % result.stderr)
+    Ok("control characters of positions, batch lines and names never reach the terminal")
+
+
 def Unwritable():
     """An output that cannot be written: exit code 1, nothing left behind, an older file kept."""
     work = Workdir()
@@ -498,6 +528,7 @@ def main():
         RenderPcxAndPng()
         NamesAndFolders()
         BadPositionAndData()
+        NoTerminalControlsEchoed()
         Unwritable()
         Batch()
         Interrupt()

@@ -271,6 +271,13 @@ TEST(ReadPosition, RefusesBadTextsSayingWhereAndWhy) {
        "found 'wDd1' after the piece count, expected the end of the text"},
       {"wKe1, ", notationAuto, 1, 7,
        "found the end of the text after ',', expected an entry such as wKe1"},
+      // Control characters of a quoted word, C1 ones (CSI U+009B) too, show as U+FFFD.
+      {"8/8/8/8/8/8/8/8 w - - 0 1 \x1B[2J\xC2\x9B"
+       "2J",
+       notationAuto, 1, 27,
+       "found '\xEF\xBF\xBD[2J\xEF\xBF\xBD"
+       "2J' after the board, expected the end of the text or the "
+       "extension {...}"},
   };
   for (const BadText& c : cases) {
     SCOPED_TRACE(c.Text);
