@@ -136,6 +136,7 @@ bool ReadRankItem(TextCursor& c, Square& square, int& width, PositionError& erro
     return true;
   }
   DescribeChar(ch, what, sizeof what);
+  if (IsQuoteMark(ch)) return Fail(error, c, QuoteMessage, what);
   if (prefixed) {
     return Fail(error, c, "found %s, expected a piece letter (K Q R B N P or k q r b n p)", what);
   }
@@ -212,7 +213,7 @@ bool ReadExtensionSquares(TextCursor& c, Board& board, bool chars, uint64_t& cha
     TextCursor start = c;
     int row, column;
     if (!ReadSquareName(c, row, column)) {
-      DescribeChar(PeekChar(c), what, sizeof what);
+      DescribeNotSquare(c, what, sizeof what);
       return Fail(error, c, "found %s, expected a square (a1 to h8)", what);
     }
     if (!chars) {
@@ -220,7 +221,7 @@ bool ReadExtensionSquares(TextCursor& c, Board& board, bool chars, uint64_t& cha
       if (PeekChar(c) == '-') {
         Advance(c);
         if (!ReadSquareName(c, row2, column2)) {
-          DescribeChar(PeekChar(c), what, sizeof what);
+          DescribeNotSquare(c, what, sizeof what);
           return Fail(error, c, "found %s after '-', expected the far corner of the region", what);
         }
       }

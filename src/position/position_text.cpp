@@ -12,14 +12,15 @@ namespace {
 // Byte offsets, lines and columns are int; no position text comes near this.
 constexpr int MaxTextLength = 1 << 30;
 
-// A piece list begins with a colour and a German piece letter and has no "/" in its first
-// word; a Fairy FEN always has "/" there. Anything else goes to the Fairy FEN reader, whose
-// messages about ranks fit a text that was meant as a board better.
+// A piece list begins with a colour and a piece letter and has no "/" in its first word; a
+// Fairy FEN always has "/" there. The colour may be the English b and the letter English or
+// in lower case: the piece list reader then names the mistake. Anything else goes to the
+// Fairy FEN reader, whose messages about ranks fit a text that was meant as a board better.
 PositionNotation Detect(TextCursor c) {
   SkipSpace(c);
-  auto oneOf = [](const char* letters, char ch) { return ch != 0 && strchr(letters, ch); };
-  if (c.Pos + 1 < c.Length && oneOf("wsn", c.Text[c.Pos]) &&
-      oneOf(PieceLetters, c.Text[c.Pos + 1])) {
+  auto letter = [](char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); };
+  if (c.Pos + 1 < c.Length && strchr("wsnb", c.Text[c.Pos]) != nullptr && c.Text[c.Pos] != 0 &&
+      letter(c.Text[c.Pos + 1])) {
     while (!AtEnd(c) && !IsSpace(PeekChar(c))) {
       if (PeekChar(c) == '/') return notationFairyFen;
       Advance(c);
