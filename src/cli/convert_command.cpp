@@ -41,17 +41,8 @@ CLI::App* SetupConvert(CLI::App& app) {
 }
 
 int RunConvert() {
-  std::string text, why;
-  if (!PositionText(Options.Words, text, why)) {
-    Report(why);
-    return ExitFailed;
-  }
   Board board;
-  PositionError error;
-  if (!ReadPosition(text, NotationOf(Options.Format), board, error)) {
-    ReportPositionError("position", text, error, true);
-    return ExitFailed;
-  }
+  if (!ReadWordsPosition(Options.Words, Options.Format, board)) return ExitFailed;
   bool complete = true;
   const std::string fen = WriteFairyFen(board);
   const std::string list = WritePieceList(board, complete);

@@ -1,6 +1,8 @@
 // Reading position texts from the command line, standard input and batch files.
 #include "cli/position_input.h"
 
+#include "cli/messages.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -72,4 +74,17 @@ bool PositionText(const std::vector<std::string>& words, std::string& text, std:
       if (word == changed) text[start] = '-';
   }
   return true;
+}
+
+bool ReadWordsPosition(const std::vector<std::string>& words, const std::string& format,
+                       Board& board) {
+  std::string text, why;
+  if (!PositionText(words, text, why)) {
+    Report(why);
+    return false;
+  }
+  PositionError error;
+  if (ReadPosition(text, NotationOf(format), board, error)) return true;
+  ReportPositionError("position", text, error, true);
+  return false;
 }

@@ -20,5 +20,10 @@ void ProtectNeutralBoards(std::vector<std::string>& args);
 // when standard input could not be read.
 bool PositionText(const std::vector<std::string>& words, std::string& text, std::string& why);
 
+// The position of the command line's words (or of standard input for "-") in the notation
+// named by format, onto board. False, with the message reported, when it cannot be read.
+bool ReadWordsPosition(const std::vector<std::string>& words, const std::string& format,
+                       Board& board);
+
 // All bytes of a file, or of standard input for "-". False, with why, on failure.
 bool ReadWholeFile(const std::string& path, std::string& text, std::string& why);
