@@ -42,7 +42,8 @@ CLI::App* SetupConvert(CLI::App& app) {
 
 int RunConvert() {
   Board board;
-  if (!ReadWordsPosition(Options.Words, Options.Format, board)) return ExitFailed;
+  if (!ReadWordsPosition(Options.Words, Options.Format, "diagram convert", board))
+    return ExitFailed;
   bool complete = true;
   const std::string fen = WriteFairyFen(board);
   const std::string list = WritePieceList(board, complete);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 const std::vector<std::string> NotationNames = {"auto", "fen", "list"};
 
@@ -77,7 +78,7 @@ bool PositionText(const std::vector<std::string>& words, std::string& text, std:
 }
 
 bool ReadWordsPosition(const std::vector<std::string>& words, const std::string& format,
-                       Board& board) {
+                       const char* command, Board& board) {
   std::string text, why;
   if (!PositionText(words, text, why)) {
     Report(why);
@@ -85,6 +86,14 @@ bool ReadWordsPosition(const std::vector<std::string>& words, const std::string&
   }
   PositionError error;
   if (ReadPosition(text, NotationOf(format), board, error)) return true;
-  ReportPositionError("position", text, error, true);
+  struct stat st;
+  if (words.size() == 1 && stat(text.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    Report("position: " + text +
+           " is a file, not a position: give the position itself, or read "
+           "the file as standard input with '-': " +
+           command + " - < " + text);
+  } else {
+    ReportPositionError("position", text, error, true);
+  }
   return false;
 }

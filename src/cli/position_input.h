@@ -21,9 +21,11 @@ void ProtectNeutralBoards(std::vector<std::string>& args);
 bool PositionText(const std::vector<std::string>& words, std::string& text, std::string& why);
 
 // The position of the command line's words (or of standard input for "-") in the notation
-// named by format, onto board. False, with the message reported, when it cannot be read.
+// named by format, onto board. False, with the message reported, when it cannot be read; for
+// the name of a file instead of a position, the message shows how command (such as "diagram
+// convert") reads the file through standard input.
 bool ReadWordsPosition(const std::vector<std::string>& words, const std::string& format,
-                       Board& board);
+                       const char* command, Board& board);
 
 // All bytes of a file, or of standard input for "-". False, with why, on failure.
 bool ReadWholeFile(const std::string& path, std::string& text, std::string& why);

@@ -62,7 +62,8 @@ int RenderOne() {
     return Usage("--scale applies to PNG pictures only; a PCX diagram is always 640 x 640");
 
   Board board;
-  if (!ReadWordsPosition(Options.Words, Options.Format, board)) return ExitFailed;
+  if (!ReadWordsPosition(Options.Words, Options.Format, "diagram render -o NAME.pcx", board))
+    return ExitFailed;
   LoadRenderData();
   std::string why;
   const RenderFault fault = RenderBoard(board, target, why);

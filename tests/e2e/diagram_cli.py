@@ -11,6 +11,7 @@ the first failure.
 """
 
 import os
+import re
 import shutil
 import signal
 import stat
@@ -271,6 +272,14 @@ def BadPositionAndData():
         Expect(["render", "wKe1", "-o", name], work, 1, what="pieces.bit")
     if Listing(work) != ["glyphless.pcx"]:
         Fail("failed renders left files: %s" % Listing(work))
+    # The name of a file where the position was expected: the message says how to read it.
+    with open(os.path.join(work, "problem.txt"), "w") as f:
+        f.write("wKe1 sKe8\n")
+    for command in (["convert", "problem.txt"], ["render", "problem.txt", "-o", "p.pcx"]):
+        _, err = Expect(command, work, 1, what="problem.txt is a file, not a position")
+        if not re.search(r"diagram %s (-o NAME.pcx )?- < problem.txt" % command[0], err):
+            Fail("diagram %s: the message does not say how to read the file: %r" % (command, err))
+    os.remove(os.path.join(work, "problem.txt"))
     Ok("a bad position, a missing bigfont.fon or pieces.bit: exit code 1, a message, no file")
 
 
