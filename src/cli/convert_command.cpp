@@ -54,11 +54,13 @@ int RunConvert() {
   } else {
     std::printf("fen: %s\nlist: %s\n", fen.c_str(), list.c_str());
   }
-  std::fflush(stdout); // the result before the warning, also where both go to one file
+  // The result before the warning, also where both go to one file. A failed flush leaves
+  // nothing to flush later, so it is checked here.
+  const bool written = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
   if (!complete && Options.To != "fen")
     Report("warning: the piece list leaves out the characters and marked squares, which a "
            "piece list cannot carry");
-  if (std::fflush(stdout) != 0) {
+  if (!written) {
     Report("standard output could not take the result");
     return ExitFailed;
   }

@@ -68,7 +68,7 @@ int RenderOne() {
   std::string why;
   const RenderFault fault = RenderBoard(board, target, why);
   if (fault == renderOk) return ExitOk;
-  Report(fault == renderOutputFault ? target.Path + ": " + why : why);
+  Report(fault == renderOutputFault && target.Path != "-" ? target.Path + ": " + why : why);
   return ExitFailed;
 }
 

@@ -501,6 +501,20 @@ def Convert():
        "list leaves out")
 
 
+def FullStandardOutput():
+    work = Workdir()
+    # A result that standard output does not take is a failure, said as such.
+    for args in (["convert", "wKe1 sKe8"], ["convert", "--to", "fen", "4k3/8/8/3'x4/8/8/8/4K3"],
+                 ["render", "wKe1", "-o", "-"]):
+        with open("/dev/full", "wb") as full:
+            result = subprocess.run([TOOL] + args, cwd=work, stdout=full, stderr=subprocess.PIPE,
+                                    timeout=60)
+        err = result.stderr.decode()
+        if result.returncode != 1 or not err.startswith("diagram: standard output"):
+            Fail("diagram %s > /dev/full: exit code %d, message %r" % (args, result.returncode, err))
+    Ok("a result that standard output does not take: exit code 1 and a message")
+
+
 def NeutralPieceFirst():
     work = Workdir()
     # A board whose a8 holds a neutral piece begins with "-", and is still a position, quoted
@@ -543,6 +557,7 @@ def main():
         Interrupt()
         Convert()
         NeutralPieceFirst()
+        FullStandardOutput()
     finally:
         shutil.rmtree(tempfile.tempdir, ignore_errors=True)
         tempfile.tempdir = scratch
