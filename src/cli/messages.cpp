@@ -70,13 +70,14 @@ std::string PositionErrorText(std::string_view where, const PositionError& error
 void ReportPositionError(std::string_view where, std::string_view text, const PositionError& error,
                          bool showText) {
   const std::string what = PositionErrorText(where, error);
-  if (!showText || error.Column <= 0) {
+  const std::string_view shown = LineOf(text, error.Line > 0 ? error.Line : 1);
+  if (!showText || error.Column <= 0 || shown.find_first_not_of(" \t") == std::string_view::npos) {
     Report(what);
     return;
   }
   // The caret stands under the column's character: columns count characters, so the bytes
   // that continue a UTF-8 sequence take no place; a tab is copied to keep the alignment.
-  const std::string line = Printable(LineOf(text, error.Line > 0 ? error.Line : 1));
+  const std::string line = Printable(shown);
   std::string caret;
   int column = 1;
   for (size_t i = 0; i < line.size() && column < error.Column; ++i) {

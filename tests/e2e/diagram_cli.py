@@ -272,6 +272,11 @@ def BadPositionAndData():
         Expect(["render", "wKe1", "-o", name], work, 1, what="pieces.bit")
     if Listing(work) != ["glyphless.pcx"]:
         Fail("failed renders left files: %s" % Listing(work))
+    # An empty argument: the message alone, without an empty line and a caret under nothing.
+    for empty in ("", "  "):
+        _, err = Expect(["convert", empty], work, 1, what="the text is empty")
+        if len(err.splitlines()) != 1:
+            Fail("the message on an empty position %r shows more than itself: %r" % (empty, err))
     # The name of a file where the position was expected: the message says how to read it.
     with open(os.path.join(work, "problem.txt"), "w") as f:
         f.write("wKe1 sKe8\n")
