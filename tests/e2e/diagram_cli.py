@@ -516,7 +516,8 @@ def FullStandardOutput():
                                     timeout=60)
         err = result.stderr.decode()
         if result.returncode != 1 or not err.startswith("diagram: standard output"):
-            Fail("diagram %s > /dev/full: exit code %d, message %r" % (args, result.returncode, err))
+            Fail("diagram %s > /dev/full: exit code %d, message %r"
+                 % (args, result.returncode, err))
     Ok("a result that standard output does not take: exit code 1 and a message")
 
 
