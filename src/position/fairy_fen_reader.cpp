@@ -137,6 +137,12 @@ bool ReadRankItem(TextCursor& c, Square& square, int& width, PositionError& erro
   }
   DescribeChar(ch, what, sizeof what);
   if (IsQuoteMark(ch)) return Fail(error, c, QuoteMessage, what);
+  if (Upper(ch) == 'L') { // the German bishop (Läufer): a board written in German letters
+    return Fail(error, c,
+                "found %s, expected a piece in English letters (K Q R B N P or k q r b n p): the "
+                "bishop is B, and D, S and T are markers here, not German pieces",
+                what);
+  }
   if (prefixed) {
     return Fail(error, c, "found %s, expected a piece letter (K Q R B N P or k q r b n p)", what);
   }

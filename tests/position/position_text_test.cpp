@@ -190,6 +190,13 @@ TEST(ReadPosition, RefusesBadTextsSayingWhereAndWhy) {
        "squares, 'c for a character, or '/'"},
       {"8/8/8/8/8/8/8/-G7", notationAuto, 1, 16,
        "found 'G', expected a piece letter (K Q R B N P or k q r b n p)"},
+      // A board in German letters: the bishop L is named, and what D, S and T mean here.
+      {"4k3/8/8/8/8/8/8/2LDK3", notationAuto, 1, 18,
+       "found 'L', expected a piece in English letters (K Q R B N P or k q r b n p): the bishop "
+       "is B, and D, S and T are markers here, not German pieces"},
+      {"4k3/8/8/8/8/8/8/-l7", notationAuto, 1, 18,
+       "found 'l', expected a piece in English letters (K Q R B N P or k q r b n p): the bishop "
+       "is B, and D, S and T are markers here, not German pieces"},
       {"8/8/8/8/8/8/8/*4Q7", notationAuto, 1, 15, "rotation *4, expected *1, *2 or *3"},
       {"8/8/8/8/8/8/8/*Q7", notationAuto, 1, 16,
        "found 'Q' after '*', expected the quarter turns 1, 2 or 3"},
