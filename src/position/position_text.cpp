@@ -12,17 +12,19 @@ namespace {
 // Byte offsets, lines and columns are int; no position text comes near this.
 constexpr int MaxTextLength = 1 << 30;
 
-// A piece list begins with a colour and a piece letter and has no "/" in its first word; a
-// Fairy FEN always has "/" there. The colour may be the English b and the letter English or
-// in lower case: the piece list reader then names the mistake. Anything else goes to the
-// Fairy FEN reader, whose messages about ranks fit a text that was meant as a board better.
+// A piece list begins with a colour and a piece letter and has no "/" or "'" in its first
+// word; a Fairy FEN always has "/" there, or a character after "'" before it. The colour may
+// be the English b and the letter English or in lower case: the piece list reader then names
+// the mistake. Anything else goes to the Fairy FEN reader, whose messages about ranks fit a
+// text that was meant as a board better.
 PositionNotation Detect(TextCursor c) {
   SkipSpace(c);
   auto letter = [](char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); };
   if (c.Pos + 1 < c.Length && strchr("wsnb", c.Text[c.Pos]) != nullptr && c.Text[c.Pos] != 0 &&
       letter(c.Text[c.Pos + 1])) {
     while (!AtEnd(c) && !IsSpace(PeekChar(c))) {
-      if (PeekChar(c) == '/') return notationFairyFen;
+      // A piece list has no "'": the character after it (a blank, say) is a square's.
+      if (PeekChar(c) == '/' || PeekChar(c) == '\'') return notationFairyFen;
       Advance(c);
     }
     return notationPieceList;

@@ -98,6 +98,11 @@ TEST(ReadPosition, ReadsTheNotationsExamples) {
                 {"c7", Neutral(D, 2)},
                 {"d7", Neutral(D, 3)}})},
       {"8/8/8/8/8/8/8/-*3b7", notationFairyFen, BoardOf({{"a1", Neutral(L, 3)}})},
+      // A first rank that begins like a piece list and holds a blank character is a board.
+      {"bK' 5/8/8/8/8/8/8/8", notationAuto,
+       BoardOf({{"a8", Black(L)}, {"b8", White(K)}, {"c8", Char(' ')}})},
+      {"sT' 5/8/8/8/8/8/8/8", notationAuto,
+       BoardOf({{"a8", Char(0xFE)}, {"b8", Char(0x1E)}, {"c8", Char(' ')}})},
       {"8/8/8/8/8/8/8/~N6~*2p", notationAuto, BoardOf({{"a1", Neutral(S)}, {"h1", Neutral(B, 2)}})},
       {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", notationAuto, StartPosition},
       {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b - e3 12 40\n", notationFairyFen,
