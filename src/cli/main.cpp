@@ -1,6 +1,6 @@
 // Entry of the command-line tool: builds the parser from the table of commands, parses the
-// command line (after protecting boards that begin with a neutral piece from being taken for
-// options; the one place where the parser's exceptions are caught) and runs the chosen
+// command line (after protecting the words of a position that it would take for options or
+// lists; the one place where the parser's exceptions are caught) and runs the chosen
 // command. Help and version go to standard output with exit code 0; a wrong command line is
 // reported on standard error with exit code 2.
 #include "cli/commands.h"
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     chosen[i] = Commands[i].Setup(app);
 
   std::vector<std::string> args(argv + 1, argv + argc);
-  ProtectNeutralBoards(args);
+  ProtectPositionWords(args);
   std::reverse(args.begin(), args.end()); // the parser takes them last first
   try {
     app.parse(args);

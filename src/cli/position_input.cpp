@@ -18,7 +18,11 @@ PositionNotation NotationOf(const std::string& name) {
 
 namespace {
 
-std::vector<std::string> Protected; // the words that ProtectNeutralBoards changed, as changed
+struct ProtectedWord {
+  std::string Changed; // as the parser saw it
+  std::string Typed;
+};
+std::vector<ProtectedWord> Protected;
 
 bool ReadStream(std::FILE* stream, std::string& text) {
   char chunk[65536];
@@ -49,12 +53,12 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& why)
   return ok;
 }
 
-void ProtectNeutralBoards(std::vector<std::string>& args) {
+void ProtectPositionWords(std::vector<std::string>& args) {
   for (std::string& arg : args) {
-    if (arg.size() > 1 && arg[0] == '-' && BeginsWithFenRank(arg)) {
-      arg[0] = '~';
-      Protected.push_back(arg);
-    }
+    const std::string typed = arg;
+    if (arg.size() > 1 && arg[0] == '-' && BeginsWithFenRank(arg)) arg[0] = '~';
+    if (arg.size() > 1 && arg.front() == '[' && arg.back() == ']') arg += ' ';
+    if (arg != typed) Protected.push_back({arg, typed});
   }
 }
 
@@ -69,10 +73,10 @@ bool PositionText(const std::vector<std::string>& words, std::string& text, std:
   text.clear();
   for (const std::string& word : words) {
     if (!text.empty()) text += ' ';
-    const size_t start = text.size();
-    text += word;
-    for (const std::string& changed : Protected)
-      if (word == changed) text[start] = '-';
+    const std::string* typed = &word;
+    for (const ProtectedWord& changed : Protected)
+      if (word == changed.Changed) typed = &changed.Typed;
+    text += *typed;
   }
   return true;
 }

@@ -10,11 +10,12 @@
 extern const std::vector<std::string> NotationNames;
 PositionNotation NotationOf(const std::string& name);
 
-// A board that begins with a neutral piece ("-Q6/8/..." or "-*1b7/...") begins with "-", which
-// the parser would take for an option. Before parsing, such a word of the command line gets
-// the other neutral sign "~" instead; PositionText gives it back its "-", so that messages
-// show the word as it was typed.
-void ProtectNeutralBoards(std::vector<std::string>& args);
+// Words of the command line that the parser would not pass on as they are: a board that begins
+// with a neutral piece ("-Q6/8/..." or "-*1b7/...") begins with "-", which the parser takes for
+// an option, and it reads a word in brackets (the FEN tag [FEN "..."]) as a list of values
+// split at commas. Before parsing, such a word is changed so that the parser leaves it alone
+// (the other neutral sign "~", a blank after the "]"); PositionText gives it back as it was.
+void ProtectPositionWords(std::vector<std::string>& args);
 
 // The position text of the words; "-" alone reads all of standard input. False, with why,
 // when standard input could not be read.

@@ -32,6 +32,33 @@ PositionNotation Detect(TextCursor c) {
   return notationFairyFen;
 }
 
+// The tag pair of a PGN game that holds its position, [FEN "..."], as chess programs and
+// databases export one: when the text is such a tag, the cursor is narrowed to the FEN between
+// its quotes (places still count in the whole text) and tagged is set. False, with the error,
+// for a tag that does not end in "].
+bool EnterFenTag(TextCursor& c, bool& tagged, PositionError& error) {
+  constexpr std::string_view Tag = "[FEN \"";
+  TextCursor probe = c;
+  SkipSpace(probe);
+  const std::string_view rest(probe.Text + probe.Pos, size_t(probe.Length - probe.Pos));
+  tagged = rest.starts_with(Tag);
+  if (!tagged) return true;
+  const size_t last = rest.find_last_not_of(" \t\r\n"); // the "]"
+  if (last < Tag.size() || rest.substr(last - 1, 2) != "\"]") {
+    TextCursor end = probe;
+    while (end.Pos < probe.Pos + int(last))
+      Advance(end);
+    char what[128];
+    DescribeChar(PeekChar(end), what, sizeof what);
+    return Fail(error, end, "found %s at the end of the FEN tag, expected '\"]'", what);
+  }
+  for (size_t k = 0; k < Tag.size(); ++k)
+    Advance(probe);
+  probe.Length = probe.Pos - int(Tag.size()) + int(last) - 1; // up to the closing quote
+  c = probe;
+  return true;
+}
+
 } // namespace
 
 bool ReadPosition(std::string_view text, PositionNotation notation, Board& board,
@@ -45,6 +72,9 @@ bool ReadPosition(std::string_view text, PositionNotation notation, Board& board
   }
   TextCursor cursor = StartCursor(text);
   SkipByteOrderMark(cursor);
+  bool tagged = false;
+  if (!EnterFenTag(cursor, tagged, error)) return false;
+  if (tagged && notation == notationAuto) notation = notationFairyFen;
   if (notation == notationAuto) {
     TextCursor probe = cursor;
     SkipSpace(probe);

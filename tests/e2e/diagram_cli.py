@@ -540,7 +540,16 @@ def NeutralPieceFirst():
     if "  -Q7/8/8/8/8/8/8/7\n" not in err:
         Fail("the message on a board beginning with '-' shows it otherwise: %r" % err)
     Expect(["render", "-Q", "wKe1", "-o", "x.pcx"], work, 2, what="-Q")
-    Ok("a board beginning with a neutral piece ('-Q...') is a position, not an option")
+    # The FEN tag of a PGN game reaches the reader as it was typed, brackets and commas too.
+    tag = '[FEN "-*1Q3k3/8/8/8/8/8/8/4K3 w - - 0 1"]'
+    out, _ = Expect(["convert", "--to", "list", tag], work, 0)
+    if out.decode() != "wKe1 sKe8 nDRa8\n":
+        Fail("convert of %s prints %r" % (tag, out))
+    _, err = Expect(["convert", '[FEN "4k3/8/8/8/8/8/8/4K2,"]'], work, 1, what="position:1:26:")
+    if '  [FEN "4k3/8/8/8/8/8/8/4K2,"]\n' not in err:
+        Fail("the message on a FEN tag shows it otherwise: %r" % err)
+    Ok("a board beginning with a neutral piece ('-Q...') and a PGN FEN tag are positions, not "
+       "options or lists")
 
 
 def main():

@@ -98,6 +98,10 @@ TEST(ReadPosition, ReadsTheNotationsExamples) {
                 {"c7", Neutral(D, 2)},
                 {"d7", Neutral(D, 3)}})},
       {"8/8/8/8/8/8/8/-*3b7", notationFairyFen, BoardOf({{"a1", Neutral(L, 3)}})},
+      // The FEN tag of a PGN game, as chess programs export a position.
+      {"[FEN \"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\"]\n", notationAuto,
+       StartPosition},
+      {"  [FEN \"8/8/8/8/8/8/8/-*3b7\"]", notationFairyFen, BoardOf({{"a1", Neutral(L, 3)}})},
       // A first rank that begins like a piece list and holds a blank character is a board.
       {"bK' 5/8/8/8/8/8/8/8", notationAuto,
        BoardOf({{"a8", Black(L)}, {"b8", White(K)}, {"c8", Char(' ')}})},
@@ -277,6 +281,11 @@ TEST(ReadPosition, RefusesBadTextsSayingWhereAndWhy) {
        "are upper case"},
       {"bKe8 wKe1", notationAuto, 1, 1, "found 'b', expected a colour (w, s or n): black is s"},
       {"wKe1 bKe8", notationAuto, 1, 6, "found 'b', expected a colour (w, s or n): black is s"},
+      // In a FEN tag the places are those of the whole text.
+      {"[FEN \"4k3/8/8/8/8/8/8/4K2\"]", notationAuto, 1, 26, "rank 1 has 7 squares, expected 8"},
+      {"[FEN \"4k3/8/8/8/8/8/8/4K3 w - - 0 1", notationAuto, 1, 35,
+       "found '1' at the end of the FEN tag, expected '\"]'"},
+      {"[FEN \"\"]", notationAuto, 1, 7, "the text is empty, expected a Fairy FEN"},
       // Quotes copied with the position are named as such.
       {"\"4k3/8/8/8/8/8/8/4K3 w - - 0 1\"", notationAuto, 1, 1,
        "found '\"', expected the position without the quotes around it"},
