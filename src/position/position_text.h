@@ -31,7 +31,8 @@
 // there are marks or characters that a peer would misread in the board field (blank, no-break
 // space, "'" and "/"): such squares are empty in the board field. A peer that drops the last
 // field keeps every piece and every other character. A byte order mark before the text is
-// skipped; each section of the extension comes at most once.
+// skipped; each section of the extension comes at most once. The FEN tag of a PGN game,
+// [FEN "..."], is read as the Fairy FEN between its quotes.
 //
 // Piece lists: entries separated by blanks, line breaks or commas; an entry is a colour (w
 // white, s black, n neutral), a German piece letter (K D T L S B), an optional rotation (R one
