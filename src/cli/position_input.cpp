@@ -57,7 +57,7 @@ void ProtectPositionWords(std::vector<std::string>& args) {
   for (std::string& arg : args) {
     const std::string typed = arg;
     if (arg.size() > 1 && arg[0] == '-' && BeginsWithFenRank(arg)) arg[0] = '~';
-    if (arg.size() > 1 && arg.front() == '[' && arg.back() == ']') arg += ' ';
+    if (arg.starts_with("[FEN ") && arg.back() == ']') arg += ' ';
     if (arg != typed) Protected.push_back({arg, typed});
   }
 }

@@ -12,8 +12,8 @@ PositionNotation NotationOf(const std::string& name);
 
 // Words of the command line that the parser would not pass on as they are: a board that begins
 // with a neutral piece ("-Q6/8/..." or "-*1b7/...") begins with "-", which the parser takes for
-// an option, and it reads a word in brackets (the FEN tag [FEN "..."]) as a list of values
-// split at commas. Before parsing, such a word is changed so that the parser leaves it alone
+// an option, and it reads a word in brackets, such as the FEN tag [FEN "..."], as a list of
+// values split at commas. Before parsing, such a word is changed so that the parser leaves it alone
 // (the other neutral sign "~", a blank after the "]"); PositionText gives it back as it was.
 void ProtectPositionWords(std::vector<std::string>& args);
 

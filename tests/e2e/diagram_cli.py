@@ -548,6 +548,11 @@ def NeutralPieceFirst():
     _, err = Expect(["convert", '[FEN "4k3/8/8/8/8/8/8/4K2,"]'], work, 1, what="position:1:26:")
     if '  [FEN "4k3/8/8/8/8/8/8/4K2,"]\n' not in err:
         Fail("the message on a FEN tag shows it otherwise: %r" % err)
+    # Other values in brackets are the options' own: a folder named [out].
+    os.mkdir(os.path.join(work, "[out]"))
+    Expect(["render", "--batch", "-", "--out-dir", "[out]"], work, 0, stdin=b"wKe1\n")
+    if Listing(os.path.join(work, "[out]")) != ["0001.PCX"]:
+        Fail("a batch into the folder [out] wrote %s" % Listing(os.path.join(work, "[out]")))
     Ok("a board beginning with a neutral piece ('-Q...') and a PGN FEN tag are positions, not "
        "options or lists")
 
