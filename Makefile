@@ -2,14 +2,15 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+PREFIX ?= /usr/local
 
-.PHONY: build run test bench data format clean deps-build deps-test
+.PHONY: build run test bench data format clean deps-build deps-test install uninstall package
 
 deps-build:
 	@tools/install-deps.sh build
 
 deps-test:
-	@tools/install-deps.sh build test
+	@tools/install-deps.sh build test install
 
 build: deps-build
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -33,14 +34,49 @@ bench:
 	cmake --build $(BUILD)-bench -j $(JOBS) --target diag_bench diagedit diagram
 	bench/run.sh $(BUILD)-bench $(BUILD)
 
+# Installs under PREFIX (default /usr/local), below DESTDIR when that is given. A build folder
+# that exists is only brought up to date, so that "sudo make install" after "make build" does
+# not configure it anew as root. The list of installed files is kept apart from CMake's own,
+# which every install from this build folder (the tests' too) overwrites.
+install:
+	@[ -f $(BUILD)/CMakeCache.txt ] || $(MAKE) build
+	cmake --build $(BUILD) -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	cp $(BUILD)/install_manifest.txt $(BUILD)/installed_files.txt
+
+# Removes what the last "make install" from this build folder installed (give the same DESTDIR).
+uninstall:
+	@[ -f $(BUILD)/installed_files.txt ] || { echo "nothing installed from $(BUILD)"; exit 1; }
+	sed 's|^|$(DESTDIR)|' $(BUILD)/installed_files.txt | xargs -d '\n' rm -f
+	@sed -n 's|/share/diagedit/small.bit$$||p' $(BUILD)/installed_files.txt | while read -r p; do \
+	  rmdir "$(DESTDIR)$$p/share/diagedit" "$(DESTDIR)$$p/share/doc/diagedit" 2>/dev/null || true; \
+	done
+	rm -f $(BUILD)/installed_files.txt
+
+# The Debian package diagedit_VERSION_ARCH.deb, built with Debian's hardening flags in a build
+# folder of its own, then checked by lintian.
+PACKAGE_BUILD ?= $(BUILD)-package
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+package:
+	@tools/install-deps.sh build package
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDIAG_TESTS=OFF \
+	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)"
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	rm -f $(PACKAGE_BUILD)/diagedit_*.deb diagedit_*.deb
+	cd $(PACKAGE_BUILD) && cpack -G DEB
+	cp $(PACKAGE_BUILD)/diagedit_*.deb .
+	lintian --info diagedit_*.deb || true
+
 # Rebuilds data/ and the built-in character tables from the freely licensed fonts.
 data:
 	@tools/install-deps.sh data
 	/usr/bin/python3 tools/make_rom_fonts.py
 	/usr/bin/python3 tools/make_data.py
+	/usr/bin/python3 tools/make_icon.py
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench
+	rm -rf $(BUILD) $(BUILD)-bench $(PACKAGE_BUILD)

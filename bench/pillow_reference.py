@@ -6,8 +6,11 @@ a PCX file into the same folder, and the problem position encoded into memory, e
 by call over many repetitions.
 
 Usage: pillow_reference.py FOLDER OUT.json [REPETITIONS]
-Writes {"pillow-encode": ..., "pillow-save": ..., "pillow-encode-problem": ...}, each with the
-median and all samples in ns.
+Also the full board's file decoded from its bytes in memory, the reference of reading a saved
+diagram back.
+
+Writes {"pillow-encode": ..., "pillow-save": ..., "pillow-encode-problem": ...,
+"pillow-decode": ...}, each with the median and all samples in ns.
 """
 import io
 import json
@@ -55,6 +58,24 @@ def encoder(image):
     return encode
 
 
+def decoder(folder, name):
+    """Decoding name.pcx from its bytes in memory to pixels, checked against name.raw."""
+    with open(os.path.join(folder, name + ".pcx"), "rb") as f:
+        data = f.read()
+    with open(os.path.join(folder, name + ".raw"), "rb") as raw:
+        expected = raw.read()
+
+    def decode():
+        with Image.open(io.BytesIO(data)) as image:
+            image.load()
+            return image.im
+
+    with Image.open(io.BytesIO(data)) as image:
+        if image.tobytes() != expected:
+            sys.exit("pillow_reference: Pillow decodes %s.pcx to other pixels" % name)
+    return decode
+
+
 def main():
     folder, out = sys.argv[1], sys.argv[2]
     repetitions = int(sys.argv[3]) if len(sys.argv) > 3 else 1000
@@ -69,6 +90,7 @@ def main():
         "pillow-encode": timed(encoder(board), repetitions),
         "pillow-save": timed(save, repetitions),
         "pillow-encode-problem": timed(encoder(problem), repetitions),
+        "pillow-decode": timed(decoder(folder, "board"), repetitions),
     }
     with open(out, "w") as f:
         json.dump(result, f)

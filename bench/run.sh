@@ -22,6 +22,9 @@ if [ -d /dev/shm ] && [ -w /dev/shm ]; then base=/dev/shm; fi
 work=$(mktemp -d "$base/diag-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cp "$root/data/small.bit" "$root/data/pieces.bit" "$root/data/bigfont.fon" "$work/"
+# Dated back: the saved-diagram reader trusts the tables it keeps from data files only once they
+# are a few seconds old (a file rewritten within the file system's time step looks unchanged).
+touch -d "1 hour ago" "$work/small.bit" "$work/pieces.bit" "$work/bigfont.fon"
 
 # The benchmark program exports the two diagram images first; the Pillow side reads them.
 cd "$work"

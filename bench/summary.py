@@ -19,10 +19,12 @@ GOALS = [
     ("export-vs-pillow", "export", "pillow:pillow-save", 4),
     ("frame-vs-memcpy", "frame", "memcpy", 0.5),
     ("drawboard-vs-direct", "drawboard", "direct", 0.5),
+    ("read-vs-pillow-decode", "read", "pillow:pillow-decode", 5),
     ("render-vs-pillow", "batch:render-batch", "batch:pillow-render-batch", 20),
 ]
 MEDIANS = [
     "drawboard-3x3", "drawmenu", "getevent-idle", "pcx-encode-problem", "export", "read-position",
+    "read", "read-problem",
 ]
 
 
@@ -65,7 +67,7 @@ def main():
 
     for name in MEDIANS:
         print("median %s %.0f ns" % (name, ours[name]))
-    for name in ("pillow-encode", "pillow-encode-problem", "pillow-save"):
+    for name in ("pillow-encode", "pillow-encode-problem", "pillow-save", "pillow-decode"):
         print("median %s %.0f ns" % (name, pillow[name]))
     for name in ("render-batch", "pillow-render-batch"):
         if name in batch:

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a make target needs, when they are missing.
-# Usage: tools/install-deps.sh GROUP...   (groups: build, test, data, bench)
+# Usage: tools/install-deps.sh GROUP...   (groups: build, test, data, bench, install, package)
 set -euo pipefail
 declare -A GROUPS_PKGS=(
   [build]="cmake g++ make libsdl2-dev libcli11-dev libspng-dev"
   [test]="googletest libgtest-dev xvfb xdotool imagemagick netpbm python3 python3-pil python3-xlib x11-utils"
   [data]="python3 python3-pil fonts-dejavu-core console-setup-linux xfonts-base"
+  [install]="dpkg-dev desktop-file-utils groff-base man-db"
+  [package]="dpkg-dev lintian"
   [bench]="libbenchmark-dev python3 python3-pil xvfb xdotool x11-utils x11-apps valgrind"
 )
 want=()

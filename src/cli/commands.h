@@ -25,5 +25,8 @@ int RunRender();
 CLI::App* SetupConvert(CLI::App& app);
 int RunConvert();
 
+CLI::App* SetupRead(CLI::App& app);
+int RunRead();
+
 // The version shown by --version.
 const char* ToolVersion();

@@ -16,14 +16,15 @@ namespace {
 const Command Commands[] = {
     {SetupRender, RunRender},
     {SetupConvert, RunConvert},
+    {SetupRead, RunRead},
 };
 constexpr int CommandCount = int(sizeof Commands / sizeof Commands[0]);
 
 } // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app("Renders chess-problem diagrams as the diagram editor saves them, and converts "
-               "positions between Fairy FEN and piece lists.",
+  CLI::App app("Renders chess-problem diagrams as the diagram editor saves them, reads saved "
+               "diagrams back, and converts positions between Fairy FEN and piece lists.",
                "diagram");
   app.set_version_flag("--version", ToolVersion());
   app.require_subcommand(1);

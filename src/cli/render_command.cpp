@@ -83,7 +83,8 @@ CLI::App* SetupRender(CLI::App& app) {
       "  diagram render '4k3/8/8/8/8/8/8/R3K3' -o study.png --scale 2\n"
       "A batch file holds one position a line, optionally followed by a tab and the name of its\n"
       "file; other files are numbered (0001.PCX, ...). Blank lines and lines starting with '#'\n"
-      "are skipped. The data files pieces.bit and bigfont.fon are read from the current folder.");
+      "are skipped. The data files pieces.bit and bigfont.fon are read from the current folder,\n"
+      "or else the installed copies are.");
   sub->add_option("position", Options.Words,
                   "the position (several words are joined by spaces; '-' reads standard input)")
       ->type_name("TEXT");

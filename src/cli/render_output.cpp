@@ -1,6 +1,6 @@
-// Rendering a board to PCX or PNG. The data files are read from the current folder as the
-// editor reads them: pieces.bit by the export for every picture (a batch holds it in memory
-// instead), bigfont.fon once at start.
+// Rendering a board to PCX or PNG. The data files are read as the editor reads them, from the
+// current folder or else the installed copies: pieces.bit by the export for every picture (a
+// batch holds it in memory instead), bigfont.fon once at start.
 #include "cli/render_output.h"
 
 #include "cli/messages.h"
@@ -22,7 +22,7 @@ bool GlyphsLoaded; // bigfont.fon was there and complete
 std::string PiecesFault() {
   if (ExportFailure.Cause == ExportImagesMissing)
     return "pieces.bit: " + DosErrorText(ExportFailure.Code) +
-           " in the current folder (or not a regular file)";
+           " in the current folder nor among the installed data files (or not a regular file)";
   if (ExportFailure.Code == DosShortRead)
     return "pieces.bit is too short: an image the board needs is not in it";
   return "pieces.bit cannot be read: " + DosErrorText(ExportFailure.Code);
@@ -98,7 +98,8 @@ bool HoldImagesInMemory(std::string& why) {
   DosFile file;
   const uint16_t opened = FileOpenData("pieces.bit", file);
   if (opened != DosOk) {
-    why = "pieces.bit: " + DosErrorText(opened) + " in the current folder (or not a regular file)";
+    why = "pieces.bit: " + DosErrorText(opened) +
+          " in the current folder nor among the installed data files (or not a regular file)";
     return false;
   }
   uint32_t got = 0;
@@ -129,8 +130,9 @@ RenderFault RenderBoard(const Board& board, const RenderTarget& target, std::str
   if (!GlyphsLoaded) {
     const std::string square = FirstCharacterSquare(board);
     if (!square.empty()) {
-      why = "bigfont.fon is missing or short in the current folder: the character on " + square +
-            " cannot be printed";
+      why = "bigfont.fon is missing or short (in the current folder and among the installed data "
+            "files): the character on " +
+            square + " cannot be printed";
       return renderGlyphsFault;
     }
   }

@@ -17,7 +17,8 @@ struct RenderTarget {
 // board with characters), or the output.
 enum RenderFault : uint8_t { renderOk, renderPiecesFault, renderGlyphsFault, renderOutputFault };
 
-// Loads the glyphs of bigfont.fon from the current folder, as the editor does at start.
+// Loads the glyphs of bigfont.fon as the editor does at start (from the current folder, or
+// else the installed copy).
 void LoadRenderData();
 
 // Reads pieces.bit from the current folder once and has every later rendering copy its images

@@ -1,7 +1,9 @@
 // Start-up and end of the editor: the units' own start-up steps in their required order (text,
-// event source, cursor, glyphs), then the display, the screen images, the empty board, the
-// menu, the first mode table, the pointer and the main loop; at the end the 80 x 25 text mode.
-// A missing data file is noted on standard error; the editor runs on with blank images. A data
+// event source, cursor, glyphs), then the display, the screen images, the empty board (with
+// the position of the command line put on it, when there is one), the menu, the first mode
+// table, the pointer and the main loop; at the end the 80 x 25 text mode.
+// A missing data file is noted on standard error (an installed editor names the folder of its
+// installed copies too); the editor runs on with blank images. A data
 // file name that holds anything but a regular file counts as missing.
 #include "editor/editor.h"
 
@@ -9,6 +11,7 @@
 #include "editor/editor_state.h"
 #include "editor/main_loop.h"
 #include "editor/menu_view.h"
+#include "editor/opened_position.h"
 #include "export/images.h"
 #include "graphics/primitives.h"
 #include "graphics/text.h"
@@ -38,7 +41,14 @@ void NoteMissingDataFiles() {
       FileClose(file);
       continue;
     }
-    std::fprintf(stderr, "diagedit: %s fehlt im aktuellen Ordner; %s\n", note.Name, note.Effect);
+    // An installed editor names the folder of its installed copies too.
+    const char* installed = InstalledDataFolder();
+    if (*installed != 0) {
+      std::fprintf(stderr, "diagedit: %s fehlt im aktuellen Ordner und in %s; %s\n", note.Name,
+                   installed, note.Effect);
+    } else {
+      std::fprintf(stderr, "diagedit: %s fehlt im aktuellen Ordner; %s\n", note.Name, note.Effect);
+    }
   }
 }
 } // namespace
@@ -51,6 +61,7 @@ void StartEditor() {
   InitDisplay();
   LoadScreenImages();
   ClearBoard();
+  PlaceOpenedPosition();
   DrawBoard();
   DrawMenu();
   ActiveHandlers = PieceModeHandlers;

@@ -8,6 +8,9 @@
 // A move only records the position in the DosFile, and reads and writes name their position
 // themselves (pread, pwrite): a move costs no system call. Reads go to the file every time, so
 // a file cut short meanwhile is seen as short at once.
+//
+// The data files are opened from the current folder and, where one is missing there, from the
+// installed copies in ../share/diagedit/ beside the folder of the program's own file.
 #include "platform/dos_files.h"
 
 #include "platform/key_words.h"
@@ -24,6 +27,7 @@ static_assert(PATH_MAX <= FilePathLimit);
 
 FileFaultPlan FileFaults;
 FileTally FileCalls;
+const char* DataFolderOverride = nullptr;
 
 namespace {
 
@@ -145,17 +149,10 @@ uint16_t OpenPath(std::string_view name, int flags, DosFile& file) {
   return DosOk;
 }
 
-} // namespace
-
-uint16_t FileOpenRead(std::string_view name, DosFile& file) {
-  return OpenPath(name, O_RDONLY, file);
-}
-
-uint16_t FileOpenData(std::string_view name, DosFile& file) {
+// Opens path for reading when it is a regular file; anything else counts as missing.
+uint16_t OpenRegularFile(HostName& path, DosFile& file) {
   file.Fd = -1;
   file.Position = 0;
-  HostName path;
-  if (!HostPath(name, path)) return DosPathNotFound;
   // Anything but a regular file is left unopened: opening a FIFO waits for a writer, and
   // opening a device may set it going.
   struct stat st;
@@ -174,6 +171,75 @@ uint16_t FileOpenData(std::string_view name, DosFile& file) {
   }
   file.Fd = fd;
   return DosOk;
+}
+
+// The installed data folder, found at the first call.
+struct DataFolderRecord {
+  bool Found = false;
+  char Path[PATH_MAX] = {};
+};
+DataFolderRecord DataFolder;
+
+// The folder beside the folder of the running program's file, as the system names that file
+// (links resolved, so the name's parent folder is the real one): "/usr/bin/diagedit" gives
+// "/usr/share/diagedit/". Stays "" when the name cannot be read or the folder does not exist.
+void FindDataFolder() {
+  DataFolder.Found = true;
+  static constexpr char Beside[] = "share/diagedit/";
+  char exe[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe);
+  if (n <= 0 || size_t(n) >= sizeof exe || exe[0] != '/') return;
+  size_t end = size_t(n); // past the last "/" of the program's folder
+  while (end > 0 && exe[end - 1] != '/')
+    --end;
+  size_t parent = end > 1 ? end - 1 : end; // past the last "/" of the folder above it
+  while (parent > 1 && exe[parent - 1] != '/')
+    --parent;
+  if (parent + sizeof Beside > sizeof DataFolder.Path) return;
+  std::memcpy(DataFolder.Path, exe, parent);
+  std::memcpy(DataFolder.Path + parent, Beside, sizeof Beside);
+  struct stat st;
+  if (stat(DataFolder.Path, &st) != 0 || !S_ISDIR(st.st_mode)) DataFolder.Path[0] = 0;
+}
+
+// The installed copy of the data file name (a bare name), opened for reading.
+uint16_t OpenInstalledCopy(std::string_view name, DosFile& file) {
+  const char* folder = InstalledDataFolder();
+  if (*folder == 0) return DosFileNotFound;
+  HostName leaf;
+  if (!HostPath(name, leaf)) return DosFileNotFound;
+  HostName path; // the folder's bytes as they are, then the name in UTF-8
+  for (const char* c = folder; *c != 0; ++c)
+    path.Add(*c);
+  for (size_t i = 0; i < leaf.Length; ++i)
+    path.Add(leaf.Text[i]);
+  if (path.Overflow) return DosFileNotFound;
+  return OpenRegularFile(path, file);
+}
+
+} // namespace
+
+uint16_t FileOpenRead(std::string_view name, DosFile& file) {
+  return OpenPath(name, O_RDONLY, file);
+}
+
+uint16_t FileOpenData(std::string_view name, DosFile& file) {
+  HostName path;
+  if (!HostPath(name, path)) {
+    file.Fd = -1;
+    file.Position = 0;
+    return DosPathNotFound;
+  }
+  const uint16_t here = OpenRegularFile(path, file);
+  if (here != DosFileNotFound || name.find_first_of("\\/") != std::string_view::npos) return here;
+  if (OpenInstalledCopy(name, file) == DosOk) return DosOk;
+  return here;
+}
+
+const char* InstalledDataFolder() {
+  if (DataFolderOverride != nullptr) return DataFolderOverride;
+  if (!DataFolder.Found) FindDataFolder();
+  return DataFolder.Path;
 }
 
 uint16_t FileCreate(std::string_view name, DosFile& file) {

@@ -33,7 +33,20 @@ uint16_t FileOpenRead(std::string_view name, DosFile& file);
 // stroked fonts). Only a regular file is opened: a folder, a FIFO, a device or a socket of that
 // name counts as missing (DosFileNotFound) and is never opened, so that start-up cannot hang on
 // it or set a device going. Every data file is opened here and nowhere else.
+//
+// A bare name (small.bit, pieces.bit, bigfont.fon) is looked for in the current folder; only
+// where that has no file of the name is the installed copy opened instead, the file of that name
+// in InstalledDataFolder(). When that is missing too, the current folder's DosFileNotFound
+// stands. A name with a folder part is looked for there alone.
 uint16_t FileOpenData(std::string_view name, DosFile& file);
+// The folder of the installed data files, ending in "/": "../share/diagedit/" seen from the
+// folder that holds the running program, found from the program's own path with every link
+// resolved, so that an install moved elsewhere or unpacked anywhere finds its own copies
+// ("/usr/bin/diagedit" gives "/usr/share/diagedit/"). "" when there is no such folder (as for
+// the program in its build folder) or the program's path cannot be found. Found once and kept.
+const char* InstalledDataFolder();
+// For tests: a folder (ending in "/") used instead of the one found from the program's path.
+extern const char* DataFolderOverride;
 // Creates a file for writing, truncating one of that name to length 0.
 uint16_t FileCreate(std::string_view name, DosFile& file);
 // Creates a file for writing that must not exist yet (DosFileExists otherwise).

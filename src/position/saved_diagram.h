@@ -11,8 +11,9 @@
 #include <cstdint>
 #include <string_view>
 
-// Reads the diagram from the bytes of a PCX file. On failure the board is unchanged and
-// error.Message says what went wrong (Line and Column stay 0).
+// Reads the diagram from the bytes of a PCX file, with pieces.bit and bigfont.fon of the current
+// folder (the glyphs are loaded into GlyphTable, as the editor's start does). On failure the
+// board is unchanged and error.Message says what went wrong (Line and Column stay 0).
 bool ReadSavedDiagram(const uint8_t* data, size_t size, Board& board, PositionError& error);
 
 // The same for a file by name (UTF-8 path).

@@ -38,6 +38,7 @@ LABELS = ["Wei\xe1", "Neutral", "Schwarz", "Zeichen", "Markieren", "Drehen", "sP
 PIECE_LETTERS = "KDTLSB"
 PARK = (639, 479)  # the pointer waits here between steps; only its tip pixel is on screen
 PROCESSES = []  # everything started here, stopped in reverse order at the end
+TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools")
 
 
 def Fail(message):
@@ -217,13 +218,14 @@ def CheckDiagram(data, board, path):
 # ---- the X server, the program and the screen
 
 
-def StartXvfb(workdir):
+def StartXvfb(workdir, extra=()):
+    """Starts Xvfb on a free display with the extra arguments; returns the display name."""
     for n in range(90 + os.getpid() % 50, 200):
         if os.path.exists("/tmp/.X11-unix/X%d" % n) or os.path.exists("/tmp/.X%d-lock" % n):
             continue
         log = open(os.path.join(workdir, "xvfb.log"), "wb")
         proc = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "1280x1024x24", "-nolisten",
-                                 "tcp"], stdout=log, stderr=subprocess.STDOUT)
+                                 "tcp"] + list(extra), stdout=log, stderr=subprocess.STDOUT)
         PROCESSES.append(proc)
         deadline = time.time() + WAIT_SECONDS
         while time.time() < deadline and proc.poll() is None:
@@ -339,12 +341,13 @@ def ExpectScreen(window, data, look, step):
 class Session:
     """The running editor, its window, and what its screen and its diagram should hold."""
 
-    def __init__(self, editor, data, workdir, display):
+    def __init__(self, editor, data, workdir, display, args=()):
         self.data, self.workdir = data, workdir
         env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11")
         env.pop("WAYLAND_DISPLAY", None)
         with open(os.path.join(workdir, "editor.log"), "wb") as log:
-            self.proc = subprocess.Popen([editor], cwd=workdir, env=env, stdout=log, stderr=log)
+            self.proc = subprocess.Popen([editor] + list(args), cwd=workdir, env=env, stdout=log,
+                                         stderr=log)
         PROCESSES.append(self.proc)
         os.environ["DISPLAY"] = display  # for xdotool and import
         found = Run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Diagrammeditor$"])
@@ -353,6 +356,11 @@ class Session:
         self.window = Window(int(found.stdout.split()[0]))
         self.window.Move(*PARK)
         Run(["xdotool", "windowfocus", "--sync", str(self.window.wid)])  # keys go to the editor
+        # Characters outside the US keymap get keys of their own while the editor holds the
+        # server, so that xdotool never binds one to a spare key just for one press.
+        bind = Run(["/usr/bin/python3", os.path.join(TOOLS, "bind_test_keysyms.py")])
+        if bind is None or bind.returncode != 0:
+            Fail("could not give the typed characters keys of their own")
         self.board = {(r, c): (3, 0, 0, 0) for r in range(8) for c in range(8)}
         self.look = {"board": self.board, "mode": 0, "color": 0, "rotation": 0, "piece": 0,
                      "line": "K", "cursor": 2, "prompt": None, "confirm": False}

@@ -67,6 +67,8 @@ protected:
     WindowId = Capture("timeout 20 xdotool search --sync --name '^Diagrammeditor$' | head -n 1");
     ASSERT_FALSE(WindowId.empty()) << "no window titled Diagrammeditor";
     ASSERT_EQ(Shell("xdotool windowfocus --sync " + WindowId), 0);
+    // The characters the cases type get keys of their own while this client holds the server.
+    ASSERT_EQ(Shell("/usr/bin/python3 " + SourceDir() + "/tools/bind_test_keysyms.py"), 0);
     Settle();
   }
   void TearDown() override { BiosSetVideoMode(VideoModeText); }

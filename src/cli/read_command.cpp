@@ -1,0 +1,98 @@
+// diagram read: reopens saved diagrams. Each PCX file that the editor (or diagram render) saved
+// is read back into its board with the data files that drew it, and the board printed as a
+// position text: Fairy FEN with the extension for marks, or a piece list. Several files give
+// one line each, the text and a tab and the file's name, which is the batch format that
+// diagram render --batch reads: the two commands take diagrams to text and back.
+#include "cli/commands.h"
+#include "cli/messages.h"
+#include "cli/position_input.h"
+#include "position/saved_diagram.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+namespace {
+
+struct ReadOptions {
+  std::vector<std::string> Files;
+  std::string Format = "fen";
+  bool Names = false;
+};
+ReadOptions Options;
+
+// Reads one file and prints its line; false (after a message) when it cannot be read.
+// incomplete is set when the line leaves out what its notation cannot carry.
+bool ReadOne(const std::string& path, bool withName, bool& incomplete) {
+  std::string bytes, why;
+  if (!ReadWholeFile(path, bytes, why)) {
+    Report(why);
+    return false;
+  }
+  Board board;
+  PositionError error;
+  const std::string shown = path == "-" ? "standard input" : path;
+  if (!ReadSavedDiagram(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), board,
+                        error)) {
+    Report(shown + ": " + error.Message);
+    return false;
+  }
+  bool complete = true;
+  const std::string text =
+      Options.Format == "list" ? WritePieceList(board, complete) : WriteFairyFen(board);
+  if (!complete) incomplete = true;
+  if (!withName) {
+    std::printf("%s\n", text.c_str());
+    return true;
+  }
+  // A batch line ends at a line end and splits at the first tab: a name holding either would
+  // come back as another name.
+  if (path.find_first_of("\t\r\n") != std::string::npos) {
+    Report(shown + ": the name holds a tab or a line end and cannot stand in a batch line");
+    return false;
+  }
+  std::printf("%s\t%s\n", text.c_str(), path.c_str());
+  return true;
+}
+
+} // namespace
+
+CLI::App* SetupRead(CLI::App& app) {
+  CLI::App* sub = app.add_subcommand(
+      "read", "Read saved diagrams (PCX) back and print their positions as text.");
+  sub->footer(
+      "For example\n"
+      "  diagram read study.pcx\n"
+      "  diagram read *.pcx > all.txt && diagram render --batch all.txt -d again\n"
+      "Each file must be a diagram as the editor or diagram render saved it, and the data files\n"
+      "pieces.bit and bigfont.fon (from the current folder, or else the installed copies)\n"
+      "must be the ones that drew it. A picture that they cannot have drawn is refused,\n"
+      "naming the first square that matches nothing. Several files print one line each: the\n"
+      "position, a tab and the file's name.");
+  sub->add_option("files", Options.Files, "the PCX files ('-' reads standard input)")
+      ->type_name("FILE")
+      ->required();
+  sub->add_option("-f,--format", Options.Format,
+                  "notation of the output: fen (Fairy FEN with marks, the default) or list")
+      ->type_name("NOTATION")
+      ->check(CLI::IsMember({"fen", "list"}));
+  sub->add_flag("-n,--names", Options.Names,
+                "follow the position by a tab and the file's name also for a single file");
+  return sub;
+}
+
+int RunRead() {
+  const bool withNames = Options.Names || Options.Files.size() > 1;
+  bool failed = false, incomplete = false;
+  for (const std::string& path : Options.Files) {
+    if (!ReadOne(path, withNames, incomplete)) failed = true;
+    std::fflush(stdout); // each line before the message about the next file
+  }
+  if (incomplete)
+    Report("warning: the piece list leaves out the characters and marked squares, which a "
+           "piece list cannot carry");
+  if (std::fflush(stdout) != 0) {
+    Report("standard output could not take the result");
+    return ExitFailed;
+  }
+  return failed ? ExitFailed : ExitOk;
+}

@@ -1,0 +1,142 @@
+// The editor's command line, read word by word in the usual Unix way: options may stand before
+// or after the file, "--position=TEXT" and "-p TEXT" work as "--position TEXT" does, and "--"
+// ends the options, so that a file whose name starts with "-" can be opened. The first word
+// that ends the program (a help or version request, or a mistake) decides.
+#include "editor/arguments.h"
+
+#include <string_view>
+#include <vector>
+
+#ifndef DIAG_VERSION
+#define DIAG_VERSION "unknown"
+#endif
+
+namespace {
+
+constexpr const char* Usage =
+    "Usage: diagedit [FILE]\n"
+    "       diagedit --position TEXT\n"
+    "\n"
+    "The diagram editor for chess problems. Without arguments it starts with an empty board;\n"
+    "with a FILE or a position text it starts with that position on the board, which counts\n"
+    "as saved until it is changed.\n"
+    "\n"
+    "  FILE                 a text file holding a position (Fairy FEN or a piece list), or a\n"
+    "                       diagram saved by the editor (PCX); - reads the position from\n"
+    "                       standard input\n"
+    "  -p, --position TEXT  the position as text, in Fairy FEN or as a piece list\n"
+    "  -h, --help           show this help and exit\n"
+    "  -V, --version        show the version and exit\n"
+    "\n"
+    "Examples:\n"
+    "  diagedit --position 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR'\n"
+    "  diagedit --position 'wKe1 wDd1 sKe8 nTLf8'\n"
+    "  diagedit problem.txt\n"
+    "  diagedit diag.PCX\n"
+    "\n"
+    "The editor reads its data files small.bit, pieces.bit and bigfont.fon from the current\n"
+    "folder, or else the installed copies, and saves diagrams in the current folder. Exit\n"
+    "status: 0 when the editor is quit, 2 when the command line is wrong or the position\n"
+    "cannot be opened.\n";
+
+struct ParseState {
+  EditorArguments* Args;
+  int* ExitCode;
+  std::string* Out;
+  std::string* Err;
+};
+
+bool Complain(ParseState& s, const std::string& what) {
+  *s.Err += "diagedit: " + what + "\nTry 'diagedit --help' for more information.\n";
+  *s.ExitCode = ExitUsage;
+  return false;
+}
+
+bool TakePosition(ParseState& s, std::string_view text) {
+  if (s.Args->OpenText) return Complain(s, "--position is given more than once");
+  s.Args->OpenText = true;
+  s.Args->PositionText = std::string(text);
+  return true;
+}
+
+bool Finish(ParseState& s, std::string text) {
+  *s.Out += text;
+  *s.ExitCode = ExitDone;
+  return false;
+}
+
+// A word that reads as part of a piece list ("sKe8", "nTLf8") rather than as a file name.
+bool LooksLikePositionWord(const std::string& word) {
+  return !word.empty() && word.find_first_of("./\\") == std::string::npos;
+}
+
+} // namespace
+
+const char* UsageText() {
+  return Usage;
+}
+
+std::string VersionText() {
+  return std::string("diagedit ") + DIAG_VERSION + "\n";
+}
+
+bool ParseArguments(int argc, const char* const argv[], EditorArguments& args, int& exitCode,
+                    std::string& out, std::string& err) {
+  args = EditorArguments();
+  exitCode = ExitDone;
+  ParseState s = {&args, &exitCode, &out, &err};
+  std::vector<std::string> operands;
+  bool options = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    if (!options || word == "-" || word.empty() || word[0] != '-') {
+      operands.emplace_back(word);
+      continue;
+    }
+    if (word == "--") {
+      options = false;
+      continue;
+    }
+    if (word == "-h" || word == "--help") return Finish(s, Usage);
+    if (word == "-V" || word == "--version") return Finish(s, VersionText());
+    if (word == "-p" || word == "--position") {
+      if (i + 1 >= argc) return Complain(s, std::string(word) + " needs a position text");
+      if (!TakePosition(s, argv[++i])) return false;
+      continue;
+    }
+    if (word.starts_with("--position=")) {
+      if (!TakePosition(s, word.substr(11))) return false;
+      continue;
+    }
+    if (word.starts_with("-p") && word.size() > 2 && word[1] != '-') {
+      if (!TakePosition(s, word.substr(2))) return false;
+      continue;
+    }
+    const size_t equals = word.find('=');
+    const std::string_view name = word.substr(0, equals);
+    if (equals != std::string_view::npos && (name == "--help" || name == "--version"))
+      return Complain(s, std::string(name) + " takes no value");
+    return Complain(s, "unknown option '" + std::string(word) + "'");
+  }
+  if (args.OpenText && !operands.empty()) {
+    // The usual slip: a piece list of several words without quotes.
+    bool words = true;
+    std::string quoted = args.PositionText;
+    for (const std::string& operand : operands) {
+      words = words && LooksLikePositionWord(operand);
+      quoted += " " + operand;
+    }
+    if (words)
+      return Complain(s, "--position takes one text; a position of several words needs "
+                         "quotes: --position '" +
+                             quoted + "'");
+    return Complain(s, "either a FILE or --position, not both");
+  }
+  if (operands.size() > 1)
+    return Complain(s, "one FILE at most, but '" + operands[1] + "' follows '" + operands[0] + "'");
+  if (operands.size() == 1) {
+    args.OpenFile = true;
+    args.File = operands[0];
+  }
+  return true;
+}

@@ -1,0 +1,239 @@
+// Opening the position of the command line: the file (or standard input) is read whole, told
+// apart as a saved diagram or a position text, and read into a board of its own; only a
+// complete success makes it the position that start-up puts on the board. Every failure
+// becomes one message naming the file, as Unix programs do.
+#include "editor/opened_position.h"
+
+#include "editor/editor_state.h"
+#include "position/position_text.h"
+#include "position/saved_diagram.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+OpenedPosition Opened;
+
+namespace {
+
+// Far more than any position text or saved diagram (at most about 100 KB) needs; a file
+// named by mistake (a film, a device) is not read on and on.
+constexpr size_t ReadLimit = 4u << 20;
+
+// Reads the file whole. False with the reason in why and the system's error number in code (0
+// when the file is too large).
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& why, int& code) {
+  code = 0;
+  const bool standardInput = path == "-";
+  std::FILE* file = standardInput ? stdin : std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    code = errno;
+    why = std::strerror(code);
+    return false;
+  }
+  bytes.clear();
+  char chunk[65536];
+  bool ok = true;
+  for (;;) {
+    const size_t got = std::fread(chunk, 1, sizeof chunk, file);
+    bytes.append(chunk, got);
+    if (bytes.size() > ReadLimit) {
+      why = "too large for a position or a saved diagram";
+      ok = false;
+      break;
+    }
+    if (got < sizeof chunk) {
+      if (std::ferror(file)) {
+        code = errno; // a folder, for one, opens but cannot be read
+        why = std::strerror(code);
+        ok = false;
+      }
+      break;
+    }
+  }
+  if (!standardInput) std::fclose(file);
+  return ok;
+}
+
+// Whether the name of a missing file looks like a position that was meant as --position: a
+// Fairy FEN has seven "/" between its ranks, a piece list spaces between its groups, and
+// neither has a dot or starts at the root like a path does.
+bool LooksLikePositionText(std::string_view name) {
+  if (name.empty() || name[0] == '/' || name.find('.') != std::string_view::npos) return false;
+  int slashes = 0;
+  for (char c : name)
+    slashes += c == '/';
+  return slashes >= 7 || name.find(' ') != std::string_view::npos;
+}
+
+bool EndsWithPcx(std::string_view name) {
+  if (name.size() < 4) return false;
+  name = name.substr(name.size() - 4);
+  return name[0] == '.' && (name[1] | 0x20) == 'p' && (name[2] | 0x20) == 'c' &&
+         (name[3] | 0x20) == 'x';
+}
+
+// Control characters other than tabs and line ends: a file holding them was named by mistake,
+// and its bytes are neither read as a position nor shown.
+bool HasControlCharacters(std::string_view text) {
+  for (char ch : text) {
+    const uint8_t c = uint8_t(ch);
+    if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F) return true;
+  }
+  return false;
+}
+
+// The offset of the first byte that is not part of valid UTF-8, or npos. The second byte's
+// range excludes overlong forms, surrogates and code points beyond U+10FFFF.
+size_t FirstUtf8Fault(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const uint8_t c = uint8_t(text[i]);
+    size_t length = 1;
+    uint8_t low = 0x80, high = 0xBF;
+    if (c < 0x80) {
+      length = 1;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      length = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      length = 3;
+      if (c == 0xE0) low = 0xA0;
+      if (c == 0xED) high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      length = 4;
+      if (c == 0xF0) low = 0x90;
+      if (c == 0xF4) high = 0x8F;
+    } else {
+      return i;
+    }
+    if (i + length > text.size()) return i;
+    for (size_t k = 1; k < length; ++k) {
+      const uint8_t next = uint8_t(text[i + k]);
+      if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return i;
+    }
+    i += length;
+  }
+  return std::string_view::npos;
+}
+
+// Text that a person wrote and that can be shown as it is.
+bool IsPlainText(std::string_view text) {
+  return !HasControlCharacters(text) && FirstUtf8Fault(text) == std::string_view::npos;
+}
+
+// Line n (from 1) of text without its line end.
+std::string_view LineOf(std::string_view text, int n) {
+  for (int line = 1; line < n; ++line) {
+    const size_t end = text.find('\n');
+    if (end == std::string_view::npos) return {};
+    text.remove_prefix(end + 1);
+  }
+  text = text.substr(0, text.find('\n'));
+  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  return text;
+}
+
+// The line of the error and under it a "^" below the character of the column. Columns count
+// characters, so bytes that continue a UTF-8 sequence take no place; a tab stays a tab to keep
+// the alignment.
+std::string ShowPlace(std::string_view line, const PositionError& error) {
+  std::string mark;
+  int column = 1;
+  for (size_t i = 0; i < line.size() && column < error.Column; ++i) {
+    const uint8_t c = uint8_t(line[i]);
+    if ((c & 0xC0) == 0x80) continue;
+    mark += c == '\t' ? '\t' : ' ';
+    ++column;
+  }
+  return "  " + std::string(line) + "\n  " + mark + "^\n";
+}
+
+bool OneLine(std::string_view text) {
+  const size_t end = text.find('\n');
+  return end == std::string_view::npos || end + 1 == text.size();
+}
+
+// Reads a position text; on failure err names the source, the place and the reason. The place
+// in a file always names the line, as compilers and editors expect; that in a text of one line
+// given on the command line only the column.
+bool ReadText(std::string_view text, const std::string& source, bool file, Board& board,
+              std::string& err) {
+  PositionError error;
+  if (ReadPosition(text, notationAuto, board, error)) return true;
+  err = "diagedit: " + source + ": ";
+  if (error.Column > 0) {
+    if (file || error.Line > 1 || !OneLine(text))
+      err += "line " + std::to_string(error.Line) + ", ";
+    err += "column " + std::to_string(error.Column) + ": ";
+  }
+  err += std::string(error.Message) + "\n";
+  const std::string_view line = LineOf(text, error.Line > 0 ? error.Line : 1);
+  if (error.Column > 0 && !line.empty() && IsPlainText(line)) err += ShowPlace(line, error);
+  return false;
+}
+
+bool ReadFile(const std::string& path, Board& board, std::string& err) {
+  const std::string source = path == "-" ? "standard input" : path;
+  std::string bytes, why;
+  int code;
+  if (!ReadWholeFile(path, bytes, why, code)) {
+    err = "diagedit: " + source + ": " + why + "\n";
+    if (code == ENOENT && LooksLikePositionText(path))
+      err += "diagedit: a position given as text needs --position: diagedit --position '" + path +
+             "'\n";
+    return false;
+  }
+  const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  if (LooksLikePcx(data, bytes.size())) {
+    PositionError error;
+    if (ReadSavedDiagram(data, bytes.size(), board, error)) return true;
+    err = "diagedit: " + source + ": " + error.Message + "\n";
+    return false;
+  }
+  if (EndsWithPcx(path)) {
+    err = "diagedit: " + source + ": not a PCX picture\n";
+    return false;
+  }
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+    err = "diagedit: " + source + ": UTF-16 text (a position text is read as UTF-8)\n";
+    return false;
+  }
+  if (HasControlCharacters(bytes)) {
+    err = "diagedit: " + source + ": neither a position text nor a saved diagram (PCX)\n";
+    return false;
+  }
+  const size_t fault = FirstUtf8Fault(bytes);
+  if (fault != std::string::npos) {
+    int line = 1;
+    for (size_t i = 0; i < fault; ++i)
+      line += bytes[i] == '\n';
+    err = "diagedit: " + source + ": line " + std::to_string(line) +
+          ": not UTF-8 text (a position text is read as UTF-8)\n";
+    return false;
+  }
+  std::string_view text = bytes;
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3); // a byte order mark
+  return ReadText(text, source, true, board, err);
+}
+
+} // namespace
+
+bool OpenPosition(const EditorArguments& args, std::string& err) {
+  Board board = {};
+  bool ok = true;
+  if (args.OpenFile)
+    ok = ReadFile(args.File, board, err);
+  else if (args.OpenText)
+    ok = ReadText(args.PositionText, "--position", false, board, err);
+  else
+    return true;
+  if (!ok) return false;
+  Opened.Squares = board;
+  Opened.Present = 1;
+  return true;
+}
+
+void PlaceOpenedPosition() {
+  if (Opened.Present) Diagram = Opened.Squares;
+}

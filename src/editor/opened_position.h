@@ -1,0 +1,27 @@
+// The position the editor starts with when its command line names one: read before the window
+// opens, kept here, and put on the board by the start-up between emptying and drawing it. A
+// file is a saved diagram when its bytes start like a PCX picture, and a position text (UTF-8)
+// otherwise.
+#pragma once
+#include "editor/arguments.h"
+#include "export/board.h"
+
+#include <cstdint>
+#include <string>
+
+struct OpenedPosition {
+  uint8_t Present = 0; // 1 when start-up is to put Squares on the board
+  Board Squares;
+};
+
+extern OpenedPosition Opened;
+
+// Reads what the arguments name into Opened; with nothing named, Opened stays empty. True on
+// success. False when the position cannot be opened, with the lines for standard error in err:
+// what went wrong, where (file, line, column) and, for a text, the line with a mark under the
+// place.
+bool OpenPosition(const EditorArguments& args, std::string& err);
+
+// The start-up step between ClearBoard and DrawBoard: the opened position, if there is one,
+// becomes the diagram. Saved is not touched, so the opened position counts as saved.
+void PlaceOpenedPosition();

@@ -1,0 +1,127 @@
+// Reading a saved diagram: the PCX file decoded into pixels, every cell matched against the
+// catalogue of what the export draws (contents and outline sides), the marking worked out from
+// the outlines, and each square's content chosen for the sides its marking draws. The board
+// is written only when all of this succeeded.
+//
+// Where two boards give the same picture the reading takes the canonical one: the marking of
+// the mark solver (squares left unmarked where the picture allows, in reading order), and per
+// square the first content in catalogue order: an empty square before a piece, a piece before a
+// character, and among identical images or glyphs the lower image number or character code.
+// So a blank character (a space) reads as an empty square, and a character always has rotation
+// 0, which no picture shows.
+#include "position/saved_diagram.h"
+
+#include "export/images.h"
+#include "position/cell_catalogue.h"
+#include "position/mark_solver.h"
+#include "position/pcx_decoder.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+uint8_t Pixels[DiagramPixelBytes + 16]; // the cells' lines are read 16 bytes at a time
+
+// The largest file read by name: far beyond a saved diagram (the export writes at most about
+// 100 kB, and lines padded as far as the decoder accepts come to 1.3 MB at most).
+constexpr uint32_t MaxFileSize = 4u << 20;
+uint8_t FileBytes[MaxFileSize + 1];
+
+// The square of cell k in reading order, for messages: "a8", ...
+void SquareName(int k, char name[3]) {
+  name[0] = char('a' + k % 8);
+  name[1] = char('8' - k / 8);
+  name[2] = 0;
+}
+
+} // namespace
+
+bool LooksLikePcx(const uint8_t* data, size_t size) {
+  return IsPcxHeader(data, size);
+}
+
+bool ReadSavedDiagram(const uint8_t* data, size_t size, Board& board, PositionError& error) {
+  error = PositionError{};
+  if (!DecodeDiagramPcx(data, size, Pixels, error)) return false;
+  if (!PrepareCatalogue(error)) return false;
+
+  MarkProblem problem;
+  CellReading readings[64];
+  for (int k = 0; k < 64; ++k) {
+    const int row = 7 - k / 8, col = k % 8;
+    const uint8_t* cell = Pixels + DiagramRowBytes * 80 * (k / 8) + 10 * col;
+    readings[k] = ReadCell(cell, DiagramRowBytes, Shade(row, col));
+    if (readings[k].Outline == 0) {
+      char name[3];
+      SquareName(k, name);
+      std::snprintf(error.Message, sizeof error.Message,
+                    "square %s (pixels %d..%d, lines %d..%d) matches none of the images of "
+                    "pieces.bit and characters of bigfont.fon, with or without outlines: the "
+                    "picture was not saved from a diagram with these data files",
+                    name, 80 * col, 80 * col + 79, 80 * (k / 8), 80 * (k / 8) + 79);
+      return false;
+    }
+    problem.Outline[k] = readings[k].Outline;
+  }
+
+  uint8_t marked[64];
+  int failed = 0;
+  if (!SolveMarks(problem, marked, failed)) {
+    char name[3];
+    SquareName(failed, name);
+    std::snprintf(error.Message, sizeof error.Message,
+                  "the outlines do not bound marked regions: at square %s they do not fit with "
+                  "those of its neighbours",
+                  name);
+    return false;
+  }
+
+  Board read;
+  for (int k = 0; k < 64; ++k) {
+    const int row = 7 - k / 8, col = k % 8;
+    const uint8_t* cell = Pixels + DiagramRowBytes * 80 * (k / 8) + 10 * col;
+    Square& square = read[row][col];
+    // The solver chose side sets that the cells allow, so some content draws each.
+    ContentWithOutline(cell, DiagramRowBytes, Shade(row, col), readings[k], DrawnSides(marked, k),
+                       square);
+    square.Marked = marked[k];
+  }
+  board = read;
+  return true;
+}
+
+bool ReadSavedDiagramFile(std::string_view path, Board& board, PositionError& error) {
+  error = PositionError{};
+  // The path is the user's, as the system spells it (not a DOS name): opened as it stands.
+  char name[4096];
+  const int shown = int(path.size() > 160 ? 160 : path.size());
+  if (path.size() >= sizeof name) {
+    std::snprintf(error.Message, sizeof error.Message, "the file name is too long: %.*s...", shown,
+                  path.data());
+    return false;
+  }
+  path.copy(name, path.size());
+  name[path.size()] = 0;
+  std::FILE* file = std::fopen(name, "rb");
+  if (file == nullptr) {
+    std::snprintf(error.Message, sizeof error.Message, "%.*s cannot be opened: %s", shown,
+                  path.data(), std::strerror(errno));
+    return false;
+  }
+  // One byte more than the limit tells a file that is too long.
+  const size_t got = std::fread(FileBytes, 1, sizeof FileBytes, file);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) {
+    std::snprintf(error.Message, sizeof error.Message, "%.*s cannot be read", shown, path.data());
+    return false;
+  }
+  if (got > MaxFileSize) {
+    std::snprintf(error.Message, sizeof error.Message,
+                  "%.*s is longer than 4 MB, far too long for a saved diagram", shown, path.data());
+    return false;
+  }
+  return ReadSavedDiagram(FileBytes, got, board, error);
+}

@@ -1,0 +1,134 @@
+// Fuzz target for the saved-diagram reader: the PCX decoder, the matching of cells against the
+// catalogue and the solving of the marks, with the delivered data files in a scratch folder.
+//
+// Input: when it starts with the PCX mark (byte 10) it is the file itself. Otherwise it
+// changes the picture of a sample diagram: each 3 bytes name a byte of the picture (the first
+// two, modulo its length) and a value to exclusive-or into it (the third); the picture is then
+// encoded as the export would and read. A picture that is read must draw itself again: the
+// board read back is composed and compared with the decoded pixels, and a difference aborts.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "export/board.h"
+#include "export/diagram_export.h"
+#include "position/pcx_decoder.h"
+#include "position/saved_diagram.h"
+
+namespace {
+const char* const Names[2] = {"pieces.bit", "bigfont.fon"};
+std::string Folder;
+uint8_t Sample[DiagramPixelBytes]; // the sample diagram's picture
+uint8_t Pixels[DiagramPixelBytes];
+uint8_t Again[DiagramPixelBytes];
+std::vector<uint8_t> Encoded;
+
+void RemoveFolder() {
+  for (const char* name : Names)
+    std::remove((Folder + "/" + name).c_str());
+  rmdir(Folder.c_str());
+}
+
+[[noreturn]] void Die(const std::string& what) {
+  std::perror(("fuzz_saved_diagram: " + what).c_str());
+  std::abort();
+}
+
+void CopyData(const char* name) {
+  const std::string from = std::string(DIAG_SOURCE_DIR "/data/") + name;
+  FILE* in = std::fopen(from.c_str(), "rb");
+  FILE* out = std::fopen(name, "wb");
+  if (in == nullptr || out == nullptr) Die("copying " + from);
+  uint8_t buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+    if (std::fwrite(buffer, 1, n, out) != n) Die("writing " + std::string(name));
+  std::fclose(in);
+  if (std::fclose(out) != 0) Die("writing " + std::string(name));
+  // Dated an hour back, so that the reader keeps its catalogue from one input to the next.
+  const timespec times[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+  if (utimensat(AT_FDCWD, name, times, 0) != 0) Die("dating " + std::string(name));
+}
+
+void Setup() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern =
+      std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/fuzz_saved_diagram.XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) Die("mkdtemp");
+  Folder = pattern;
+  std::atexit(RemoveFolder);
+  if (chdir(Folder.c_str()) != 0) Die("chdir");
+  for (const char* name : Names)
+    CopyData(name);
+  // Pieces, characters and marked regions: a ring, a corner region and single squares.
+  Board board;
+  for (int row = 0; row < 8; ++row)
+    for (int column = 0; column < 8; ++column) {
+      const int k = row * 8 + column;
+      Square& s = board[row][column];
+      s.Color = uint8_t(k % 4);
+      s.Rotation = uint8_t((k / 4) % 4);
+      s.Symbol = s.Color == 3 ? uint8_t(k * 4 + 1) : uint8_t((k + k / 24) % 6);
+      s.Marked = uint8_t(
+          (row >= 2 && row <= 4 && column >= 2 && column <= 4 && !(row == 3 && column == 3)) ||
+          (row >= 6 && column >= 6) || k % 11 == 0);
+    }
+  if (!ComposeDiagram(board, Sample)) Die("composing the sample");
+}
+
+// The picture as a PCX file, as the export encodes it.
+void Encode(const uint8_t* pixels) {
+  static const uint8_t head[16] = {10, 5, 1, 1, 0, 0, 0, 0, 0x7F, 2, 0x7F, 2, 0x80, 2, 0x80, 2};
+  Encoded.assign(128, 0);
+  std::memcpy(Encoded.data(), head, sizeof head);
+  Encoded[65] = 1;
+  Encoded[66] = 80;
+  for (int y = 0; y < DiagramSize; ++y) {
+    const uint8_t* line = pixels + DiagramRowBytes * y;
+    for (int i = 0; i < DiagramRowBytes;) {
+      int run = 1;
+      while (i + run < DiagramRowBytes && line[i + run] == line[i] && run < 63)
+        ++run;
+      if (run > 1 || line[i] >= 0xC0) Encoded.push_back(uint8_t(0xC0 | run));
+      Encoded.push_back(line[i]);
+      i += run;
+    }
+  }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (Folder.empty()) Setup();
+  const uint8_t* file = data;
+  size_t length = size;
+  if (size == 0 || data[0] != 10) {
+    std::memcpy(Pixels, Sample, sizeof Pixels);
+    for (size_t i = 0; i + 3 <= size; i += 3)
+      Pixels[(data[i] | data[i + 1] << 8) % DiagramPixelBytes] ^= data[i + 2];
+    Encode(Pixels);
+    file = Encoded.data();
+    length = Encoded.size();
+  }
+  Board board;
+  PositionError error;
+  if (!ReadSavedDiagram(file, length, board, error)) {
+    if (error.Message[0] == 0) Die("a refusal without a message");
+    return 0;
+  }
+  PositionError again;
+  if (!DecodeDiagramPcx(file, length, Pixels, again)) Die("read, but the decoder refuses it");
+  if (!ComposeDiagram(board, Again)) Die("composing the board read");
+  if (std::memcmp(Again, Pixels, sizeof Pixels) != 0) {
+    std::fprintf(stderr, "fuzz_saved_diagram: the board read draws another picture\n");
+    std::abort();
+  }
+  return 0;
+}

@@ -1,0 +1,252 @@
+// What the saved-diagram reader accepts and refuses: the same pixels in another encoding are
+// the same picture; anything else that was not made by the export with these data files is
+// refused with a message naming the header field, the scan line or the first cell at fault.
+#include "reader_support.h"
+
+#include "position/pcx_decoder.h"
+#include "position/saved_diagram.h"
+
+#include <ctime>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+// A PCX file of 640 x 640 pixels written by the test itself, with the freedoms of the format:
+// padded lines, short runs, and (to be refused) runs that reach across the end of a line.
+struct Encoding {
+  int LineBytes = 80;       // 80, or more with pad bytes 0 at the end of each line
+  int LongestRun = 63;      // runs are cut at this length
+  bool AcrossLines = false; // runs continue into the next line
+};
+
+Bytes Encode(const Bytes& pixels, const Encoding& e) {
+  Bytes file(128, 0);
+  const uint8_t head[] = {10, 5, 1, 1, 0, 0, 0, 0, 0x7F, 2, 0x7F, 2, 0x80, 2, 0x80, 2};
+  std::copy(head, head + sizeof head, file.begin());
+  file[65] = 1;
+  file[66] = uint8_t(e.LineBytes);
+  file[67] = uint8_t(e.LineBytes >> 8);
+  Bytes data;
+  for (int y = 0; y < 640; ++y)
+    for (int x = 0; x < e.LineBytes; ++x)
+      data.push_back(x < 80 ? pixels[size_t(80 * y + x)] : 0);
+  for (size_t i = 0; i < data.size();) {
+    const size_t lineEnd =
+        e.AcrossLines ? data.size() : (i / size_t(e.LineBytes) + 1) * size_t(e.LineBytes);
+    size_t run = 1;
+    while (i + run < lineEnd && data[i + run] == data[i] && run < size_t(e.LongestRun))
+      ++run;
+    if (run > 1 || data[i] >= 0xC0) file.push_back(uint8_t(0xC0 | run));
+    file.push_back(data[i]);
+    i += run;
+  }
+  return file;
+}
+
+class Refusals : public ReaderTest {
+protected:
+  void SetUp() override {
+    ReaderTest::SetUp();
+    UseDeliveredData();
+    Drawn = EmptyBoard();
+    Drawn[3][4] = Square{0, 0, 0, 1}; // a marked white king on e4
+    Drawn[3][3] = Square{2, 1, 4, 1};
+    Drawn[7][0] = Square{3, 0, 'Z', 0};
+    Pixels = ComposedPixels(Drawn);
+    File = ExportedFile(Drawn);
+  }
+  // Reads the bytes; expects success with the drawn board or failure with a message that
+  // holds the expected text.
+  void Expect(const Bytes& file, const std::string& message, const std::string& what) {
+    Board got = EmptyBoard();
+    Board before = got;
+    PositionError error;
+    const bool read = ReadSavedDiagram(file.data(), file.size(), got, error);
+    if (message.empty()) {
+      EXPECT_TRUE(read) << what << ": " << error.Message;
+      EXPECT_EQ(FirstBoardDifference(got, Drawn), "") << what;
+      return;
+    }
+    EXPECT_FALSE(read) << what;
+    EXPECT_NE(std::string(error.Message).find(message), std::string::npos)
+        << what << ": the message is \"" << error.Message << "\"";
+    EXPECT_EQ(FirstBoardDifference(got, before), "") << what << ": the board was changed";
+  }
+  Board Drawn;
+  Bytes Pixels, File;
+};
+
+TEST_F(Refusals, OtherEncodingsOfTheSamePixelsAreRead) {
+  Expect(File, "", "the export's own file");
+  Expect(PillowPcx(Pixels), "", "Pillow's file of the same pixels");
+  Encoding padded;
+  padded.LineBytes = 82;
+  Expect(Encode(Pixels, padded), "", "lines padded to 82 bytes");
+  Encoding shortRuns;
+  shortRuns.LongestRun = 3;
+  Expect(Encode(Pixels, shortRuns), "", "runs of at most 3 bytes");
+  Bytes anyVersion = File;
+  anyVersion[1] = 2;
+  anyVersion[12] = anyVersion[14] = 100; // Pillow writes 100 dpi
+  for (int i = 16; i < 64; ++i)
+    anyVersion[size_t(i)] = 0x55; // another palette
+  Expect(anyVersion, "", "version 2, other resolution and palette");
+}
+
+TEST_F(Refusals, OnePixelChangedNamesItsCell) {
+  struct Case {
+    int X, Y; // in the picture
+    const char* Square;
+  };
+  const Case cases[] = {
+      {360, 360, "square e4"}, // inside the marked king's cell
+      {320, 330, "square e4"}, // on its left outline
+      {0, 0, "square a8"},     // the corner of the letter square
+      {40, 40, "square a8"},   // in the letter's glyph
+      {639, 639, "square h1"}, // the last pixel of the picture
+      {101, 2, "square b8"},   // near the top of an empty square
+      {242, 399, "square d4"}, // the bottom outline of the marked knight
+  };
+  for (const Case& c : cases) {
+    Bytes changed = Pixels;
+    changed[size_t(80 * c.Y + c.X / 8)] ^= uint8_t(0x80 >> (c.X % 8));
+    Expect(PillowPcx(changed), c.Square,
+           "pixel " + std::to_string(c.X) + ", " + std::to_string(c.Y));
+  }
+}
+
+TEST_F(Refusals, OtherPicturesAndDamagedFilesAreRefused) {
+  Bytes trailing = File;
+  trailing.push_back(0);
+  Encoding across;
+  across.AcrossLines = true;
+  Bytes shortLines = File;
+  shortLines[66] = 79;
+  Bytes notPcx = File;
+  notPcx[0] = 'P';
+  Bytes unencoded = File;
+  unencoded[2] = 0;
+  Bytes oddVersion = File;
+  oddVersion[1] = 1;
+  Bytes twoPlanes = File;
+  twoPlanes[65] = 2;
+  const struct {
+    Bytes File;
+    const char* Message;
+    const char* What;
+  } cases[] = {
+      {PillowPcx(Pixels, "im.convert('L')"), "8 bits per pixel in 1 plane", "8-bit depth"},
+      {PillowPcx(Pixels, "im.convert('RGB')"), "8 bits per pixel in 3 planes", "colour"},
+      {PillowPcx(Pixels, "im.crop((0, 0, 641, 640))"), "641 x 640 pixels", "wider"},
+      {PillowPcx(Pixels, "im.resize((320, 320))"), "320 x 320 pixels", "smaller"},
+      {Bytes(File.begin(), File.begin() + 100), "too short for a PCX picture", "a part header"},
+      {Bytes(File.begin(), File.begin() + 128), "ends in scan line 1 of 640", "header only"},
+      {Bytes(File.begin(), File.begin() + long(File.size() / 2)), "the file is cut short",
+       "half the file"},
+      {Bytes(File.begin(), File.end() - 1), "inside a run in scan line 640", "one byte short"},
+      {trailing, "1 bytes follow the last scan line", "a byte too many"},
+      {Encode(Pixels, across), "reaches across the end of scan line 1", "runs across lines"},
+      {shortLines, "79 bytes per scan line", "lines too short"},
+      {notPcx, "not a PCX picture", "another kind of file"},
+      {unencoded, "not run-length encoded", "encoding 0"},
+      {oddVersion, "version byte 1", "unknown version"},
+      {twoPlanes, "1 bit per pixel in 2 planes", "two planes"},
+      {Bytes(), "too short", "an empty file"},
+  };
+  for (const auto& c : cases)
+    Expect(c.File, c.Message, c.What);
+}
+
+TEST_F(Refusals, AnotherImageSetIsRefusedAtTheFirstCell) {
+  Bytes pieces = ReadBytes("pieces.bit");
+  for (size_t i = 800 * 3; i < 800 * 4; ++i) // the white king on a light square
+    pieces[i] = uint8_t(~pieces[i]);
+  WriteBytes("pieces.bit", pieces);
+  Expect(File, "square e4", "a diagram made with another pieces.bit");
+  Bytes glyphs = ReadBytes("bigfont.fon");
+  glyphs[64 * 'Z' + 30] ^= 0x10;
+  WriteBytes("bigfont.fon", glyphs);
+  Expect(File, "square a8", "and another bigfont.fon");
+}
+
+// The reader keeps what it composed from the data files while they stay the same; a changed
+// file is noticed also when it keeps its length, and also when its time is an old one.
+TEST_F(Refusals, AChangedDataFileIsNoticed) {
+  auto dateBack = [](const char* name, int seconds) {
+    const timespec times[2] = {{time(nullptr) - seconds, 0}, {time(nullptr) - seconds, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, name, times, 0), 0);
+  };
+  dateBack("pieces.bit", 3600);
+  dateBack("bigfont.fon", 3600);
+  Expect(File, "", "settled data files");
+  Expect(File, "", "read again from what was kept");
+  Bytes pieces = ReadBytes("pieces.bit");
+  for (size_t i = 800 * 3; i < 800 * 4; ++i) // the white king on a light square
+    pieces[i] = uint8_t(~pieces[i]);
+  WriteBytes("pieces.bit", pieces);
+  dateBack("pieces.bit", 7200);
+  Expect(File, "square e4", "another pieces.bit of the same length, dated back");
+}
+
+TEST_F(Refusals, MissingDataFilesAreNamed) {
+  ASSERT_EQ(std::remove("bigfont.fon"), 0);
+  Expect(File, "bigfont.fon is missing", "no glyphs");
+  WriteBytes("bigfont.fon", Bytes(100, 0));
+  Expect(File, "bigfont.fon is too short", "short glyphs");
+  ASSERT_EQ(std::remove("pieces.bit"), 0);
+  Expect(File, "pieces.bit is missing", "no images");
+  WriteBytes("pieces.bit", Bytes(119999, 0));
+  Expect(File, "pieces.bit is too short", "short images");
+}
+
+TEST_F(Refusals, OutlinesThatBoundNoRegionAreRefused) {
+  // The region d4-e4 with the right side of e4 taken away: each cell on its own is the piece
+  // with lines on some sides, but no marking draws them together (e4 open to the right would
+  // need f4 marked, and f4 shows no line).
+  Board wider = Drawn;
+  wider[3][5].Marked = 1;
+  const Bytes opened = ComposedPixels(wider);
+  Bytes open = Pixels;
+  for (int y = 320; y < 400; ++y) // e4 as it is drawn with f4 marked
+    std::copy_n(opened.begin() + 80 * y + 40, 10, open.begin() + 80 * y + 40);
+  Expect(PillowPcx(open), "the outlines do not bound marked regions: at square ",
+         "a frame open on one side");
+}
+
+// Pictures of random bytes, rich in bytes of 0xC0 and above (which need a run code even alone)
+// and in runs of every length, encoded in several ways: the decoder gives the pixels back.
+TEST_F(Refusals, RandomPixelsDecodeExactly) {
+  std::mt19937 random(5);
+  for (int i = 0; i < 40; ++i) {
+    Bytes pixels(640 * 80);
+    for (size_t k = 0; k < pixels.size();) {
+      const uint8_t value = random() % 3 == 0 ? uint8_t(0xC0 + random() % 64) : uint8_t(random());
+      for (size_t n = random() % 4 == 0 ? random() % 100 : 1; n > 0 && k < pixels.size(); --n)
+        pixels[k++] = value;
+    }
+    Encoding e;
+    e.LongestRun = 1 + i % 63;
+    e.LineBytes = i % 4 == 3 ? 84 : 80;
+    const Bytes file = Encode(pixels, e);
+    Bytes got(640 * 80);
+    PositionError error;
+    ASSERT_TRUE(DecodeDiagramPcx(file.data(), file.size(), got.data(), error)) << error.Message;
+    ASSERT_EQ(got, pixels) << "picture " << i;
+  }
+}
+
+TEST(LooksLikePcx, TellsPicturesFromText) {
+  Bytes header(128, 0);
+  header[0] = 10, header[1] = 5, header[2] = 1;
+  EXPECT_TRUE(LooksLikePcx(header.data(), header.size()));
+  EXPECT_TRUE(LooksLikePcx(header.data(), 3)); // cut short, but a picture: refused as such
+  EXPECT_FALSE(LooksLikePcx(header.data(), 2));
+  header[1] = 1;
+  EXPECT_FALSE(LooksLikePcx(header.data(), header.size()));
+  const std::string fen = "4k3/8/8/8/8/8/8/4K3";
+  EXPECT_FALSE(LooksLikePcx(reinterpret_cast<const uint8_t*>(fen.data()), fen.size()));
+}
+
+} // namespace
