@@ -68,6 +68,15 @@ struct PositionError {
 bool ReadPosition(std::string_view text, PositionNotation notation, Board& board,
                   PositionError& error);
 
+// The text with every control character but the tab, every C1 control and every malformed
+// byte as U+FFFD, one character for each that the readers count: a text from the user, quoted
+// in a message, then cannot steer the terminal that shows it.
+std::string PrintableText(std::string_view text);
+// The line that error names and under it a "^" below the character of its column, each
+// indented by two blanks and ended by a line feed, made printable by PrintableText; empty for
+// an error without a column or on a blank line.
+std::string ErrorPlace(std::string_view text, const PositionError& error);
+
 // Whether text begins with a whole first rank of a Fairy FEN board (eight squares) and its "/":
 // how a command line tells a board that begins with a neutral piece ("-Q6/8/...") from an
 // option.
