@@ -4,6 +4,8 @@
 // that ends the program (a help or version request, or a mistake) decides.
 #include "editor/arguments.h"
 
+#include "position/position_text.h"
+
 #include <string_view>
 #include <vector>
 
@@ -116,7 +118,7 @@ bool ParseArguments(int argc, const char* const argv[], EditorArguments& args, i
     const std::string_view name = word.substr(0, equals);
     if (equals != std::string_view::npos && (name == "--help" || name == "--version"))
       return Complain(s, std::string(name) + " takes no value");
-    return Complain(s, "unknown option '" + std::string(word) + "'");
+    return Complain(s, "unknown option '" + PrintableText(word) + "'");
   }
   if (args.OpenText && !operands.empty()) {
     // The usual slip: a piece list of several words without quotes.
@@ -129,11 +131,14 @@ bool ParseArguments(int argc, const char* const argv[], EditorArguments& args, i
     if (words)
       return Complain(s, "--position takes one text; a position of several words needs "
                          "quotes: --position '" +
-                             quoted + "'");
+                             PrintableText(quoted) + "'");
     return Complain(s, "either a FILE or --position, not both");
   }
   if (operands.size() > 1)
-    return Complain(s, "one FILE at most, but '" + operands[1] + "' follows '" + operands[0] + "'");
+    return Complain(s, "one FILE at most, but '" + PrintableText(operands[1]) + "' follows '" +
+                           PrintableText(operands[0]) + "'");
+  if (operands.size() == 1 && operands[0].empty())
+    return Complain(s, "the FILE name is empty; give a file, or --position TEXT");
   if (operands.size() == 1) {
     args.OpenFile = true;
     args.File = operands[0];
