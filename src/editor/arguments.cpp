@@ -118,6 +118,9 @@ bool ParseArguments(int argc, const char* const argv[], EditorArguments& args, i
     const std::string_view name = word.substr(0, equals);
     if (equals != std::string_view::npos && (name == "--help" || name == "--version"))
       return Complain(s, std::string(name) + " takes no value");
+    if (BeginsWithFenRank(word)) // a board that begins with a neutral piece
+      return Complain(s, "a position given as text needs --position: diagedit --position '" +
+                             PrintableText(word) + "'");
     return Complain(s, "unknown option '" + PrintableText(word) + "'");
   }
   if (args.OpenText && !operands.empty()) {
