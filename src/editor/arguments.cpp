@@ -38,8 +38,8 @@ constexpr const char* Usage =
     "\n"
     "The editor reads its data files small.bit, pieces.bit and bigfont.fon from the current\n"
     "folder, or else the installed copies, and saves diagrams in the current folder. Exit\n"
-    "status: 0 when the editor is quit, 2 when the command line is wrong or the position\n"
-    "cannot be opened.\n";
+    "status: 0 when the editor is quit, 1 when no window can be opened (no display), 2 when\n"
+    "the command line is wrong or the position cannot be opened.\n";
 
 struct ParseState {
   EditorArguments* Args;
