@@ -375,6 +375,9 @@ def Batch():
         "wSa1\tknight",                  # 9 -> knight.PCX
         "   ",                           # 10 blank
         "sBh7\r",                        # 11 CRLF line -> 0008.PCX
+        "wKe1\t../escape.pcx",           # 12 a name leaving the output folder
+        "wKe1\t" + os.path.join(work, "absolute.pcx"),  # 13 an absolute name
+        "wKe1\tsub\\..\\..\\back.pcx",    # 14 leaving it with the other separator
     ]
     with open(os.path.join(work, "list.txt"), "w") as f:
         f.write("\n".join(lines) + "\n")
@@ -382,13 +385,19 @@ def Batch():
     for where, what in ((4, "list.txt:4:"), (6, "list.txt:6: out/missing/rook.pcx: no such "
                                                 "folder"),
                         (7, "list.txt:7: out/queen.png: already written for line 5"),
-                        (8, "list.txt:8: bishop.gif")):
+                        (8, "list.txt:8: bishop.gif"),
+                        (12, "list.txt:12: ../escape.pcx: a name in a batch must stay inside"),
+                        (13, "list.txt:13: " + os.path.join(work, "absolute.pcx") + ": a name"),
+                        (14, "list.txt:14: sub\\..\\..\\back.pcx: a name")):
         if ("diagram: " + what) not in err:
             Fail("batch: no message %r for line %d in %r" % (what, where, err))
-    if "4 of 8 positions failed" not in err:
+    if "7 of 11 positions failed" not in err:
         Fail("batch: no summary of the failed lines in %r" % err)
-    if len(err.strip().split("\n")) != 5:
-        Fail("batch: more messages than the four bad lines and the summary: %r" % err)
+    if len(err.strip().split("\n")) != 8:
+        Fail("batch: more messages than the seven bad lines and the summary: %r" % err)
+    if any(os.path.exists(os.path.join(work, n)) for n in ("absolute.pcx", "back.pcx",
+                                                            "escape.pcx")):
+        Fail("batch: a name outside the output folder was written: %s" % Listing(work))
     out = os.path.join(work, "out")
     if Listing(out) != ["0001.PCX", "0008.PCX", "knight.PCX", "queen.png"]:
         Fail("batch: files %s" % Listing(out))
