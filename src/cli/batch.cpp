@@ -152,6 +152,20 @@ bool CheckOutDir(const std::string& dir, std::string& why) {
   return true;
 }
 
+// True when name is a relative path without a ".." step; the file layer takes "\\" as a folder
+// separator too.
+static bool StaysInside(const std::string& name) {
+  if (name.front() == '/' || name.front() == '\\') return false;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find_first_of("/\\", start);
+    if (end == std::string::npos) end = name.size();
+    if (name.compare(start, end - start, "..") == 0) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
 // Names the output of every line; a name that gives no picture format, or a file that an
 // earlier line writes already, fails its job here.
 std::vector<BatchJob> PlanJobs(const std::vector<BatchLine>& lines, const BatchSettings& settings,
@@ -175,7 +189,15 @@ std::vector<BatchJob> PlanJobs(const std::vector<BatchLine>& lines, const BatchS
       job.Message = where + name + ": cannot tell the format from the name: end it in .pcx or .png";
       continue;
     }
-    if (!settings.OutDir.empty() && name.front() != '/') {
+    // A batch file may come from anywhere: the names it gives stay inside the output folder.
+    if (!StaysInside(name)) {
+      job.Status = jobFailed;
+      job.Message =
+          where + PrintableText(name) +
+          ": a name in a batch must stay inside the output folder (no leading / and no ..)";
+      continue;
+    }
+    if (!settings.OutDir.empty()) {
       job.Target.Path = settings.OutDir;
       if (job.Target.Path.back() != '/') job.Target.Path += '/';
     }

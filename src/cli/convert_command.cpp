@@ -41,17 +41,9 @@ CLI::App* SetupConvert(CLI::App& app) {
 }
 
 int RunConvert() {
-  std::string text, why;
-  if (!PositionText(Options.Words, text, why)) {
-    Report(why);
-    return ExitFailed;
-  }
   Board board;
-  PositionError error;
-  if (!ReadPosition(text, NotationOf(Options.Format), board, error)) {
-    ReportPositionError("position", text, error, true);
+  if (!ReadWordsPosition(Options.Words, Options.Format, "diagram convert", board))
     return ExitFailed;
-  }
   bool complete = true;
   const std::string fen = WriteFairyFen(board);
   const std::string list = WritePieceList(board, complete);
@@ -62,11 +54,13 @@ int RunConvert() {
   } else {
     std::printf("fen: %s\nlist: %s\n", fen.c_str(), list.c_str());
   }
-  std::fflush(stdout); // the result before the warning, also where both go to one file
+  // The result before the warning, also where both go to one file. A failed flush leaves
+  // nothing to flush later, so it is checked here.
+  const bool written = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
   if (!complete && Options.To != "fen")
     Report("warning: the piece list leaves out the characters and marked squares, which a "
            "piece list cannot carry");
-  if (std::fflush(stdout) != 0) {
+  if (!written) {
     Report("standard output could not take the result");
     return ExitFailed;
   }

@@ -1,11 +1,14 @@
 // Entry of the command-line tool: builds the parser from the table of commands, parses the
-// command line (the one place where the parser's exceptions are caught) and runs the chosen
+// command line (after protecting the words of a position that it would take for options or
+// lists; the one place where the parser's exceptions are caught) and runs the chosen
 // command. Help and version go to standard output with exit code 0; a wrong command line is
 // reported on standard error with exit code 2.
 #include "cli/commands.h"
 #include "cli/messages.h"
+#include "cli/position_input.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -30,8 +33,11 @@ int main(int argc, char** argv) {
   for (int i = 0; i < CommandCount; ++i)
     chosen[i] = Commands[i].Setup(app);
 
+  std::vector<std::string> args(argv + 1, argv + argc);
+  ProtectPositionWords(args);
+  std::reverse(args.begin(), args.end()); // the parser takes them last first
   try {
-    app.parse(argc, argv);
+    app.parse(args);
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) return app.exit(e); // --help, --version
     std::string where = "diagram";

@@ -1,5 +1,6 @@
 // Messages on standard error; a progress bar on the terminal is taken away before a message
-// and drawn again after it.
+// and drawn again after it. What a message quotes of the input (positions, names) may hold
+// control characters, which the terminal would obey: they are shown as U+FFFD.
 #include "cli/messages.h"
 
 #include "cli/progress.h"
@@ -10,25 +11,13 @@
 
 void Report(std::string_view what) {
   ProgressHide();
-  std::fprintf(stderr, "diagram: %.*s\n", int(what.size()), what.data());
+  std::fprintf(stderr, "diagram: %s\n", PrintableText(what).c_str());
   ProgressShow();
 }
 
 void ReportUsage(std::string_view what, std::string_view command) {
-  std::fprintf(stderr, "diagram: %.*s\nRun '%.*s --help' for more information.\n", int(what.size()),
-               what.data(), int(command.size()), command.data());
-}
-
-// Line n (counted from 1) of text, without its line end.
-static std::string_view LineOf(std::string_view text, int n) {
-  for (int line = 1; line < n; ++line) {
-    const size_t end = text.find('\n');
-    if (end == std::string_view::npos) return {};
-    text.remove_prefix(end + 1);
-  }
-  text = text.substr(0, text.find('\n'));
-  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-  return text;
+  std::fprintf(stderr, "diagram: %s\nRun '%.*s --help' for more information.\n",
+               PrintableText(what).c_str(), int(command.size()), command.data());
 }
 
 std::string PositionErrorText(std::string_view where, const PositionError& error) {
@@ -47,24 +36,9 @@ std::string PositionErrorText(std::string_view where, const PositionError& error
 void ReportPositionError(std::string_view where, std::string_view text, const PositionError& error,
                          bool showText) {
   const std::string what = PositionErrorText(where, error);
-  if (!showText || error.Column <= 0) {
-    Report(what);
-    return;
-  }
-  // The caret stands under the column's character: columns count characters, so the bytes
-  // that continue a UTF-8 sequence take no place; a tab is copied to keep the alignment.
-  const std::string_view line = LineOf(text, error.Line > 0 ? error.Line : 1);
-  std::string caret;
-  int column = 1;
-  for (size_t i = 0; i < line.size() && column < error.Column; ++i) {
-    const uint8_t c = uint8_t(line[i]);
-    if ((c & 0xC0) == 0x80) continue;
-    caret += c == '\t' ? '\t' : ' ';
-    ++column;
-  }
+  const std::string place = showText ? ErrorPlace(text, error) : "";
   ProgressHide();
-  std::fprintf(stderr, "diagram: %s\n  %.*s\n  %s^\n", what.c_str(), int(line.size()), line.data(),
-               caret.c_str());
+  std::fprintf(stderr, "diagram: %s\n%s", PrintableText(what).c_str(), place.c_str());
   ProgressShow();
 }
 

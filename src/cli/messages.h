@@ -16,7 +16,7 @@ void ReportUsage(std::string_view what, std::string_view command);
 // A position that could not be read, as "WHERE:LINE:COLUMN: MESSAGE".
 std::string PositionErrorText(std::string_view where, const PositionError& error);
 // The same as a message on standard error, "diagram: WHERE:LINE:COLUMN: MESSAGE". With showText
-// the offending line of text follows, with a caret under the column.
+// the offending line of text follows, with a caret under the column (not for a blank line).
 void ReportPositionError(std::string_view where, std::string_view text, const PositionError& error,
                          bool showText);
 

@@ -1,9 +1,12 @@
 // Reading position texts from the command line, standard input and batch files.
 #include "cli/position_input.h"
 
+#include "cli/messages.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 const std::vector<std::string> NotationNames = {"auto", "fen", "list"};
 
@@ -14,6 +17,12 @@ PositionNotation NotationOf(const std::string& name) {
 }
 
 namespace {
+
+struct ProtectedWord {
+  std::string Changed; // as the parser saw it
+  std::string Typed;
+};
+std::vector<ProtectedWord> Protected;
 
 bool ReadStream(std::FILE* stream, std::string& text) {
   char chunk[65536];
@@ -44,6 +53,15 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& why)
   return ok;
 }
 
+void ProtectPositionWords(std::vector<std::string>& args) {
+  for (std::string& arg : args) {
+    const std::string typed = arg;
+    if (arg.size() > 1 && arg[0] == '-' && BeginsWithFenRank(arg)) arg[0] = '~';
+    if (arg.starts_with("[FEN ") && arg.back() == ']') arg += ' ';
+    if (arg != typed) Protected.push_back({arg, typed});
+  }
+}
+
 bool PositionText(const std::vector<std::string>& words, std::string& text, std::string& why) {
   if (words.size() == 1 && words[0] == "-") {
     if (!ReadWholeFile("-", text, why)) return false;
@@ -55,7 +73,31 @@ bool PositionText(const std::vector<std::string>& words, std::string& text, std:
   text.clear();
   for (const std::string& word : words) {
     if (!text.empty()) text += ' ';
-    text += word;
+    const std::string* typed = &word;
+    for (const ProtectedWord& changed : Protected)
+      if (word == changed.Changed) typed = &changed.Typed;
+    text += *typed;
   }
   return true;
+}
+
+bool ReadWordsPosition(const std::vector<std::string>& words, const std::string& format,
+                       const char* command, Board& board) {
+  std::string text, why;
+  if (!PositionText(words, text, why)) {
+    Report(why);
+    return false;
+  }
+  PositionError error;
+  if (ReadPosition(text, NotationOf(format), board, error)) return true;
+  struct stat st;
+  if (words.size() == 1 && stat(text.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    Report("position: " + text +
+           " is a file, not a position: give the position itself, or read "
+           "the file as standard input with '-': " +
+           command + " - < " + text);
+  } else {
+    ReportPositionError("position", text, error, true);
+  }
+  return false;
 }

@@ -10,9 +10,23 @@
 extern const std::vector<std::string> NotationNames;
 PositionNotation NotationOf(const std::string& name);
 
+// Words of the command line that the parser would not pass on as they are: a board that begins
+// with a neutral piece ("-Q6/8/..." or "-*1b7/...") begins with "-", which the parser takes for
+// an option, and it reads a word in brackets, such as the FEN tag [FEN "..."], as a list of
+// values split at commas. Before parsing, such a word is changed so that the parser leaves it alone
+// (the other neutral sign "~", a blank after the "]"); PositionText gives it back as it was.
+void ProtectPositionWords(std::vector<std::string>& args);
+
 // The position text of the words; "-" alone reads all of standard input. False, with why,
 // when standard input could not be read.
 bool PositionText(const std::vector<std::string>& words, std::string& text, std::string& why);
+
+// The position of the command line's words (or of standard input for "-") in the notation
+// named by format, onto board. False, with the message reported, when it cannot be read; for
+// the name of a file instead of a position, the message shows how command (such as "diagram
+// convert") reads the file through standard input.
+bool ReadWordsPosition(const std::vector<std::string>& words, const std::string& format,
+                       const char* command, Board& board);
 
 // All bytes of a file, or of standard input for "-". False, with why, on failure.
 bool ReadWholeFile(const std::string& path, std::string& text, std::string& why);

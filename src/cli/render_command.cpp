@@ -61,21 +61,14 @@ int RenderOne() {
   if (target.Type == outputPcx && Options.ScaleOption->count() > 0 && Options.Scale != 1)
     return Usage("--scale applies to PNG pictures only; a PCX diagram is always 640 x 640");
 
-  std::string text, why;
-  if (!PositionText(Options.Words, text, why)) {
-    Report(why);
-    return ExitFailed;
-  }
   Board board;
-  PositionError error;
-  if (!ReadPosition(text, NotationOf(Options.Format), board, error)) {
-    ReportPositionError("position", text, error, true);
+  if (!ReadWordsPosition(Options.Words, Options.Format, "diagram render -o NAME.pcx", board))
     return ExitFailed;
-  }
   LoadRenderData();
+  std::string why;
   const RenderFault fault = RenderBoard(board, target, why);
   if (fault == renderOk) return ExitOk;
-  Report(fault == renderOutputFault ? target.Path + ": " + why : why);
+  Report(fault == renderOutputFault && target.Path != "-" ? target.Path + ": " + why : why);
   return ExitFailed;
 }
 

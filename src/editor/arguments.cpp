@@ -4,6 +4,8 @@
 // that ends the program (a help or version request, or a mistake) decides.
 #include "editor/arguments.h"
 
+#include "position/position_text.h"
+
 #include <string_view>
 #include <vector>
 
@@ -36,8 +38,8 @@ constexpr const char* Usage =
     "\n"
     "The editor reads its data files small.bit, pieces.bit and bigfont.fon from the current\n"
     "folder, or else the installed copies, and saves diagrams in the current folder. Exit\n"
-    "status: 0 when the editor is quit, 2 when the command line is wrong or the position\n"
-    "cannot be opened.\n";
+    "status: 0 when the editor is quit, 1 when no window can be opened (no display), 2 when\n"
+    "the command line is wrong or the position cannot be opened.\n";
 
 struct ParseState {
   EditorArguments* Args;
@@ -116,7 +118,10 @@ bool ParseArguments(int argc, const char* const argv[], EditorArguments& args, i
     const std::string_view name = word.substr(0, equals);
     if (equals != std::string_view::npos && (name == "--help" || name == "--version"))
       return Complain(s, std::string(name) + " takes no value");
-    return Complain(s, "unknown option '" + std::string(word) + "'");
+    if (BeginsWithFenRank(word)) // a board that begins with a neutral piece
+      return Complain(s, "a position given as text needs --position: diagedit --position '" +
+                             PrintableText(word) + "'");
+    return Complain(s, "unknown option '" + PrintableText(word) + "'");
   }
   if (args.OpenText && !operands.empty()) {
     // The usual slip: a piece list of several words without quotes.
@@ -129,11 +134,14 @@ bool ParseArguments(int argc, const char* const argv[], EditorArguments& args, i
     if (words)
       return Complain(s, "--position takes one text; a position of several words needs "
                          "quotes: --position '" +
-                             quoted + "'");
+                             PrintableText(quoted) + "'");
     return Complain(s, "either a FILE or --position, not both");
   }
   if (operands.size() > 1)
-    return Complain(s, "one FILE at most, but '" + operands[1] + "' follows '" + operands[0] + "'");
+    return Complain(s, "one FILE at most, but '" + PrintableText(operands[1]) + "' follows '" +
+                           PrintableText(operands[0]) + "'");
+  if (operands.size() == 1 && operands[0].empty())
+    return Complain(s, "the FILE name is empty; give a file, or --position TEXT");
   if (operands.size() == 1) {
     args.OpenFile = true;
     args.File = operands[0];

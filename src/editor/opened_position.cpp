@@ -117,38 +117,6 @@ size_t FirstUtf8Fault(std::string_view text) {
   return std::string_view::npos;
 }
 
-// Text that a person wrote and that can be shown as it is.
-bool IsPlainText(std::string_view text) {
-  return !HasControlCharacters(text) && FirstUtf8Fault(text) == std::string_view::npos;
-}
-
-// Line n (from 1) of text without its line end.
-std::string_view LineOf(std::string_view text, int n) {
-  for (int line = 1; line < n; ++line) {
-    const size_t end = text.find('\n');
-    if (end == std::string_view::npos) return {};
-    text.remove_prefix(end + 1);
-  }
-  text = text.substr(0, text.find('\n'));
-  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-  return text;
-}
-
-// The line of the error and under it a "^" below the character of the column. Columns count
-// characters, so bytes that continue a UTF-8 sequence take no place; a tab stays a tab to keep
-// the alignment.
-std::string ShowPlace(std::string_view line, const PositionError& error) {
-  std::string mark;
-  int column = 1;
-  for (size_t i = 0; i < line.size() && column < error.Column; ++i) {
-    const uint8_t c = uint8_t(line[i]);
-    if ((c & 0xC0) == 0x80) continue;
-    mark += c == '\t' ? '\t' : ' ';
-    ++column;
-  }
-  return "  " + std::string(line) + "\n  " + mark + "^\n";
-}
-
 bool OneLine(std::string_view text) {
   const size_t end = text.find('\n');
   return end == std::string_view::npos || end + 1 == text.size();
@@ -168,19 +136,18 @@ bool ReadText(std::string_view text, const std::string& source, bool file, Board
     err += "column " + std::to_string(error.Column) + ": ";
   }
   err += std::string(error.Message) + "\n";
-  const std::string_view line = LineOf(text, error.Line > 0 ? error.Line : 1);
-  if (error.Column > 0 && !line.empty() && IsPlainText(line)) err += ShowPlace(line, error);
+  err += ErrorPlace(text, error);
   return false;
 }
 
 bool ReadFile(const std::string& path, Board& board, std::string& err) {
-  const std::string source = path == "-" ? "standard input" : path;
+  const std::string source = path == "-" ? "standard input" : PrintableText(path);
   std::string bytes, why;
   int code;
   if (!ReadWholeFile(path, bytes, why, code)) {
     err = "diagedit: " + source + ": " + why + "\n";
     if (code == ENOENT && LooksLikePositionText(path))
-      err += "diagedit: a position given as text needs --position: diagedit --position '" + path +
+      err += "diagedit: a position given as text needs --position: diagedit --position '" + source +
              "'\n";
     return false;
   }

@@ -136,6 +136,13 @@ bool ReadRankItem(TextCursor& c, Square& square, int& width, PositionError& erro
     return true;
   }
   DescribeChar(ch, what, sizeof what);
+  if (IsQuoteMark(ch)) return Fail(error, c, QuoteMessage, what);
+  if (Upper(ch) == 'L') { // the German bishop (Läufer): a board written in German letters
+    return Fail(error, c,
+                "found %s, expected a piece in English letters (K Q R B N P or k q r b n p): the "
+                "bishop is B, and D, S and T are markers here, not German pieces",
+                what);
+  }
   if (prefixed) {
     return Fail(error, c, "found %s, expected a piece letter (K Q R B N P or k q r b n p)", what);
   }
@@ -212,7 +219,7 @@ bool ReadExtensionSquares(TextCursor& c, Board& board, bool chars, uint64_t& cha
     TextCursor start = c;
     int row, column;
     if (!ReadSquareName(c, row, column)) {
-      DescribeChar(PeekChar(c), what, sizeof what);
+      DescribeNotSquare(c, what, sizeof what);
       return Fail(error, c, "found %s, expected a square (a1 to h8)", what);
     }
     if (!chars) {
@@ -220,7 +227,7 @@ bool ReadExtensionSquares(TextCursor& c, Board& board, bool chars, uint64_t& cha
       if (PeekChar(c) == '-') {
         Advance(c);
         if (!ReadSquareName(c, row2, column2)) {
-          DescribeChar(PeekChar(c), what, sizeof what);
+          DescribeNotSquare(c, what, sizeof what);
           return Fail(error, c, "found %s after '-', expected the far corner of the region", what);
         }
       }
@@ -340,4 +347,18 @@ bool ReadFairyFenText(TextCursor& c, Board& board, PositionError& error) {
     return Fail(error, start, "found %s after the board, expected %s or the extension {...}", what,
                 ChessFieldNames[field < 5 ? field : 5]);
   }
+}
+
+bool BeginsWithFenRank(std::string_view text) {
+  if (text.size() > 64) text = text.substr(0, 64); // a rank is far shorter
+  TextCursor c = StartCursor(text);
+  PositionError error;
+  int squares = 0;
+  while (squares < 8 && PeekChar(c) != '/' && !IsSpace(PeekChar(c)) && !AtEnd(c)) {
+    Square square;
+    int width;
+    if (!ReadRankItem(c, square, width, error)) return false;
+    squares += width;
+  }
+  return squares == 8 && PeekChar(c) == '/';
 }

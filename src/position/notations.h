@@ -14,6 +14,10 @@ constexpr char FenLetters[7] = "KQRBNP";
 // column 0..7 file a..h.
 bool ReadSquareName(TextCursor& cursor, int& row, int& column);
 void AppendSquareName(std::string& out, int row, int column);
+// Describes for a message what stands where a square was expected: a letter with a digit
+// after it together ("'e9'", "'E8'"), since the mistake is seen in the pair, otherwise the
+// character alone (as DescribeChar).
+void DescribeNotSquare(const TextCursor& cursor, char* out, int size);
 
 // A marker of the web diagrammers' Fairy FEN (a letter standing on a square, upper or lower
 // case) and the code page 437 character it becomes on our board; Character 0 refuses the

@@ -17,19 +17,33 @@ int IndexIn(const char* letters, uint32_t c) {
   return at != nullptr ? int(at - letters) : -1;
 }
 
+// What a piece letter that is not German, or not upper case, was probably meant to be.
+const char* LetterHint(uint32_t c) {
+  switch (c) {
+  case 'Q': return ": the German letter of the queen is D";
+  case 'R': return ": the German letter of the rook is T";
+  case 'N': return ": the German letter of the knight is S";
+  case 'P': return ": the German letter of the pawn is B";
+  default: return IndexIn("kdtlsb", c) >= 0 ? ": piece letters are upper case" : "";
+  }
+}
+
 bool ReadEntry(TextCursor& c, Board& board, TextCursor (&given)[8][8], PositionError& error) {
   char what[128];
   int color = IndexIn(ColorLetters, PeekChar(c));
   if (color < 0) {
     DescribeChar(PeekChar(c), what, sizeof what);
-    return Fail(error, c, "found %s, expected a colour (w, s or n)", what);
+    if (IsQuoteMark(PeekChar(c))) return Fail(error, c, QuoteMessage, what);
+    return Fail(error, c, "found %s, expected a colour (w, s or n)%s", what,
+                PeekChar(c) == 'b' ? ": black is s" : "");
   }
   Advance(c);
   int type = IndexIn(PieceLetters, PeekChar(c));
   if (type < 0) {
     DescribeChar(PeekChar(c), what, sizeof what);
-    return Fail(error, c, "found %s after the colour, expected a piece letter (K, D, T, L, S or B)",
-                what);
+    return Fail(error, c,
+                "found %s after the colour, expected a piece letter (K, D, T, L, S or B)%s", what,
+                LetterHint(PeekChar(c)));
   }
   Advance(c);
   int rotation = IndexIn(RotationLetters, PeekChar(c)) + 1;
@@ -40,7 +54,7 @@ bool ReadEntry(TextCursor& c, Board& board, TextCursor (&given)[8][8], PositionE
     int row, column;
     if (!ReadSquareName(c, row, column)) {
       if (squares > 0) return true;
-      DescribeChar(PeekChar(c), what, sizeof what);
+      DescribeNotSquare(c, what, sizeof what);
       return Fail(error, c, "found %s, expected a square (a1 to h8)%s", what,
                   rotation > 0 ? "" : " or a rotation (R, U or L)");
     }
@@ -127,7 +141,8 @@ bool ReadPieceListText(TextCursor& c, Board& board, PositionError& error) {
     if (!ReadEntry(c, board, given, error)) return false;
     uint32_t next = PeekChar(c);
     if (next != EndOfText && next != ',' && !IsSpace(next)) {
-      DescribeChar(next, what, sizeof what);
+      DescribeNotSquare(c, what, sizeof what);
+      if (IsQuoteMark(next)) return Fail(error, c, QuoteMessage, what);
       return Fail(error, c, "found %s, expected a square, or a blank or ',' before the next entry",
                   what);
     }

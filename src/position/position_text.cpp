@@ -12,21 +12,51 @@ namespace {
 // Byte offsets, lines and columns are int; no position text comes near this.
 constexpr int MaxTextLength = 1 << 30;
 
-// A piece list begins with a colour and a German piece letter and has no "/" in its first
-// word; a Fairy FEN always has "/" there. Anything else goes to the Fairy FEN reader, whose
-// messages about ranks fit a text that was meant as a board better.
+// A piece list begins with a colour and a piece letter and has no "/" or "'" in its first
+// word; a Fairy FEN always has "/" there, or a character after "'" before it. The colour may
+// be the English b and the letter English or in lower case: the piece list reader then names
+// the mistake. Anything else goes to the Fairy FEN reader, whose messages about ranks fit a
+// text that was meant as a board better.
 PositionNotation Detect(TextCursor c) {
   SkipSpace(c);
-  auto oneOf = [](const char* letters, char ch) { return ch != 0 && strchr(letters, ch); };
-  if (c.Pos + 1 < c.Length && oneOf("wsn", c.Text[c.Pos]) &&
-      oneOf(PieceLetters, c.Text[c.Pos + 1])) {
+  auto letter = [](char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); };
+  if (c.Pos + 1 < c.Length && strchr("wsnb", c.Text[c.Pos]) != nullptr && c.Text[c.Pos] != 0 &&
+      letter(c.Text[c.Pos + 1])) {
     while (!AtEnd(c) && !IsSpace(PeekChar(c))) {
-      if (PeekChar(c) == '/') return notationFairyFen;
+      // A piece list has no "'": the character after it (a blank, say) is a square's.
+      if (PeekChar(c) == '/' || PeekChar(c) == '\'') return notationFairyFen;
       Advance(c);
     }
     return notationPieceList;
   }
   return notationFairyFen;
+}
+
+// The tag pair of a PGN game that holds its position, [FEN "..."], as chess programs and
+// databases export one: when the text is such a tag, the cursor is narrowed to the FEN between
+// its quotes (places still count in the whole text) and tagged is set. False, with the error,
+// for a tag that does not end in "].
+bool EnterFenTag(TextCursor& c, bool& tagged, PositionError& error) {
+  constexpr std::string_view Tag = "[FEN \"";
+  TextCursor probe = c;
+  SkipSpace(probe);
+  const std::string_view rest(probe.Text + probe.Pos, size_t(probe.Length - probe.Pos));
+  tagged = rest.starts_with(Tag);
+  if (!tagged) return true;
+  const size_t last = rest.find_last_not_of(" \t\r\n"); // the "]"
+  if (last < Tag.size() || rest.substr(last - 1, 2) != "\"]") {
+    TextCursor end = probe;
+    while (end.Pos < probe.Pos + int(last))
+      Advance(end);
+    char what[128];
+    DescribeChar(PeekChar(end), what, sizeof what);
+    return Fail(error, end, "found %s at the end of the FEN tag, expected '\"]'", what);
+  }
+  for (size_t k = 0; k < Tag.size(); ++k)
+    Advance(probe);
+  probe.Length = probe.Pos - int(Tag.size()) + int(last) - 1; // up to the closing quote
+  c = probe;
+  return true;
 }
 
 } // namespace
@@ -42,6 +72,9 @@ bool ReadPosition(std::string_view text, PositionNotation notation, Board& board
   }
   TextCursor cursor = StartCursor(text);
   SkipByteOrderMark(cursor);
+  bool tagged = false;
+  if (!EnterFenTag(cursor, tagged, error)) return false;
+  if (tagged && notation == notationAuto) notation = notationFairyFen;
   if (notation == notationAuto) {
     TextCursor probe = cursor;
     SkipSpace(probe);

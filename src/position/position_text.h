@@ -31,7 +31,8 @@
 // there are marks or characters that a peer would misread in the board field (blank, no-break
 // space, "'" and "/"): such squares are empty in the board field. A peer that drops the last
 // field keeps every piece and every other character. A byte order mark before the text is
-// skipped; each section of the extension comes at most once.
+// skipped; each section of the extension comes at most once. The FEN tag of a PGN game,
+// [FEN "..."], is read as the Fairy FEN between its quotes.
 //
 // Piece lists: entries separated by blanks, line breaks or commas; an entry is a colour (w
 // white, s black, n neutral), a German piece letter (K D T L S B), an optional rotation (R one
@@ -66,6 +67,20 @@ struct PositionError {
 // where and why, and the result is false.
 bool ReadPosition(std::string_view text, PositionNotation notation, Board& board,
                   PositionError& error);
+
+// The text with every control character but the tab, every C1 control and every malformed
+// byte as U+FFFD, one character for each that the readers count: a text from the user, quoted
+// in a message, then cannot steer the terminal that shows it.
+std::string PrintableText(std::string_view text);
+// The line that error names and under it a "^" below the character of its column, each
+// indented by two blanks and ended by a line feed, made printable by PrintableText; empty for
+// an error without a column or on a blank line.
+std::string ErrorPlace(std::string_view text, const PositionError& error);
+
+// Whether text begins with a whole first rank of a Fairy FEN board (eight squares) and its "/":
+// how a command line tells a board that begins with a neutral piece ("-Q6/8/...") from an
+// option.
+bool BeginsWithFenRank(std::string_view text);
 
 // The canonical Fairy FEN of a board; squares' characters and marks that plain Fairy FEN
 // cannot carry go into the extension after the board field. ReadPosition of the result gives

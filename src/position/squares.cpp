@@ -1,6 +1,8 @@
 // Square names and the Fairy FEN marker table, shared by the position notations.
 #include "position/notations.h"
 
+#include <cstdio>
+
 const FenMarker FenMarkers[6] = {
     {'C', 0x09, "circle"},   // white circle
     {'X', 'X', "cross"},     // the letter X
@@ -25,4 +27,14 @@ bool ReadSquareName(TextCursor& cursor, int& row, int& column) {
 void AppendSquareName(std::string& out, int row, int column) {
   out += char('a' + column);
   out += char('1' + row);
+}
+
+void DescribeNotSquare(const TextCursor& cursor, char* out, int size) {
+  auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  const char* at = cursor.Text + cursor.Pos;
+  if (cursor.Pos + 2 <= cursor.Length && letter(at[0]) && at[1] >= '0' && at[1] <= '9') {
+    snprintf(out, size_t(size), "'%c%c'", at[0], at[1]);
+  } else {
+    DescribeChar(PeekChar(cursor), out, size);
+  }
 }

@@ -57,7 +57,7 @@ void DescribeWord(const TextCursor& cursor, char* out, int size) {
       break;
     }
     // Invisible characters would make the message unreadable; they show as U+FFFD.
-    AppendUtf8(word, ch < 0x20 || ch == 0x7F ? 0xFFFD : ch);
+    AppendUtf8(word, ch < 0x20 || (ch >= 0x7F && ch < 0xA0) ? 0xFFFD : ch);
     ++count;
     Advance(c);
   }

@@ -52,6 +52,13 @@ inline bool IsSpace(uint32_t c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 void SkipSpace(TextCursor& cursor);
+// The double quotes, plain and typographic, that come along when a position is copied from a
+// page or a PGN tag: never part of a position.
+inline bool IsQuoteMark(uint32_t c) {
+  return c == '"' || c == 0x201C || c == 0x201D || c == 0x201E || c == 0xAB || c == 0xBB;
+}
+// The message for a quote mark where the position was expected to go on.
+constexpr const char* QuoteMessage = "found %s, expected the position without the quotes around it";
 // Skips a byte order mark at the very start, as some editors write one into UTF-8 files.
 void SkipByteOrderMark(TextCursor& cursor);
 

@@ -11,6 +11,7 @@ the first failure.
 """
 
 import os
+import re
 import shutil
 import signal
 import stat
@@ -271,7 +272,50 @@ def BadPositionAndData():
         Expect(["render", "wKe1", "-o", name], work, 1, what="pieces.bit")
     if Listing(work) != ["glyphless.pcx"]:
         Fail("failed renders left files: %s" % Listing(work))
+    # An empty argument: the message alone, without an empty line and a caret under nothing.
+    for empty in ("", "  "):
+        _, err = Expect(["convert", empty], work, 1, what="the text is empty")
+        if len(err.splitlines()) != 1:
+            Fail("the message on an empty position %r shows more than itself: %r" % (empty, err))
+    # The name of a file where the position was expected: the message says how to read it.
+    with open(os.path.join(work, "problem.txt"), "w") as f:
+        f.write("wKe1 sKe8\n")
+    for command in (["convert", "problem.txt"], ["render", "problem.txt", "-o", "p.pcx"]):
+        _, err = Expect(command, work, 1, what="problem.txt is a file, not a position")
+        if not re.search(r"diagram %s (-o NAME.pcx )?- < problem.txt" % command[0], err):
+            Fail("diagram %s: the message does not say how to read the file: %r" % (command, err))
+    os.remove(os.path.join(work, "problem.txt"))
     Ok("a bad position, a missing bigfont.fon or pieces.bit: exit code 1, a message, no file")
+
+
+def NoTerminalControlsEchoed():
+    work = Workdir()
+    # Escape sequences in a position, a batch line or a name would reach the terminal that
+    # shows the messages: they are shown as U+FFFD (so is a malformed byte), one character each.
+    bad = b"wKe1 \x1b]0;title\x07\x1b[31m\xc2\x9b31m\xff sKx8"
+    result = subprocess.run([TOOL, "convert", "-"], cwd=work, input=bad, capture_output=True,
+                            timeout=60)
+    err = result.stderr
+    if result.returncode != 1 or any(c in err for c in (b"\x1b", b"\x07", b"\xc2\x9b", b"\xff")):
+        Fail("a position with control characters: exit code %d, message %r"
+             % (result.returncode, err))
+    lines = err.decode().splitlines()
+    if len(lines) != 3 or not lines[1].startswith("  wKe1 \ufffd]0;title\ufffd\ufffd[31m"):
+        Fail("the line of a position with control characters shows as %r" % lines)
+    # The error stands at the escape, the 6th character; the caret is under it.
+    if not lines[0].startswith("diagram: position:1:6: ") or lines[2] != "       ^":
+        Fail("the caret under a line with control characters: %r" % lines)
+    with open(os.path.join(work, "list.txt"), "wb") as f:
+        f.write(b"wKe1\t\x1b[31mred.gif\n")
+    result = subprocess.run([TOOL, "render", "--batch", "list.txt"], cwd=work,
+                            capture_output=True, timeout=60)
+    if result.returncode != 1 or b"\x1b" in result.stderr or b"red.gif" not in result.stderr:
+        Fail("a batch name with an escape sequence: %r" % result.stderr)
+    result = subprocess.run([TOOL, "render", "wKe1", "-o", "\x1b[31mred.gif"], cwd=work,
+                            capture_output=True, timeout=60)
+    if result.returncode != 2 or b"\x1b" in result.stderr or b"red.gif" not in result.stderr:
+        Fail("an output name with an escape sequence: %r" % result.stderr)
+    Ok("control characters of positions, batch lines and names never reach the terminal")
 
 
 def Unwritable():
@@ -331,6 +375,9 @@ def Batch():
         "wSa1\tknight",                  # 9 -> knight.PCX
         "   ",                           # 10 blank
         "sBh7\r",                        # 11 CRLF line -> 0008.PCX
+        "wKe1\t../escape.pcx",           # 12 a name leaving the output folder
+        "wKe1\t" + os.path.join(work, "absolute.pcx"),  # 13 an absolute name
+        "wKe1\tsub\\..\\..\\back.pcx",    # 14 leaving it with the other separator
     ]
     with open(os.path.join(work, "list.txt"), "w") as f:
         f.write("\n".join(lines) + "\n")
@@ -338,13 +385,19 @@ def Batch():
     for where, what in ((4, "list.txt:4:"), (6, "list.txt:6: out/missing/rook.pcx: no such "
                                                 "folder"),
                         (7, "list.txt:7: out/queen.png: already written for line 5"),
-                        (8, "list.txt:8: bishop.gif")):
+                        (8, "list.txt:8: bishop.gif"),
+                        (12, "list.txt:12: ../escape.pcx: a name in a batch must stay inside"),
+                        (13, "list.txt:13: " + os.path.join(work, "absolute.pcx") + ": a name"),
+                        (14, "list.txt:14: sub\\..\\..\\back.pcx: a name")):
         if ("diagram: " + what) not in err:
             Fail("batch: no message %r for line %d in %r" % (what, where, err))
-    if "4 of 8 positions failed" not in err:
+    if "7 of 11 positions failed" not in err:
         Fail("batch: no summary of the failed lines in %r" % err)
-    if len(err.strip().split("\n")) != 5:
-        Fail("batch: more messages than the four bad lines and the summary: %r" % err)
+    if len(err.strip().split("\n")) != 8:
+        Fail("batch: more messages than the seven bad lines and the summary: %r" % err)
+    if any(os.path.exists(os.path.join(work, n)) for n in ("absolute.pcx", "back.pcx",
+                                                            "escape.pcx")):
+        Fail("batch: a name outside the output folder was written: %s" % Listing(work))
     out = os.path.join(work, "out")
     if Listing(out) != ["0001.PCX", "0008.PCX", "knight.PCX", "queen.png"]:
         Fail("batch: files %s" % Listing(out))
@@ -462,6 +515,57 @@ def Convert():
        "list leaves out")
 
 
+def FullStandardOutput():
+    work = Workdir()
+    # A result that standard output does not take is a failure, said as such.
+    for args in (["convert", "wKe1 sKe8"], ["convert", "--to", "fen", "4k3/8/8/3'x4/8/8/8/4K3"],
+                 ["render", "wKe1", "-o", "-"]):
+        with open("/dev/full", "wb") as full:
+            result = subprocess.run([TOOL] + args, cwd=work, stdout=full, stderr=subprocess.PIPE,
+                                    timeout=60)
+        err = result.stderr.decode()
+        if result.returncode != 1 or not err.startswith("diagram: standard output"):
+            Fail("diagram %s > /dev/full: exit code %d, message %r"
+                 % (args, result.returncode, err))
+    Ok("a result that standard output does not take: exit code 1 and a message")
+
+
+def NeutralPieceFirst():
+    work = Workdir()
+    # A board whose a8 holds a neutral piece begins with "-", and is still a position, quoted
+    # or with its fields as words, before or after the options.
+    fen = "-*1Q3k3/8/8/8/8/8/8/4K3"
+    board = BoardOfList("sKe8 wKe1")
+    board[(7, 0)] = (1, 1, 1, 0)  # a neutral queen, a quarter turn
+    out, _ = Expect(["convert", "--to", "list", fen], work, 0)
+    if out.decode() != "wKe1 sKe8 nDRa8\n":
+        Fail("convert of %s prints %r" % (fen, out))
+    for args in (["render", fen, "-o", "n1.pcx"], ["render", "-o", "n2.pcx", fen, "w", "-", "-"],
+                 ["render", "--format", "fen", fen + " b - - 0 1", "-o", "n3.pcx"]):
+        Expect(args, work, 0)
+        CheckPcx(os.path.join(work, args[args.index("-o") + 1]), board, " ".join(args))
+    # Its errors show it as typed; an option's value that begins like a board stays the value.
+    _, err = Expect(["convert", "-Q7/8/8/8/8/8/8/7"], work, 1, what="rank 1 has 7 squares")
+    if "  -Q7/8/8/8/8/8/8/7\n" not in err:
+        Fail("the message on a board beginning with '-' shows it otherwise: %r" % err)
+    Expect(["render", "-Q", "wKe1", "-o", "x.pcx"], work, 2, what="-Q")
+    # The FEN tag of a PGN game reaches the reader as it was typed, brackets and commas too.
+    tag = '[FEN "-*1Q3k3/8/8/8/8/8/8/4K3 w - - 0 1"]'
+    out, _ = Expect(["convert", "--to", "list", tag], work, 0)
+    if out.decode() != "wKe1 sKe8 nDRa8\n":
+        Fail("convert of %s prints %r" % (tag, out))
+    _, err = Expect(["convert", '[FEN "4k3/8/8/8/8/8/8/4K2,"]'], work, 1, what="position:1:26:")
+    if '  [FEN "4k3/8/8/8/8/8/8/4K2,"]\n' not in err:
+        Fail("the message on a FEN tag shows it otherwise: %r" % err)
+    # Other values in brackets are the options' own: a folder named [out].
+    os.mkdir(os.path.join(work, "[out]"))
+    Expect(["render", "--batch", "-", "--out-dir", "[out]"], work, 0, stdin=b"wKe1\n")
+    if Listing(os.path.join(work, "[out]")) != ["0001.PCX"]:
+        Fail("a batch into the folder [out] wrote %s" % Listing(os.path.join(work, "[out]")))
+    Ok("a board beginning with a neutral piece ('-Q...') and a PGN FEN tag are positions, not "
+       "options or lists")
+
+
 def main():
     global TOOL, SOURCE, DATA
     if len(sys.argv) != 3:
@@ -476,10 +580,13 @@ def main():
         RenderPcxAndPng()
         NamesAndFolders()
         BadPositionAndData()
+        NoTerminalControlsEchoed()
         Unwritable()
         Batch()
         Interrupt()
         Convert()
+        NeutralPieceFirst()
+        FullStandardOutput()
     finally:
         shutil.rmtree(tempfile.tempdir, ignore_errors=True)
         tempfile.tempdir = scratch

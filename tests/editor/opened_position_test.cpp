@@ -233,7 +233,10 @@ TEST_F(EditorSession, PositionErrorsNameThePlace) {
       {false, "8/8/8/8/8/8/8/'\xC3\xA9'\xC3\xA9j5",
        "column 19: ", "  8/8/8/8/8/8/8/'\xC3\xA9'\xC3\xA9j5\n  " + std::string(18, ' ') + "^\n"},
       {false, "wKe1\tsKx8", "column 8: ", "  wKe1\tsKx8\n  " + std::string(4, ' ') + "\t  ^\n"},
-      {false, "", "column 1: ", ""}, // nothing to show under an empty line
+      {false, "", "column 1: ", ""},    // nothing to show under an empty line
+      {false, "   ", "column 4: ", ""}, // nor under a blank one
+      // Control characters and malformed bytes show as U+FFFD: they cannot steer the terminal.
+      {false, "wKe1 \x1B[31m\xFF", "column 6: ", "  wKe1 \xEF\xBF\xBD[31m\xEF\xBF\xBD\n       ^\n"},
   };
   for (const Case& c : cases) {
     const std::string path = Folder + "/bad.txt";
@@ -250,6 +253,13 @@ TEST_F(EditorSession, PositionErrorsNameThePlace) {
     EXPECT_GT(end, head.size()) << "the reader's words are missing: " << err;
     EXPECT_EQ(err.substr(end + 1), c.Shown) << c.Text;
   }
+}
+
+// The name of a file that cannot be opened is shown without its control characters.
+TEST_F(EditorSession, FileNamesInMessagesCannotSteerTheTerminal) {
+  std::string err;
+  EXPECT_FALSE(OpenPosition(FileArguments("\x1B]0;x\x07.txt"), err));
+  EXPECT_EQ(err, "diagedit: \xEF\xBF\xBD]0;x\xEF\xBF\xBD.txt: No such file or directory\n");
 }
 
 // A diagram saved by the export opens as the board that made it; a damaged one is refused with

@@ -98,6 +98,15 @@ TEST(ReadPosition, ReadsTheNotationsExamples) {
                 {"c7", Neutral(D, 2)},
                 {"d7", Neutral(D, 3)}})},
       {"8/8/8/8/8/8/8/-*3b7", notationFairyFen, BoardOf({{"a1", Neutral(L, 3)}})},
+      // The FEN tag of a PGN game, as chess programs export a position.
+      {"[FEN \"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\"]\n", notationAuto,
+       StartPosition},
+      {"  [FEN \"8/8/8/8/8/8/8/-*3b7\"]", notationFairyFen, BoardOf({{"a1", Neutral(L, 3)}})},
+      // A first rank that begins like a piece list and holds a blank character is a board.
+      {"bK' 5/8/8/8/8/8/8/8", notationAuto,
+       BoardOf({{"a8", Black(L)}, {"b8", White(K)}, {"c8", Char(' ')}})},
+      {"sT' 5/8/8/8/8/8/8/8", notationAuto,
+       BoardOf({{"a8", Char(0xFE)}, {"b8", Char(0x1E)}, {"c8", Char(' ')}})},
       {"8/8/8/8/8/8/8/~N6~*2p", notationAuto, BoardOf({{"a1", Neutral(S)}, {"h1", Neutral(B, 2)}})},
       {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", notationAuto, StartPosition},
       {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b - e3 12 40\n", notationFairyFen,
@@ -190,6 +199,13 @@ TEST(ReadPosition, RefusesBadTextsSayingWhereAndWhy) {
        "squares, 'c for a character, or '/'"},
       {"8/8/8/8/8/8/8/-G7", notationAuto, 1, 16,
        "found 'G', expected a piece letter (K Q R B N P or k q r b n p)"},
+      // A board in German letters: the bishop L is named, and what D, S and T mean here.
+      {"4k3/8/8/8/8/8/8/2LDK3", notationAuto, 1, 18,
+       "found 'L', expected a piece in English letters (K Q R B N P or k q r b n p): the bishop "
+       "is B, and D, S and T are markers here, not German pieces"},
+      {"4k3/8/8/8/8/8/8/-l7", notationAuto, 1, 18,
+       "found 'l', expected a piece in English letters (K Q R B N P or k q r b n p): the bishop "
+       "is B, and D, S and T are markers here, not German pieces"},
       {"8/8/8/8/8/8/8/*4Q7", notationAuto, 1, 15, "rotation *4, expected *1, *2 or *3"},
       {"8/8/8/8/8/8/8/*Q7", notationAuto, 1, 16,
        "found 'Q' after '*', expected the quarter turns 1, 2 or 3"},
@@ -215,7 +231,10 @@ TEST(ReadPosition, RefusesBadTextsSayingWhereAndWhy) {
       {"8/8/8/8/8/8/8/8 {mark=a1}", notationAuto, 1, 18,
        "found 'mark' in the extension, expected marks= or chars="},
       {"8/8/8/8/8/8/8/8 {marks=a9}", notationAuto, 1, 24,
-       "found 'a', expected a square (a1 to h8)"},
+       "found 'a9', expected a square (a1 to h8)"},
+      {"8/8/8/8/8/8/8/8 {marks=c3-i6}", notationAuto, 1, 27,
+       "found 'i6' after '-', expected the far corner of the region"},
+      {"8/8/8/8/8/8/8/8 {marks=x}", notationAuto, 1, 24, "found 'x', expected a square (a1 to h8)"},
       {"8/8/8/8/8/8/8/8 {marks=a1", notationAuto, 1, 26,
        "found the end of the text in the extension, expected ',', ';' or '}'"},
       {"8/8/8/8/8/8/8/K7 {chars=a1:U+0041}", notationAuto, 1, 25,
@@ -232,11 +251,50 @@ TEST(ReadPosition, RefusesBadTextsSayingWhereAndWhy) {
       {"wKe1\nsDe8\nwTe1", notationAuto, 3, 3,
        "square e1 is given twice, first at line 1, column 3"},
       {"wKe1 xDe8", notationAuto, 1, 6, "found 'x', expected a colour (w, s or n)"},
+      {"wKe1 sGe8", notationAuto, 1, 7,
+       "found 'G' after the colour, expected a piece letter (K, D, T, L, S or B)"},
       {"wKe1 sQe8", notationAuto, 1, 7,
-       "found 'Q' after the colour, expected a piece letter (K, D, T, L, S or B)"},
+       "found 'Q' after the colour, expected a piece letter (K, D, T, L, S or B): the German "
+       "letter of the queen is D"},
       {"wKe9", notationAuto, 1, 3,
-       "found 'e', expected a square (a1 to h8) or a rotation (R, U or L)"},
-      {"wKRe9", notationAuto, 1, 4, "found 'e', expected a square (a1 to h8)"},
+       "found 'e9', expected a square (a1 to h8) or a rotation (R, U or L)"},
+      {"wKRe9", notationAuto, 1, 4, "found 'e9', expected a square (a1 to h8)"},
+      {"wKe1 sKE8", notationAuto, 1, 8,
+       "found 'E8', expected a square (a1 to h8) or a rotation (R, U or L)"},
+      {"wTa1e0", notationAuto, 1, 5,
+       "found 'e0', expected a square, or a blank or ',' before the next entry"},
+      // English letters, read as the piece list that was meant, are named.
+      {"wQd1 sKe8", notationAuto, 1, 2,
+       "found 'Q' after the colour, expected a piece letter (K, D, T, L, S or B): the German "
+       "letter of the queen is D"},
+      {"wKe1 wRa1", notationAuto, 1, 7,
+       "found 'R' after the colour, expected a piece letter (K, D, T, L, S or B): the German "
+       "letter of the rook is T"},
+      {"wKe1 sNb8", notationAuto, 1, 7,
+       "found 'N' after the colour, expected a piece letter (K, D, T, L, S or B): the German "
+       "letter of the knight is S"},
+      {"wPe2", notationAuto, 1, 2,
+       "found 'P' after the colour, expected a piece letter (K, D, T, L, S or B): the German "
+       "letter of the pawn is B"},
+      {"wke1", notationAuto, 1, 2,
+       "found 'k' after the colour, expected a piece letter (K, D, T, L, S or B): piece letters "
+       "are upper case"},
+      {"bKe8 wKe1", notationAuto, 1, 1, "found 'b', expected a colour (w, s or n): black is s"},
+      {"wKe1 bKe8", notationAuto, 1, 6, "found 'b', expected a colour (w, s or n): black is s"},
+      // In a FEN tag the places are those of the whole text.
+      {"[FEN \"4k3/8/8/8/8/8/8/4K2\"]", notationAuto, 1, 26, "rank 1 has 7 squares, expected 8"},
+      {"[FEN \"4k3/8/8/8/8/8/8/4K3 w - - 0 1", notationAuto, 1, 35,
+       "found '1' at the end of the FEN tag, expected '\"]'"},
+      {"[FEN \"\"]", notationAuto, 1, 7, "the text is empty, expected a Fairy FEN"},
+      // Quotes copied with the position are named as such.
+      {"\"4k3/8/8/8/8/8/8/4K3 w - - 0 1\"", notationAuto, 1, 1,
+       "found '\"', expected the position without the quotes around it"},
+      {"4k3/8/8/8/8/8/8/4K3\"", notationAuto, 1, 20,
+       "found '\"', expected the position without the quotes around it"},
+      {"\xE2\x80\x9EwKe1 sKe8\xE2\x80\x9C", notationAuto, 1, 1,
+       "found '\xE2\x80\x9E', expected the position without the quotes around it"},
+      {"wKe1 sKe8\"", notationAuto, 1, 10,
+       "found '\"', expected the position without the quotes around it"},
       {"wKe1x", notationAuto, 1, 5,
        "found 'x', expected a square, or a blank or ',' before the next entry"},
       {"8/8/8/8/8/8/8/8 {marks=a1;marks=b2}", notationAuto, 1, 27,
@@ -271,6 +329,13 @@ TEST(ReadPosition, RefusesBadTextsSayingWhereAndWhy) {
        "found 'wDd1' after the piece count, expected the end of the text"},
       {"wKe1, ", notationAuto, 1, 7,
        "found the end of the text after ',', expected an entry such as wKe1"},
+      // Control characters of a quoted word, C1 ones (CSI U+009B) too, show as U+FFFD.
+      {"8/8/8/8/8/8/8/8 w - - 0 1 \x1B[2J\xC2\x9B"
+       "2J",
+       notationAuto, 1, 27,
+       "found '\xEF\xBF\xBD[2J\xEF\xBF\xBD"
+       "2J' after the board, expected the end of the text or the "
+       "extension {...}"},
   };
   for (const BadText& c : cases) {
     SCOPED_TRACE(c.Text);
@@ -283,6 +348,31 @@ TEST(ReadPosition, RefusesBadTextsSayingWhereAndWhy) {
     EXPECT_STREQ(error.Message, c.Message);
     EXPECT_TRUE(Same(board, before)) << "a bad text changed the board";
   }
+}
+
+TEST(BeginsWithFenRank, TellsABoardFromAnOption) {
+  struct Case {
+    const char* Text;
+    bool Board;
+  };
+  const Case cases[] = {
+      {"-Q6k/8/8/8/8/8/8/8", true},
+      {"-*1b7/8", true},
+      {"~Q7/", true},
+      {"8/8/8/8/8/8/8/8", true},
+      {"-'x-B6/", false},
+      {"-Q6k", false},
+      {"-Q6/8/8/8/8/8/8/8", false},
+      {"-o", false},
+      {"-b/tmp/list.txt", false},
+      {"--format=fen", false},
+      {"-", false},
+      {"", false},
+      {"-Q7 /8/8/8/8/8/8/8", false},
+      {"'\xC3\xA9'1'/5/", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(BeginsWithFenRank(c.Text), c.Board) << c.Text;
 }
 
 TEST(WriteFairyFen, WritesTheCanonicalForm) {
