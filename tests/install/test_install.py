@@ -442,7 +442,8 @@ def main():
     if len(sys.argv) != 5:
         Fail("usage: test_install.py CHECK BUILD_DIR SOURCE_DIR WITH_DIAGRAM")
     check, build_dir, with_diagram = sys.argv[1], os.path.abspath(sys.argv[2]), sys.argv[4] == "1"
-    tools = {"package": ["cpack", "dpkg", "dpkg-deb", "dpkg-shlibdeps", "file"], "manpages": ["groff", "man"],
+    tools = {"package": ["cpack", "dpkg", "dpkg-deb", "dpkg-shlibdeps", "file"],
+             "manpages": ["groff", "man"],
              "desktop": ["desktop-file-validate"]}
     for tool in tools.get(check, []):
         if shutil.which(tool) is None:
