@@ -350,7 +350,9 @@ class Session:
                                          stderr=log)
         PROCESSES.append(self.proc)
         os.environ["DISPLAY"] = display  # for xdotool and import
-        found = Run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Diagrammeditor$"])
+        # This editor's own window: one of an editor that just ended may not be gone yet.
+        found = Run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(self.proc.pid),
+                     "--name", "^Diagrammeditor$"])
         if found is None or found.returncode != 0 or not found.stdout.split():
             Fail("the window 'Diagrammeditor' did not appear (editor %s)" % self.State())
         self.window = Window(int(found.stdout.split()[0]))

@@ -154,8 +154,8 @@ class EmptyFolderSession(e2e.Session):
                                          stderr=log)
         e2e.PROCESSES.append(self.proc)
         os.environ["DISPLAY"] = display
-        found = e2e.Run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
-                         "^Diagrammeditor$"])
+        found = e2e.Run(["xdotool", "search", "--sync", "--onlyvisible", "--pid",
+                         str(self.proc.pid), "--name", "^Diagrammeditor$"])
         if found is None or found.returncode != 0 or not found.stdout.split():
             Fail("the window 'Diagrammeditor' did not appear (editor %s)" % self.State())
         self.window = e2e.Window(int(found.stdout.split()[0]))
