@@ -13,10 +13,8 @@ the diagram composed here from the data files, and the PNG must have the PCX's p
 """
 
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 from PIL import Image
@@ -105,16 +103,9 @@ def main():
         Fail("usage: render_matches_save.py <diagedit> <diagram> <source-dir>")
     editor, tool = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     source_dir = sys.argv[3]
-    for program in ("Xvfb", "xdotool", "import", "xdpyinfo"):
-        if shutil.which(program) is None:
-            Fail("%s is missing (tools/install-deps.sh test installs it)" % program)
     data = window.ReadData(source_dir)
-    workdir = tempfile.mkdtemp(prefix="render_matches_save_")
-    for name in ("small.bit", "pieces.bit", "bigfont.fon"):
-        shutil.copy(os.path.join(source_dir, "data", name), workdir)
-    passed = False
-    try:
-        display = window.StartXvfb(workdir)
+
+    def Scenario(workdir, display):
         session = window.Session(editor, data, workdir, display)
         session.Expect("start screen")
         TypeBoard(session)
@@ -143,15 +134,8 @@ def main():
             if png.tobytes() != pcx.resize((side, side), Image.NEAREST).tobytes():
                 Fail("%s does not have the pixels of the editor's save" % name)
         print("ok: the PNG at scales 1 and 3 has the pixels of the editor's save", flush=True)
-        passed = True
-    finally:
-        for proc in reversed(window.PROCESSES):
-            window.Stop(proc)
-        if passed:
-            shutil.rmtree(workdir, ignore_errors=True)
-        else:
-            print("logs and files of the failed run are in " + workdir, flush=True)
-    print("PASS", flush=True)
+
+    window.RunInFreshFolder(source_dir, "render_matches_save_", Scenario)
 
 
 if __name__ == "__main__":

@@ -480,26 +480,20 @@ def QuitWithQuestion(s):
     print("ok: a press on 'Ja' ends the editor with code 0", flush=True)
 
 
-def main():
-    if len(sys.argv) != 3:
-        Fail("usage: test_editor_window.py <path-to-diagedit> <source-dir>")
-    editor, source_dir = os.path.abspath(sys.argv[1]), sys.argv[2]
+def RunInFreshFolder(source_dir, prefix, body, xvfb_args=()):
+    """The frame of a run in the window: checks the tools, makes a fresh folder holding the
+    data files, starts a virtual X server and calls body(workdir, display). Everything started
+    is stopped at the end; the folder goes when the run passed and stays for a look when it
+    failed. Prints PASS when body returned."""
     for tool in ("Xvfb", "xdotool", "import", "xdpyinfo"):
         if shutil.which(tool) is None:
             Fail("%s is missing (tools/install-deps.sh test installs it)" % tool)
-    data = ReadData(source_dir)
-    workdir = tempfile.mkdtemp(prefix="diagedit_e2e_")
+    workdir = tempfile.mkdtemp(prefix=prefix)
     for name in ("small.bit", "pieces.bit", "bigfont.fon"):
         shutil.copy(os.path.join(source_dir, "data", name), workdir)
     passed = False
     try:
-        display = StartXvfb(workdir)
-        session = Session(editor, data, workdir, display)
-        session.Expect("start screen at scale %d" % session.window.scale)
-        MouseEditing(session)
-        KeyboardEditing(session)
-        SaveThroughPrompt(session)
-        QuitWithQuestion(session)
+        body(workdir, StartXvfb(workdir, xvfb_args))
         passed = True
     finally:
         for proc in reversed(PROCESSES):
@@ -509,6 +503,23 @@ def main():
         else:
             print("logs and files of the failed run are in " + workdir, flush=True)
     print("PASS", flush=True)
+
+
+def main():
+    if len(sys.argv) != 3:
+        Fail("usage: test_editor_window.py <path-to-diagedit> <source-dir>")
+    editor, source_dir = os.path.abspath(sys.argv[1]), sys.argv[2]
+    data = ReadData(source_dir)
+
+    def Scenario(workdir, display):
+        session = Session(editor, data, workdir, display)
+        session.Expect("start screen at scale %d" % session.window.scale)
+        MouseEditing(session)
+        KeyboardEditing(session)
+        SaveThroughPrompt(session)
+        QuitWithQuestion(session)
+
+    RunInFreshFolder(source_dir, "diagedit_e2e_", Scenario)
 
 
 if __name__ == "__main__":

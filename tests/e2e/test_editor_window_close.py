@@ -16,10 +16,8 @@ Exits 0 when everything matched, 1 on the first failure.
 """
 
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -108,34 +106,20 @@ def main():
     if len(sys.argv) != 3:
         e2e.Fail("usage: test_editor_window_close.py <path-to-diagedit> <source-dir>")
     editor, source_dir = os.path.abspath(sys.argv[1]), sys.argv[2]
-    for tool in ("Xvfb", "xdotool", "import", "xdpyinfo"):
-        if shutil.which(tool) is None:
-            e2e.Fail("%s is missing (tools/install-deps.sh test installs it)" % tool)
     try:
         import Xlib  # noqa: F401
     except ImportError:
         e2e.Fail("python3-xlib is missing (tools/install-deps.sh test installs it)")
     data = e2e.ReadData(source_dir)
-    workdir = tempfile.mkdtemp(prefix="diagedit_e2e_close_")
-    for name in ("small.bit", "pieces.bit", "bigfont.fon"):
-        shutil.copy(os.path.join(source_dir, "data", name), workdir)
-    passed = False
-    try:
-        display = e2e.StartXvfb(workdir)
+
+    def Scenario(workdir, display):
         session = e2e.Session(editor, data, workdir, display)
         session.source_dir = os.path.abspath(source_dir)
         session.Expect("start screen")
         Symbols(session)
         CloseDuringThePrompt(session)
-        passed = True
-    finally:
-        for proc in reversed(e2e.PROCESSES):
-            e2e.Stop(proc)
-        if passed:
-            shutil.rmtree(workdir, ignore_errors=True)
-        else:
-            print("logs and files of the failed run are in " + workdir, flush=True)
-    print("PASS", flush=True)
+
+    e2e.RunInFreshFolder(source_dir, "diagedit_e2e_close_", Scenario)
 
 
 if __name__ == "__main__":

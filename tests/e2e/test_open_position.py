@@ -21,10 +21,8 @@ Exits 0 when everything held, 1 on the first failure.
 
 import os
 import re
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -135,16 +133,9 @@ def main():
     if len(sys.argv) != 3:
         Fail("usage: test_open_position.py <path-to-diagedit> <source-dir>")
     editor, source_dir = os.path.abspath(sys.argv[1]), sys.argv[2]
-    for tool in ("Xvfb", "xdotool", "import", "xdpyinfo"):
-        if shutil.which(tool) is None:
-            Fail("%s is missing (tools/install-deps.sh test installs it)" % tool)
     data = e2e.ReadData(source_dir)
-    workdir = tempfile.mkdtemp(prefix="diagedit_e2e_open_")
-    for name in ("small.bit", "pieces.bit", "bigfont.fon"):
-        shutil.copy(os.path.join(source_dir, "data", name), workdir)
-    passed = False
-    try:
-        display = e2e.StartXvfb(workdir, ["-audit", "4"])
+
+    def Scenario(workdir, display):
         os.environ["DISPLAY"] = display
 
         RunRefused(editor, workdir, display, ["--position", "wKe1 sKx8"],
@@ -199,15 +190,8 @@ def main():
             cut.write(f.read()[:2000])
         RunRefused(editor, workdir, display, ["cut.PCX"], r"^diagedit: cut\.PCX: .+\n$",
                    "a cut-off saved diagram ends with code 2 and no window")
-        passed = True
-    finally:
-        for proc in reversed(e2e.PROCESSES):
-            e2e.Stop(proc)
-        if passed:
-            shutil.rmtree(workdir, ignore_errors=True)
-        else:
-            print("logs and files of the failed run are in " + workdir, flush=True)
-    print("PASS", flush=True)
+
+    e2e.RunInFreshFolder(source_dir, "diagedit_e2e_open_", Scenario, ["-audit", "4"])
 
 
 if __name__ == "__main__":
