@@ -237,6 +237,57 @@ TEST_F(Refusals, RandomPixelsDecodeExactly) {
   }
 }
 
+// A file of 640 lines of two runs of 40 bytes each (the byte of line y is y), with its header.
+Bytes RunLines() {
+  Bytes file(128, 0);
+  const uint8_t head[] = {10, 5, 1, 1, 0, 0, 0, 0, 0x7F, 2, 0x7F, 2, 0x80, 2, 0x80, 2};
+  std::copy(head, head + sizeof head, file.begin());
+  file[65] = 1;
+  file[66] = 80;
+  for (int y = 0; y < 640; ++y)
+    for (int k = 0; k < 2; ++k) {
+      file.push_back(0xC0 | 40);
+      file.push_back(uint8_t(y));
+    }
+  return file;
+}
+
+// Runs of no bytes, anywhere in a line and however many, are passed over; a run across the end
+// of a line amid the file is refused like one at its start. Lines of 80 bytes are decoded a
+// faster way where the file holds all of the line, and again the careful way where that one
+// meets such runs.
+TEST(PcxDecoder, EmptyRunsAndRunsAcrossAmidTheFile) {
+  Bytes pixels(640 * 80);
+  for (int y = 0; y < 640; ++y)
+    std::fill_n(pixels.begin() + 80 * y, 80, uint8_t(y));
+  Bytes file = RunLines();
+  const size_t lineAt[] = {10, 300, 638, 639};
+  // From the last line back, so that the positions before stay where they were.
+  for (int i = 3; i >= 0; --i) {
+    const size_t at = 128 + 4 * lineAt[i];
+    const Bytes empty = i == 1 ? Bytes(300, 0xC0) : Bytes{0xC0, 0x55};
+    file.insert(file.begin() + long(at + 2), empty.begin(), empty.end()); // between the runs
+    file.insert(file.begin() + long(at), {0xC0, 0xFF});                   // at the start
+  }
+  Bytes got(640 * 80);
+  PositionError error;
+  ASSERT_TRUE(DecodeDiagramPcx(file.data(), file.size(), got.data(), error)) << error.Message;
+  EXPECT_EQ(got, pixels);
+
+  Bytes across = RunLines();
+  across[128 + 4 * 299 + 2] = 0xC0 | 41;
+  EXPECT_FALSE(DecodeDiagramPcx(across.data(), across.size(), got.data(), error));
+  EXPECT_STREQ(error.Message,
+               "a run of 41 bytes at byte 1326 reaches across the end of scan line 300 (40 bytes "
+               "left in it): the file is damaged or not a saved diagram");
+  across = RunLines();
+  across[128 + 4 * 299] = 0xC0 | 63;
+  EXPECT_FALSE(DecodeDiagramPcx(across.data(), across.size(), got.data(), error));
+  EXPECT_STREQ(error.Message,
+               "a run of 40 bytes at byte 1326 reaches across the end of scan line 300 (17 bytes "
+               "left in it): the file is damaged or not a saved diagram");
+}
+
 TEST(LooksLikePcx, TellsPicturesFromText) {
   Bytes header(128, 0);
   header[0] = 10, header[1] = 5, header[2] = 1;
