@@ -19,6 +19,9 @@ struct Encoding {
   int LineBytes = 80;       // 80, or more with pad bytes 0 at the end of each line
   int LongestRun = 63;      // runs are cut at this length
   bool AcrossLines = false; // runs continue into the next line
+  // Where set, chooses codes that other writers may use: a pixel byte below 0xC0 written as a
+  // run of one, and runs of no bytes put in between.
+  std::mt19937* Choices = nullptr;
 };
 
 Bytes Encode(const Bytes& pixels, const Encoding& e) {
@@ -38,7 +41,12 @@ Bytes Encode(const Bytes& pixels, const Encoding& e) {
     size_t run = 1;
     while (i + run < lineEnd && data[i + run] == data[i] && run < size_t(e.LongestRun))
       ++run;
-    if (run > 1 || data[i] >= 0xC0) file.push_back(uint8_t(0xC0 | run));
+    if (e.Choices != nullptr && (*e.Choices)() % 8 == 0) {
+      file.push_back(0xC0);
+      file.push_back(uint8_t((*e.Choices)()));
+    }
+    const bool asRun = e.Choices != nullptr && (*e.Choices)() % 4 == 0;
+    if (run > 1 || data[i] >= 0xC0 || asRun) file.push_back(uint8_t(0xC0 | run));
     file.push_back(data[i]);
     i += run;
   }
@@ -216,7 +224,8 @@ TEST_F(Refusals, OutlinesThatBoundNoRegionAreRefused) {
 }
 
 // Pictures of random bytes, rich in bytes of 0xC0 and above (which need a run code even alone)
-// and in runs of every length, encoded in several ways: the decoder gives the pixels back.
+// and in runs of every length, encoded in several ways (some with runs of one and of no bytes
+// anywhere): the decoder gives the pixels back.
 TEST_F(Refusals, RandomPixelsDecodeExactly) {
   std::mt19937 random(5);
   for (int i = 0; i < 40; ++i) {
@@ -229,6 +238,7 @@ TEST_F(Refusals, RandomPixelsDecodeExactly) {
     Encoding e;
     e.LongestRun = 1 + i % 63;
     e.LineBytes = i % 4 == 3 ? 84 : 80;
+    if (i % 2 == 1) e.Choices = &random;
     const Bytes file = Encode(pixels, e);
     Bytes got(640 * 80);
     PositionError error;
