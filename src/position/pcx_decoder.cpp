@@ -57,23 +57,25 @@ constexpr Repeats RunBytes = MakeRepeats();
 // one pixel byte and takes at most two file bytes, so the line is read within the reach. A run
 // across the end is found once the line is done; runs are stored 16 bytes at a time, so out
 // needs room for FastLineSpill bytes behind the line.
+//
+// A pixel byte and a run are decoded alike, without a branch on which of the two a code is: in
+// a saved diagram they follow each other in no pattern that the processor could learn, and a
+// wrong guess costs more than the few instructions that serve both.
 size_t DecodeLineFast(const uint8_t* data, size_t at, uint8_t* out) {
   unsigned filled = 0;
   while (filled < unsigned(DiagramRowBytes)) {
-    const uint8_t code = data[at];
-    if (code < 0xC0) {
-      out[filled++] = code;
-      ++at;
-      continue;
-    }
-    const unsigned count = code & 0x3Fu;
-    if (count == 0) return 0;
-    const uint8_t* repeated = RunBytes.Of[data[at + 1]];
+    const unsigned code = data[at];
+    const unsigned run = code >= 0xC0 ? 1u : 0u; // a run code, and its value after it
+    const unsigned count = run != 0 ? code & 0x3Fu : 1u;
+    const uint8_t* repeated = RunBytes.Of[data[at + run]];
     std::memcpy(out + filled, repeated, 16);
-    for (unsigned k = 16; k < count; k += 16)
-      std::memcpy(out + filled + k, repeated, 16);
+    if (count - 1u >= 16u) [[unlikely]] {
+      if (count == 0) return 0;
+      for (unsigned k = 16; k < count; k += 16)
+        std::memcpy(out + filled + k, repeated, 16);
+    }
     filled += count;
-    at += 2;
+    at += 1 + run;
   }
   return filled == unsigned(DiagramRowBytes) ? at : 0;
 }
