@@ -1,6 +1,8 @@
 // The PCX decoder of saved diagrams. Header checks first, each with its own message; then the
 // scan lines, decoded straight into the picture when they are 80 bytes long (the usual case)
-// and through a line buffer when the header declares padded lines.
+// and through a line buffer when the header declares padded lines. Lines of 80 bytes take a fast
+// way with fewer checks where the file surely holds all of the line; a line it cannot decode is
+// decoded again by the careful way, which alone gives the messages.
 #include "position/pcx_decoder.h"
 
 #include <cstdarg>
@@ -28,13 +30,64 @@ bool KnownVersion(uint8_t version) {
 // The longest scan line accepted: far more than any writer pads a 640-pixel line to, and small
 // enough for the line buffer.
 constexpr int MaxLineBytes = 1024;
-uint8_t LineBuffer[MaxLineBytes + 64];
+// The most file bytes the fast way reads for one line of 80 bytes: two for every pixel byte.
+constexpr size_t FastLineReach = 2 * DiagramRowBytes;
+// The most bytes it writes behind the line: a run of 63 from its last byte, in 16-byte stores.
+constexpr int FastLineSpill = 64;
+// Spilling into the next line of the picture stays within that line.
+static_assert(FastLineSpill <= DiagramRowBytes);
+uint8_t LineBuffer[MaxLineBytes + FastLineSpill];
+
+// Every byte repeated 16 times, for storing runs a whole row at a time.
+struct Repeats {
+  alignas(16) uint8_t Of[256][16];
+};
+constexpr Repeats MakeRepeats() {
+  Repeats r{};
+  for (int v = 0; v < 256; ++v)
+    for (int k = 0; k < 16; ++k)
+      r.Of[v][k] = uint8_t(v);
+  return r;
+}
+constexpr Repeats RunBytes = MakeRepeats();
+
+// Decodes one line of 80 bytes into out from data[at..at + FastLineReach), which must be there.
+// Returns the position after the line, or 0 where it meets a run of no bytes or one across the
+// end of the line, which DecodeLine then decodes again byte by byte. Every code gives at least
+// one pixel byte and takes at most two file bytes, so the line is read within the reach. A run
+// across the end is found once the line is done; runs are stored 16 bytes at a time, so out
+// needs room for FastLineSpill bytes behind the line.
+//
+// A pixel byte and a run are decoded alike, without a branch on which of the two a code is: in
+// a saved diagram they follow each other in no pattern that the processor could learn, and a
+// wrong guess costs more than the few instructions that serve both.
+size_t DecodeLineFast(const uint8_t* data, size_t at, uint8_t* out) {
+  unsigned filled = 0;
+  while (filled < unsigned(DiagramRowBytes)) {
+    const unsigned code = data[at];
+    const unsigned run = code >= 0xC0 ? 1u : 0u; // a run code, and its value after it
+    const unsigned count = run != 0 ? code & 0x3Fu : 1u;
+    const uint8_t* repeated = RunBytes.Of[data[at + run]];
+    std::memcpy(out + filled, repeated, 16);
+    if (count - 1u >= 16u) [[unlikely]] {
+      if (count == 0) return 0;
+      for (unsigned k = 16; k < count; k += 16)
+        std::memcpy(out + filled + k, repeated, 16);
+    }
+    filled += count;
+    at += 1 + run;
+  }
+  return filled == unsigned(DiagramRowBytes) ? at : 0;
+}
 
 // Decodes one scan line of length bytes into out from data[at..size). Returns the position after
-// the line, or 0 on failure with error set; line counts from 0 for the message. A run is stored
-// in whole 8-byte words, so out needs room for 7 bytes behind the line.
+// the line, or 0 on failure with error set; line counts from 0 for the message. Lines of 80 bytes
+// take the fast way first where the file reaches far enough. Runs are stored in whole words, so
+// out needs room for FastLineSpill bytes behind the line.
 size_t DecodeLine(const uint8_t* data, size_t size, size_t at, uint8_t* out, int length, int line,
                   PositionError& error) {
+  if (length == DiagramRowBytes && size - at >= FastLineReach)
+    if (const size_t end = DecodeLineFast(data, at, out)) return end;
   int filled = 0;
   while (filled < length) {
     if (at >= size) {
@@ -111,7 +164,7 @@ bool DecodeDiagramPcx(const uint8_t* data, size_t size, uint8_t* pixels, Positio
   for (int line = 0; line < DiagramSize; ++line) {
     uint8_t* row = pixels + DiagramRowBytes * line;
     if (lineBytes == DiagramRowBytes && line < DiagramSize - 1) {
-      // A run's last word may spill up to 7 bytes into the next line, which is decoded over them.
+      // A run's last store may spill into the next line, which is decoded over it.
       at = DecodeLine(data, size, at, row, lineBytes, line, error);
       if (at == 0) return false;
     } else {

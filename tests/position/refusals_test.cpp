@@ -19,6 +19,9 @@ struct Encoding {
   int LineBytes = 80;       // 80, or more with pad bytes 0 at the end of each line
   int LongestRun = 63;      // runs are cut at this length
   bool AcrossLines = false; // runs continue into the next line
+  // Where set, chooses codes that other writers may use: a pixel byte below 0xC0 written as a
+  // run of one, and runs of no bytes put in between.
+  std::mt19937* Choices = nullptr;
 };
 
 Bytes Encode(const Bytes& pixels, const Encoding& e) {
@@ -38,7 +41,12 @@ Bytes Encode(const Bytes& pixels, const Encoding& e) {
     size_t run = 1;
     while (i + run < lineEnd && data[i + run] == data[i] && run < size_t(e.LongestRun))
       ++run;
-    if (run > 1 || data[i] >= 0xC0) file.push_back(uint8_t(0xC0 | run));
+    if (e.Choices != nullptr && (*e.Choices)() % 8 == 0) {
+      file.push_back(0xC0);
+      file.push_back(uint8_t((*e.Choices)()));
+    }
+    const bool asRun = e.Choices != nullptr && (*e.Choices)() % 4 == 0;
+    if (run > 1 || data[i] >= 0xC0 || asRun) file.push_back(uint8_t(0xC0 | run));
     file.push_back(data[i]);
     i += run;
   }
@@ -216,7 +224,8 @@ TEST_F(Refusals, OutlinesThatBoundNoRegionAreRefused) {
 }
 
 // Pictures of random bytes, rich in bytes of 0xC0 and above (which need a run code even alone)
-// and in runs of every length, encoded in several ways: the decoder gives the pixels back.
+// and in runs of every length, encoded in several ways (some with runs of one and of no bytes
+// anywhere): the decoder gives the pixels back.
 TEST_F(Refusals, RandomPixelsDecodeExactly) {
   std::mt19937 random(5);
   for (int i = 0; i < 40; ++i) {
@@ -229,12 +238,64 @@ TEST_F(Refusals, RandomPixelsDecodeExactly) {
     Encoding e;
     e.LongestRun = 1 + i % 63;
     e.LineBytes = i % 4 == 3 ? 84 : 80;
+    if (i % 2 == 1) e.Choices = &random;
     const Bytes file = Encode(pixels, e);
     Bytes got(640 * 80);
     PositionError error;
     ASSERT_TRUE(DecodeDiagramPcx(file.data(), file.size(), got.data(), error)) << error.Message;
     ASSERT_EQ(got, pixels) << "picture " << i;
   }
+}
+
+// A file of 640 lines of two runs of 40 bytes each (the byte of line y is y), with its header.
+Bytes RunLines() {
+  Bytes file(128, 0);
+  const uint8_t head[] = {10, 5, 1, 1, 0, 0, 0, 0, 0x7F, 2, 0x7F, 2, 0x80, 2, 0x80, 2};
+  std::copy(head, head + sizeof head, file.begin());
+  file[65] = 1;
+  file[66] = 80;
+  for (int y = 0; y < 640; ++y)
+    for (int k = 0; k < 2; ++k) {
+      file.push_back(0xC0 | 40);
+      file.push_back(uint8_t(y));
+    }
+  return file;
+}
+
+// Runs of no bytes, anywhere in a line and however many, are passed over; a run across the end
+// of a line amid the file is refused like one at its start. Lines of 80 bytes are decoded a
+// faster way where the file holds all of the line, and again the careful way where that one
+// meets such runs.
+TEST(PcxDecoder, EmptyRunsAndRunsAcrossAmidTheFile) {
+  Bytes pixels(640 * 80);
+  for (int y = 0; y < 640; ++y)
+    std::fill_n(pixels.begin() + 80 * y, 80, uint8_t(y));
+  Bytes file = RunLines();
+  const size_t lineAt[] = {10, 300, 638, 639};
+  // From the last line back, so that the positions before stay where they were.
+  for (int i = 3; i >= 0; --i) {
+    const size_t at = 128 + 4 * lineAt[i];
+    const Bytes empty = i == 1 ? Bytes(300, 0xC0) : Bytes{0xC0, 0x55};
+    file.insert(file.begin() + long(at + 2), empty.begin(), empty.end()); // between the runs
+    file.insert(file.begin() + long(at), {0xC0, 0xFF});                   // at the start
+  }
+  Bytes got(640 * 80);
+  PositionError error;
+  ASSERT_TRUE(DecodeDiagramPcx(file.data(), file.size(), got.data(), error)) << error.Message;
+  EXPECT_EQ(got, pixels);
+
+  Bytes across = RunLines();
+  across[128 + 4 * 299 + 2] = 0xC0 | 41;
+  EXPECT_FALSE(DecodeDiagramPcx(across.data(), across.size(), got.data(), error));
+  EXPECT_STREQ(error.Message,
+               "a run of 41 bytes at byte 1326 reaches across the end of scan line 300 (40 bytes "
+               "left in it): the file is damaged or not a saved diagram");
+  across = RunLines();
+  across[128 + 4 * 299] = 0xC0 | 63;
+  EXPECT_FALSE(DecodeDiagramPcx(across.data(), across.size(), got.data(), error));
+  EXPECT_STREQ(error.Message,
+               "a run of 40 bytes at byte 1326 reaches across the end of scan line 300 (17 bytes "
+               "left in it): the file is damaged or not a saved diagram");
 }
 
 TEST(LooksLikePcx, TellsPicturesFromText) {
