@@ -394,6 +394,7 @@ uint16_t LookAtTarget(HostName& path, FileReplacement& replacement) {
                                                  : NameErrorCode(errno, path);
       replacement.Replaces = true;
       replacement.Rights = uint16_t(st.st_mode & 0777);
+      replacement.Group = uint32_t(st.st_gid);
       return DosOk;
     }
     if (links == 40) return uint16_t(ELOOP); // as many links as the system itself follows
@@ -415,12 +416,20 @@ uint16_t LookAtTarget(HostName& path, FileReplacement& replacement) {
 // so a file that happens to carry a candidate name is never touched. A file that is to replace
 // another is created with that file's rights, never wider ones (the process's file mode mask
 // may narrow them until they are set exactly).
+// The rights with the group's narrowed to what others may do: safe whatever the group.
+uint16_t RightsForAnyGroup(uint16_t rights) {
+  const unsigned others = rights & 07u;
+  return uint16_t((rights & 0707u) | (rights & (others << 3)));
+}
+
 uint16_t CreateTemp(FileReplacement& replacement, const HostName& target) {
   static uint16_t serial = 0;
   // The pid is asked once; a process forked later that meets its parent's names moves on to
   // the next serial number.
   static const long pid = long(getpid());
-  const mode_t mode = replacement.Replaces ? mode_t(replacement.Rights) : 0666;
+  // Until the temporary file has the older file's group (KeepGroup), its group may do no more
+  // than others.
+  const mode_t mode = replacement.Replaces ? mode_t(RightsForAnyGroup(replacement.Rights)) : 0666;
   HostName temp;
   uint16_t result = DosFileExists;
   for (int attempt = 0; attempt < 100 && result == DosFileExists; ++attempt) {
@@ -460,6 +469,22 @@ void RemoveTemp(FileReplacement& replacement) {
   replacement.Temp[0] = 0;
 }
 
+// The group of the temporary file, which is created in the group of the user who saves (or of
+// a folder that gives its own): the older file's group where the user may give it that group
+// (one the user belongs to). Where not, the members of the other group must not do more than
+// they could with the older file: Rights is narrowed so that the group keeps only what others
+// could do. (The owner is the user who saves, who may write the older file.)
+void KeepGroup(FileReplacement& replacement) {
+  struct stat st;
+  if (fstat(replacement.File.Fd, &st) == 0 && uint32_t(st.st_gid) == replacement.Group) return;
+  bool given = false;
+  if (FileFaults.FailNextGroup)
+    FileFaults.FailNextGroup = false;
+  else
+    given = fchown(replacement.File.Fd, uid_t(-1), gid_t(replacement.Group)) == 0;
+  if (!given) replacement.Rights = RightsForAnyGroup(replacement.Rights);
+}
+
 } // namespace
 
 uint16_t FileBeginReplace(std::string_view name, FileReplacement& replacement) {
@@ -468,6 +493,7 @@ uint16_t FileBeginReplace(std::string_view name, FileReplacement& replacement) {
   replacement.Temp[0] = 0;
   replacement.Replaces = false;
   replacement.Rights = 0;
+  replacement.Group = 0;
   replacement.FailedStep = FileStepLook;
   HostName target;
   if (!HostPath(name, target)) return DosPathNotFound;
@@ -482,6 +508,7 @@ uint16_t FileBeginReplace(std::string_view name, FileReplacement& replacement) {
   // The rights exactly as the older file has them; the save fails where they cannot be set.
   if (replacement.Replaces) {
     replacement.FailedStep = FileStepRights;
+    KeepGroup(replacement);
     int err = 0;
     if (FileFaults.FailNextRights) {
       FileFaults.FailNextRights = false;

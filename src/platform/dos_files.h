@@ -106,6 +106,7 @@ struct FileReplacement {
   char Temp[FilePathLimit];   // the temporary file beside it
   bool Replaces = false;      // a file of the name exists and is replaced
   uint16_t Rights = 0;        // the older file's access rights, 0777 at most
+  uint32_t Group = 0;         // the older file's group
   uint8_t FailedStep = 0;     // the step of the latest failure, 0 while none
 };
 // Looks at the file of the name and creates the temporary file. On failure nothing is left
@@ -131,11 +132,13 @@ extern FileTally FileCalls;
 // reports DosShortWrite, as does every later one. FailNextClose makes the next close release
 // the file and report DosShortWrite, the way a deferred write error shows itself at close.
 // FailNextLook makes the next look at a file to be replaced fail as an input/output error
-// would (EIO), FailNextRights the next change of a temporary file's rights as refused (EPERM).
+// would (EIO), FailNextRights the next change of a temporary file's rights as refused (EPERM),
+// FailNextGroup the next change of a temporary file's group as refused (EPERM).
 struct FileFaultPlan {
   int64_t WriteBudget = -1;
   bool FailNextClose = false;
   bool FailNextLook = false;
   bool FailNextRights = false;
+  bool FailNextGroup = false;
 };
 extern FileFaultPlan FileFaults;

@@ -1,7 +1,8 @@
 // Failed exports: every failure gives false, says why (ExportFailure), leaves no partial or
 // temporary file, leaves an older file of the name as it was, and the program goes on (a later
 // export succeeds). Also the failed look at the older file and the failed change of rights by
-// planned faults, and a pieces.bit cut short between two exports and during one.
+// planned faults, the older file's group kept or its rights narrowed, and a pieces.bit cut short
+// between two exports and during one.
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -244,4 +245,50 @@ TEST(ExportAccessRights, AReplacedFileKeepsWhoMayReadAndWriteIt) {
   ASSERT_EQ(stat("PRIVATE.PCX", &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
   EXPECT_GT(st.st_size, 128);
+}
+
+// A group other than the saving process's own, and one it may give a file: root may give any;
+// another user one of the groups it belongs to. 0 when there is none.
+gid_t AnotherGroup() {
+  if (geteuid() == 0) return getegid() != 65534 ? gid_t(65534) : gid_t(65533);
+  gid_t groups[64];
+  const int n = getgroups(64, groups);
+  for (int i = 0; i < n; ++i)
+    if (groups[i] != getegid()) return groups[i];
+  return 0;
+}
+
+// The replaced file's group: kept where the user may give it, else the group may do no more
+// than others could with the older file, so that the members of the saving user's group gain
+// nothing.
+TEST(ExportAccessRights, AReplacedFileKeepsItsGroupOrTheGroupGainsNothing) {
+  const gid_t other = AnotherGroup();
+  if (other == 0) GTEST_SKIP() << "the process belongs to no second group";
+  struct Case {
+    mode_t Rights;
+    bool GroupRefused;
+    mode_t Saved;
+    gid_t Group;
+  } const cases[] = {
+      {0640, false, 0640, other},    {0664, false, 0664, other},    {0640, true, 0600, getegid()},
+      {0664, true, 0644, getegid()}, {0604, true, 0604, getegid()}, {0666, true, 0666, getegid()},
+  };
+  const std::string dir = ScratchDir();
+  ASSERT_EQ(chdir(dir.c_str()), 0);
+  WriteFile("pieces.bit", SyntheticPieces());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::oct << c.Rights << (c.GroupRefused ? " refused" : ""));
+    WriteFile("GROUP.PCX", Bytes(10, 1));
+    ASSERT_EQ(chown("GROUP.PCX", uid_t(-1), other), 0);
+    ASSERT_EQ(chmod("GROUP.PCX", c.Rights), 0);
+    FileFaults.FailNextGroup = c.GroupRefused;
+    ASSERT_TRUE(ExportDiagram(Str("GROUP").Ptr(), SampleBoard()));
+    EXPECT_FALSE(FileFaults.FailNextGroup) << "the group was not looked at";
+    FileFaults.FailNextGroup = false;
+    struct stat st;
+    ASSERT_EQ(stat("GROUP.PCX", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.Saved);
+    EXPECT_EQ(st.st_gid, c.Group);
+    EXPECT_GT(st.st_size, 128);
+  }
 }
