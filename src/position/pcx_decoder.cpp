@@ -58,14 +58,15 @@ constexpr Repeats RunBytes = MakeRepeats();
 // across the end is found once the line is done; runs are stored 16 bytes at a time, so out
 // needs room for FastLineSpill bytes behind the line.
 //
-// A pixel byte and a run are decoded alike, without a branch on which of the two a code is: in
-// a saved diagram they follow each other in no pattern that the processor could learn, and a
-// wrong guess costs more than the few instructions that serve both.
+// A pixel byte and a run take the same few steps: the row of 16 copies of the value stored and
+// the count added. Only a run of no bytes or of more than 16, rare in a saved diagram, goes
+// aside. (Computing the kind of code without any branch is slower: each code would then wait
+// for the one before it to be read.)
 size_t DecodeLineFast(const uint8_t* data, size_t at, uint8_t* out) {
   unsigned filled = 0;
   while (filled < unsigned(DiagramRowBytes)) {
     const unsigned code = data[at];
-    const unsigned run = code >= 0xC0 ? 1u : 0u; // a run code, and its value after it
+    const unsigned run = code >= 0xC0 ? 1u : 0u; // a run code, with its value after it
     const unsigned count = run != 0 ? code & 0x3Fu : 1u;
     const uint8_t* repeated = RunBytes.Of[data[at + run]];
     std::memcpy(out + filled, repeated, 16);
