@@ -1,8 +1,8 @@
 // Entry of the command-line tool: builds the parser from the table of commands, parses the
 // command line (after protecting the words of a position that it would take for options or
 // lists; the one place where the parser's exceptions are caught) and runs the chosen
-// command. Help and version go to standard output with exit code 0; a wrong command line is
-// reported on standard error with exit code 2.
+// command. Help and version go to standard output with exit code 0 (1 when standard output
+// does not take them); a wrong command line is reported on standard error with exit code 2.
 #include "cli/commands.h"
 #include "cli/messages.h"
 #include "cli/position_input.h"
@@ -10,6 +10,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
+#include <sstream>
 
 namespace {
 
@@ -39,7 +40,14 @@ int main(int argc, char** argv) {
   try {
     app.parse(args);
   } catch (const CLI::ParseError& e) {
-    if (e.get_exit_code() == 0) return app.exit(e); // --help, --version
+    if (e.get_exit_code() == 0) { // --help, --version
+      std::ostringstream text;
+      app.exit(e, text, text);
+      std::fputs(text.str().c_str(), stdout);
+      if (StandardOutputWritten()) return ExitOk;
+      Report("standard output could not take the result");
+      return ExitFailed;
+    }
     std::string where = "diagram";
     for (const CLI::App* sub : app.get_subcommands())
       where += " " + sub->get_name();

@@ -90,7 +90,7 @@ int RunRead() {
   if (incomplete)
     Report("warning: the piece list leaves out the characters and marked squares, which a "
            "piece list cannot carry");
-  if (std::fflush(stdout) != 0) {
+  if (!StandardOutputWritten()) {
     Report("standard output could not take the result");
     return ExitFailed;
   }

@@ -517,9 +517,12 @@ def Convert():
 
 def FullStandardOutput():
     work = Workdir()
-    # A result that standard output does not take is a failure, said as such.
+    # A result that standard output does not take is a failure, said as such; so is help.
+    Expect(["render", "wKe1 sKe8", "-o", "kings.pcx"], work, 0)
     for args in (["convert", "wKe1 sKe8"], ["convert", "--to", "fen", "4k3/8/8/3'x4/8/8/8/4K3"],
-                 ["render", "wKe1", "-o", "-"]):
+                 ["render", "wKe1", "-o", "-"], ["read", "kings.pcx"],
+                 ["read", "kings.pcx", "kings.pcx"], ["read", "--format", "list", "kings.pcx"],
+                 ["--help"], ["render", "--help"], ["read", "-h"], ["--version"]):
         with open("/dev/full", "wb") as full:
             result = subprocess.run([TOOL] + args, cwd=work, stdout=full, stderr=subprocess.PIPE,
                                     timeout=60)
@@ -527,7 +530,7 @@ def FullStandardOutput():
         if result.returncode != 1 or not err.startswith("diagram: standard output"):
             Fail("diagram %s > /dev/full: exit code %d, message %r"
                  % (args, result.returncode, err))
-    Ok("a result that standard output does not take: exit code 1 and a message")
+    Ok("a result, help or version that standard output does not take: exit code 1 and a message")
 
 
 def NeutralPieceFirst():
