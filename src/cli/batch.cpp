@@ -425,7 +425,9 @@ int WorkersFor(const BatchSettings& settings, int pending) {
 int RunBatch(const BatchSettings& settings) {
   const std::string source = settings.Source == "-" ? "<stdin>" : settings.Source;
   std::string input, why;
-  if (!ReadWholeFile(settings.Source, input, why)) {
+  if (!ReadWholeFile(settings.Source, BatchReadLimit,
+                     "too large for a batch (more than 256 MiB): split it into several", input,
+                     why)) {
     Report(why);
     return ExitFailed;
   }

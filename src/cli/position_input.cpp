@@ -24,33 +24,53 @@ struct ProtectedWord {
 };
 std::vector<ProtectedWord> Protected;
 
-bool ReadStream(std::FILE* stream, std::string& text) {
+// Reads stream to its end, but at most limit + 1 bytes: tooLarge is set when there are more
+// than limit. False when the stream failed.
+bool ReadStream(std::FILE* stream, size_t limit, std::string& text, bool& tooLarge) {
   char chunk[65536];
-  size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, stream)) > 0)
+  tooLarge = false;
+  for (;;) {
+    const size_t room = limit + 1 - text.size();
+    const size_t got = std::fread(chunk, 1, room < sizeof chunk ? room : sizeof chunk, stream);
+    if (got == 0) break;
+    // Grown as usual, but never beyond the limit's bytes.
+    if (text.size() + got > text.capacity()) {
+      const size_t doubled =
+          2 * text.capacity() > text.size() + got ? 2 * text.capacity() : text.size() + got;
+      text.reserve(doubled < limit + 1 ? doubled : limit + 1);
+    }
     text.append(chunk, got);
+    if (text.size() > limit) {
+      tooLarge = true;
+      return true;
+    }
+  }
   return std::ferror(stream) == 0;
 }
 
 } // namespace
 
-bool ReadWholeFile(const std::string& path, std::string& text, std::string& why) {
+bool ReadWholeFile(const std::string& path, size_t limit, const char* tooLarge, std::string& text,
+                   std::string& why) {
   text.clear();
-  if (path == "-") {
-    if (ReadStream(stdin, text)) return true;
-    why = std::string("standard input: ") + std::strerror(errno);
-    return false;
-  }
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  const bool standardInput = path == "-";
+  const std::string shown = standardInput ? "standard input" : path;
+  std::FILE* file = standardInput ? stdin : std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
-    why = path + ": " + std::strerror(errno);
+    why = shown + ": " + std::strerror(errno);
     return false;
   }
-  const bool ok = ReadStream(file, text);
+  bool more = false;
+  const bool ok = ReadStream(file, limit, text, more);
   const int err = errno;
-  std::fclose(file);
-  if (!ok) why = path + ": " + std::strerror(err);
-  return ok;
+  if (!standardInput) std::fclose(file);
+  if (!ok) {
+    why = shown + ": " + std::strerror(err);
+  } else if (more) {
+    why = shown + ": " + tooLarge;
+    text.clear();
+  }
+  return ok && !more;
 }
 
 void ProtectPositionWords(std::vector<std::string>& args) {
@@ -64,7 +84,7 @@ void ProtectPositionWords(std::vector<std::string>& args) {
 
 bool PositionText(const std::vector<std::string>& words, std::string& text, std::string& why) {
   if (words.size() == 1 && words[0] == "-") {
-    if (!ReadWholeFile("-", text, why)) return false;
+    if (!ReadWholeFile("-", PositionReadLimit, TooLargeText, text, why)) return false;
     // The line end that echo and editors leave after the last line is not part of it.
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
       text.pop_back();

@@ -28,5 +28,9 @@ bool PositionText(const std::vector<std::string>& words, std::string& text, std:
 bool ReadWordsPosition(const std::vector<std::string>& words, const std::string& format,
                        const char* command, Board& board);
 
-// All bytes of a file, or of standard input for "-". False, with why, on failure.
-bool ReadWholeFile(const std::string& path, std::string& text, std::string& why);
+// All bytes of a file, or of standard input for "-", when there are at most limit of them
+// (no more than limit + 1 are read). False, with why ("NAME: reason"), when it cannot be read
+// or holds more: the reason is then tooLarge (for a position text or a saved diagram
+// TooLargeText with PositionReadLimit, as in the editor).
+bool ReadWholeFile(const std::string& path, size_t limit, const char* tooLarge, std::string& text,
+                   std::string& why);

@@ -24,7 +24,7 @@ ReadOptions Options;
 // incomplete is set when the line leaves out what its notation cannot carry.
 bool ReadOne(const std::string& path, bool withName, bool& incomplete) {
   std::string bytes, why;
-  if (!ReadWholeFile(path, bytes, why)) {
+  if (!ReadWholeFile(path, PositionReadLimit, TooLargeText, bytes, why)) {
     Report(why);
     return false;
   }

@@ -17,10 +17,6 @@ OpenedPosition Opened;
 
 namespace {
 
-// Far more than any position text or saved diagram (at most about 100 KB) needs; a file
-// named by mistake (a film, a device) is not read on and on.
-constexpr size_t ReadLimit = 4u << 20;
-
 // Reads the file whole. False with the reason in why and the system's error number in code (0
 // when the file is too large).
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& why, int& code) {
@@ -38,8 +34,8 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& why
   for (;;) {
     const size_t got = std::fread(chunk, 1, sizeof chunk, file);
     bytes.append(chunk, got);
-    if (bytes.size() > ReadLimit) {
-      why = "too large for a position or a saved diagram";
+    if (bytes.size() > PositionReadLimit) {
+      why = TooLargeText;
       ok = false;
       break;
     }

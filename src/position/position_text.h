@@ -44,6 +44,7 @@
 #pragma once
 #include "export/board.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -61,6 +62,12 @@ struct PositionError {
   int Column = 0;
   char Message[240] = {}; // what was found and what was expected, NUL-terminated
 };
+
+// The most bytes that a program reads for one position text or saved diagram, and what it says
+// of a file that holds more: far more than any of them needs (a saved diagram has at most
+// about 100 KB), so that a file named by mistake (a film, a device) is not read on and on.
+constexpr size_t PositionReadLimit = 4u << 20;
+constexpr const char* TooLargeText = "too large for a position or a saved diagram";
 
 // Reads a position. On success the board holds exactly the position (every square not named
 // is empty and unmarked) and the result is true; on failure the board is unchanged, error says

@@ -482,6 +482,49 @@ def Interrupt():
        % len(names))
 
 
+def TooLargeInput():
+    """Input beyond what a position, a saved diagram or a batch can hold is refused, naming the
+    file, after reading no more than the limit; a batch of a million lines is read."""
+    work = Workdir()
+    limit = 4 << 20
+    with open(os.path.join(work, "blanks.txt"), "wb") as f:
+        f.write(b" " * limit + b"wKe1 sKe8\n")
+    cases = [
+        (["read", "/dev/zero"], None, "diagram: /dev/zero: too large for a position or a saved "
+                                      "diagram"),
+        (["read", "blanks.txt", "-"], "/dev/zero", "diagram: standard input: too large for a "
+                                                   "position"),
+        (["render", "-", "-o", "z.pcx"], "/dev/zero", "diagram: standard input: too large for a "
+                                                      "position"),
+        (["convert", "-"], "blanks.txt", "diagram: standard input: too large for a position"),
+        (["render", "--batch", "/dev/zero"], None, "diagram: /dev/zero: too large for a batch"),
+        (["render", "--batch", "-"], "/dev/zero", "diagram: standard input: too large for a "
+                                                  "batch"),
+    ]
+    for args, source, what in cases:
+        path = os.path.join(work, source) if source else os.devnull  # "/dev/zero" stays itself
+        with open(path, "rb") as given:
+            result = subprocess.run([TOOL] + args, cwd=work, stdin=given, capture_output=True,
+                                    timeout=120)
+        err = result.stderr.decode("utf-8", "replace")
+        if result.returncode != 1 or what not in err or result.stdout:
+            Fail("diagram %s: exit code %d, messages %r, expected 1 and %r"
+                 % (" ".join(args), result.returncode, err, what))
+    # The limit itself still reads: blanks and the position, limit bytes in all.
+    out, _ = Expect(["convert", "--to", "list", "-"], work, 0,
+                    stdin=b" " * (limit - 9) + b"wKe1 sKe8")
+    if out != b"wKe1 sKe8\n":
+        Fail("a position of exactly the limit's bytes gave %r" % out)
+    os.mkdir(os.path.join(work, "million"))
+    lines = b"# a comment that stands for a position\n" * 999999 + b"wKe1 sKe8\n"
+    Expect(["render", "--batch", "-", "-d", "million"], work, 0, stdin=lines)
+    if Listing(os.path.join(work, "million")) != ["0001.PCX"]:
+        Fail("the batch of a million lines wrote %s" % Listing(os.path.join(work, "million")))
+    if Listing(work) != ["bigfont.fon", "blanks.txt", "million", "pieces.bit"]:
+        Fail("refused input left files: %s" % Listing(work))
+    Ok("input beyond the limits of a position and a batch is refused; a million lines are read")
+
+
 def Convert():
     work = Workdir()
     text = "wKe1 wTa1h1 sKe8 nSd4"
@@ -587,6 +630,7 @@ def main():
         Unwritable()
         Batch()
         Interrupt()
+        TooLargeInput()
         Convert()
         NeutralPieceFirst()
         FullStandardOutput()
