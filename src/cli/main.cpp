@@ -34,8 +34,13 @@ int main(int argc, char** argv) {
   for (int i = 0; i < CommandCount; ++i)
     chosen[i] = Commands[i].Setup(app);
 
+  std::string shortNames;
+  for (const CLI::App* command : chosen)
+    for (const CLI::Option* option : command->get_options())
+      for (const std::string& name : option->get_snames())
+        shortNames += name;
   std::vector<std::string> args(argv + 1, argv + argc);
-  ProtectPositionWords(args);
+  ProtectPositionWords(args, shortNames);
   std::reverse(args.begin(), args.end()); // the parser takes them last first
   try {
     app.parse(args);

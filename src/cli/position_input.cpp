@@ -48,6 +48,15 @@ bool ReadStream(std::FILE* stream, size_t limit, std::string& text, bool& tooLar
   return std::ferror(stream) == 0;
 }
 
+// Whether a word of the command line that begins with "-" is a board; see ProtectPositionWords.
+bool IsPositionWord(const std::string& arg, std::string_view shortNames) {
+  if (arg.size() < 2 || arg[0] != '-') return false;
+  if (BeginsWithFenRank(arg)) return true;
+  // "-d/tmp/out" is the option -d with its value: a first rank of one square is wrong anyway.
+  if (arg[1] != '-' && shortNames.find(arg[1]) != std::string_view::npos) return false;
+  return BeginsLikeFenBoard(arg);
+}
+
 } // namespace
 
 bool ReadWholeFile(const std::string& path, size_t limit, const char* tooLarge, std::string& text,
@@ -73,10 +82,10 @@ bool ReadWholeFile(const std::string& path, size_t limit, const char* tooLarge, 
   return ok && !more;
 }
 
-void ProtectPositionWords(std::vector<std::string>& args) {
+void ProtectPositionWords(std::vector<std::string>& args, std::string_view shortNames) {
   for (std::string& arg : args) {
     const std::string typed = arg;
-    if (arg.size() > 1 && arg[0] == '-' && BeginsWithFenRank(arg)) arg[0] = '~';
+    if (IsPositionWord(arg, shortNames)) arg[0] = '~';
     if (arg.starts_with("[FEN ") && arg.back() == ']') arg += ' ';
     if (arg != typed) Protected.push_back({arg, typed});
   }

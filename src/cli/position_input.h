@@ -4,6 +4,7 @@
 #include "position/position_text.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The notations the option --format names: "auto", "fen", "list".
@@ -15,7 +16,11 @@ PositionNotation NotationOf(const std::string& name);
 // an option, and it reads a word in brackets, such as the FEN tag [FEN "..."], as a list of
 // values split at commas. Before parsing, such a word is changed so that the parser leaves it alone
 // (the other neutral sign "~", a blank after the "]"); PositionText gives it back as it was.
-void ProtectPositionWords(std::vector<std::string>& args);
+// A word is a board when it begins with a whole first rank, or when it looks like a board
+// (BeginsLikeFenBoard: "-C7/8/...", whose error the position reader then names) and does not
+// begin with one of the parser's short options (shortNames, the letters of all of them), which
+// may hold its value: "-d/tmp/out".
+void ProtectPositionWords(std::vector<std::string>& args, std::string_view shortNames);
 
 // The position text of the words; "-" alone reads all of standard input. False, with why,
 // when standard input could not be read.

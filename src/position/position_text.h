@@ -89,6 +89,13 @@ std::string ErrorPlace(std::string_view text, const PositionError& error);
 // option.
 bool BeginsWithFenRank(std::string_view text);
 
+// Whether text has a "/" and before the first one only what a rank of a Fairy FEN board may hold,
+// right or wrong: digits, piece and marker letters of either case, the neutral signs "-" and
+// "~", "*", and "'" with the character after it. A word of the command line that begins with
+// "-" and looks so is a board with an error in its first rank ("-C7/8/...", "--Q7/8/...")
+// rather than an option ("--out-dir=/tmp/x").
+bool BeginsLikeFenBoard(std::string_view text);
+
 // The canonical Fairy FEN of a board; squares' characters and marks that plain Fairy FEN
 // cannot carry go into the extension after the board field. ReadPosition of the result gives
 // the same board back (characters with a rotation other than 0 come back with rotation 0,

@@ -595,6 +595,25 @@ def NeutralPieceFirst():
     if "  -Q7/8/8/8/8/8/8/7\n" not in err:
         Fail("the message on a board beginning with '-' shows it otherwise: %r" % err)
     Expect(["render", "-Q", "wKe1", "-o", "x.pcx"], work, 2, what="-Q")
+    # A board that begins with "-" and a wrong first rank is a position too, with its error.
+    for fen, place in (("-C7/8/8/8/8/8/8/8", "1:1"), ("-x7/8/8/8/8/8/8/8", "1:1"),
+                       ("-*1C7/8/8/8/8/8/8/8", "1:1"), ("--Q7/8/8/8/8/8/8/8", "1:2"),
+                       ("-7/8/8/8/8/8/8/8", "1:2")):
+        for args in (["convert", fen], ["convert", "--", fen], ["render", fen, "-o", "a.pcx"]):
+            _, err = Expect(args, work, 1, what="diagram: position:%s: " % place)
+            if "  %s\n" % fen not in err:
+                Fail("diagram %s: the message shows the board otherwise: %r" % (args, err))
+    # Options whose values hold a "/" stay options, their values attached or not.
+    os.mkdir(os.path.join(work, "d"))
+    for args, made in ((["render", "--batch", "-", "--out-dir=%s/d" % work, "-j4"], "d/0001.PCX"),
+                       (["render", "--batch", "-", "-d%s/d/" % work, "-t", "png"], "d/0001.png"),
+                       (["render", "-b-", "-dd", "--scale=2", "--type=png"], "d/0001.png"),
+                       (["render", "wKe1", "-o%s/d/o.png" % work, "--scale=2"], "d/o.png"),
+                       (["render", "wKe1", "-o", "d/x.pcx"], "d/x.pcx")):
+        Expect(args, work, 0, stdin=b"wKe1\n")
+        if not os.path.exists(os.path.join(work, made)):
+            Fail("diagram %s wrote no %s: %s" % (args, made, Listing(os.path.join(work, "d"))))
+        os.remove(os.path.join(work, made))
     # The FEN tag of a PGN game reaches the reader as it was typed, brackets and commas too.
     tag = '[FEN "-*1Q3k3/8/8/8/8/8/8/4K3 w - - 0 1"]'
     out, _ = Expect(["convert", "--to", "list", tag], work, 0)

@@ -353,26 +353,43 @@ TEST(ReadPosition, RefusesBadTextsSayingWhereAndWhy) {
 TEST(BeginsWithFenRank, TellsABoardFromAnOption) {
   struct Case {
     const char* Text;
-    bool Board;
+    bool Board;     // BeginsWithFenRank: a whole first rank and its "/"
+    bool LikeBoard; // BeginsLikeFenBoard: before the first "/" only what a rank may hold
   };
   const Case cases[] = {
-      {"-Q6k/8/8/8/8/8/8/8", true},
-      {"-*1b7/8", true},
-      {"~Q7/", true},
-      {"8/8/8/8/8/8/8/8", true},
-      {"-'x-B6/", false},
-      {"-Q6k", false},
-      {"-Q6/8/8/8/8/8/8/8", false},
-      {"-o", false},
-      {"-b/tmp/list.txt", false},
-      {"--format=fen", false},
-      {"-", false},
-      {"", false},
-      {"-Q7 /8/8/8/8/8/8/8", false},
-      {"'\xC3\xA9'1'/5/", true},
+      {"-Q6k/8/8/8/8/8/8/8", true, true},
+      {"-*1b7/8", true, true},
+      {"~Q7/", true, true},
+      {"8/8/8/8/8/8/8/8", true, true},
+      {"-'x-B6/", false, true},
+      {"-Q6k", false, false},
+      {"-Q6/8/8/8/8/8/8/8", false, true},
+      {"-o", false, false},
+      {"-b/tmp/list.txt", false, true}, // the command line knows -b for an option
+      {"--format=fen", false, false},
+      {"-", false, false},
+      {"", false, false},
+      {"-Q7 /8/8/8/8/8/8/8", false, false},
+      {"'\xC3\xA9'1'/5/", true, true},
+      // Boards whose first rank is wrong, and options that must stay options.
+      {"-C7/8/8/8/8/8/8/8", false, true},
+      {"-x7/8/8/8/8/8/8/8", false, true},
+      {"-*1C7/8/8/8/8/8/8/8", false, true},
+      {"--Q7/8/8/8/8/8/8/8", false, true},
+      {"-9/8", false, true},
+      {"-a'\xC3\xA9'\xE2\x96\xB2/8", false, true},
+      {"-'/", false, false}, // the "/" after "'" is the square's character
+      {"-'//8", false, true},
+      {"/8/8/8/8/8/8/8", false, false},
+      {"--out-dir=/tmp/x", false, false},
+      {"--scale=2", false, false},
+      {"-j4", false, false},
+      {"-G7/8/8/8/8/8/8/8", false, false},
   };
-  for (const Case& c : cases)
+  for (const Case& c : cases) {
     EXPECT_EQ(BeginsWithFenRank(c.Text), c.Board) << c.Text;
+    EXPECT_EQ(BeginsLikeFenBoard(c.Text), c.LikeBoard) << c.Text;
+  }
 }
 
 TEST(WriteFairyFen, WritesTheCanonicalForm) {
