@@ -53,6 +53,18 @@ int main(int argc, char** argv) {
       Report("standard output could not take the result");
       return ExitFailed;
     }
+    if (app.get_subcommands().empty()) {
+      // The parser says only that a command is missing; the first word that is not an option
+      // was meant as one.
+      for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] == '-') continue;
+        std::string what = std::string("unknown command '") + argv[i] + "' (commands:";
+        for (int k = 0; k < CommandCount; ++k)
+          what += (k == 0 ? " " : ", ") + chosen[k]->get_name();
+        ReportUsage(what + ")", "diagram");
+        return ExitUsage;
+      }
+    }
     std::string where = "diagram";
     for (const CLI::App* sub : app.get_subcommands())
       where += " " + sub->get_name();

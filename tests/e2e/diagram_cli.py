@@ -186,6 +186,12 @@ def UsageErrors():
         out, err = Expect(args, work, 2, what="--help")
         if out:
             Fail("diagram %s: a usage error printed %r on standard output" % (args, out))
+    # A word where the command is expected is named, with the commands there are.
+    for args in (["bogus"], ["bogus", "wKe1", "-o", "x.pcx"], ["Render", "wKe1"], [""]):
+        out, err = Expect(args, work, 2)
+        if err != ("diagram: unknown command '%s' (commands: render, convert, read)\n"
+                   "Run 'diagram --help' for more information.\n" % args[0]):
+            Fail("diagram %s: the message %r does not name the unknown command" % (args, err))
     if Listing(work) != ["bigfont.fon", "pieces.bit"]:
         Fail("usage errors left files: %s" % Listing(work))
     Ok("%d wrong command lines: exit code 2, a message and where to find help" % len(cases))
