@@ -281,6 +281,25 @@ TEST(ReadPosition, RefusesBadTextsSayingWhereAndWhy) {
        "are upper case"},
       {"bKe8 wKe1", notationAuto, 1, 1, "found 'b', expected a colour (w, s or n): black is s"},
       {"wKe1 bKe8", notationAuto, 1, 6, "found 'b', expected a colour (w, s or n): black is s"},
+      // An upper-case colour, where the rest of the first word is a whole entry, makes a piece
+      // list; a first word with "/" stays a Fairy FEN (S is a marker there).
+      {"WKe1 SKe8", notationAuto, 1, 1,
+       "found 'W', expected a colour (w, s or n): colours are written in lower case"},
+      {"SDRd8h8 wKe1", notationAuto, 1, 1,
+       "found 'S', expected a colour (w, s or n): colours are written in lower case"},
+      {"NQd4", notationAuto, 1, 1,
+       "found 'N', expected a colour (w, s or n): colours are written in lower case"},
+      {"wKe1 SKe8", notationAuto, 1, 6,
+       "found 'S', expected a colour (w, s or n): colours are written in lower case"},
+      {"wKe1 BKe8", notationAuto, 1, 6, "found 'B', expected a colour (w, s or n): black is s"},
+      {"SKe1/8/8/8/8/8/8/8", notationAuto, 1, 3,
+       "found 'e', expected a piece (K Q R B N P or k q r b n p), a digit 1 to 8 for empty "
+       "squares, 'c for a character, or '/'"},
+      {"SK6/8/8/8/8/8/8/8 x", notationAuto, 1, 19,
+       "found 'x' after the board, expected the side to move (w or b) or the extension {...}"},
+      {"WKe9 sKe8", notationAuto, 1, 1,
+       "found 'W', expected a piece (K Q R B N P or k q r b n p), a digit 1 to 8 for empty "
+       "squares, 'c for a character, or '/'"},
       // In a FEN tag the places are those of the whole text.
       {"[FEN \"4k3/8/8/8/8/8/8/4K2\"]", notationAuto, 1, 26, "rank 1 has 7 squares, expected 8"},
       {"[FEN \"4k3/8/8/8/8/8/8/4K3 w - - 0 1", notationAuto, 1, 35,
