@@ -97,6 +97,9 @@ bool PositionText(const std::vector<std::string>& words, std::string& text, std:
     // The line end that echo and editors leave after the last line is not part of it.
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
       text.pop_back();
+    // Nor is a byte order mark, which the reader skips: the line shown under a message would
+    // count it as a character.
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     return true;
   }
   text.clear();
@@ -118,7 +121,12 @@ bool ReadWordsPosition(const std::vector<std::string>& words, const std::string&
     return false;
   }
   PositionError error;
-  if (ReadPosition(text, NotationOf(format), board, error)) return true;
+  // Standard input is a file, which must be UTF-8 as the editor's files must; a malformed byte
+  // of a word that the shell passed on is the reader's to name.
+  const bool fromInput = words.size() == 1 && words[0] == "-";
+  if ((!fromInput || CheckUtf8(text, error)) &&
+      ReadPosition(text, NotationOf(format), board, error))
+    return true;
   struct stat st;
   if (words.size() == 1 && stat(text.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
     Report("position: " + text +

@@ -80,52 +80,17 @@ bool HasControlCharacters(std::string_view text) {
   return false;
 }
 
-// The offset of the first byte that is not part of valid UTF-8, or npos. The second byte's
-// range excludes overlong forms, surrogates and code points beyond U+10FFFF.
-size_t FirstUtf8Fault(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size()) {
-    const uint8_t c = uint8_t(text[i]);
-    size_t length = 1;
-    uint8_t low = 0x80, high = 0xBF;
-    if (c < 0x80) {
-      length = 1;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-      length = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      length = 3;
-      if (c == 0xE0) low = 0xA0;
-      if (c == 0xED) high = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      length = 4;
-      if (c == 0xF0) low = 0x90;
-      if (c == 0xF4) high = 0x8F;
-    } else {
-      return i;
-    }
-    if (i + length > text.size()) return i;
-    for (size_t k = 1; k < length; ++k) {
-      const uint8_t next = uint8_t(text[i + k]);
-      if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return i;
-    }
-    i += length;
-  }
-  return std::string_view::npos;
-}
-
 bool OneLine(std::string_view text) {
   const size_t end = text.find('\n');
   return end == std::string_view::npos || end + 1 == text.size();
 }
 
-// Reads a position text; on failure err names the source, the place and the reason. The place
-// in a file always names the line, as compilers and editors expect; that in a text of one line
-// given on the command line only the column.
-bool ReadText(std::string_view text, const std::string& source, bool file, Board& board,
-              std::string& err) {
-  PositionError error;
-  if (ReadPosition(text, notationAuto, board, error)) return true;
-  err = "diagedit: " + source + ": ";
+// The message on an error in a position text: the source, the place and the reason, then the
+// line with a mark under the place. The place in a file always names the line, as compilers and
+// editors expect; that in a text of one line given on the command line only the column.
+std::string TextErrorMessage(std::string_view text, const std::string& source, bool file,
+                             const PositionError& error) {
+  std::string err = "diagedit: " + source + ": ";
   if (error.Column > 0) {
     if (file || error.Line > 1 || !OneLine(text))
       err += "line " + std::to_string(error.Line) + ", ";
@@ -133,6 +98,15 @@ bool ReadText(std::string_view text, const std::string& source, bool file, Board
   }
   err += std::string(error.Message) + "\n";
   err += ErrorPlace(text, error);
+  return err;
+}
+
+// Reads a position text; on failure err is the message.
+bool ReadText(std::string_view text, const std::string& source, bool file, Board& board,
+              std::string& err) {
+  PositionError error;
+  if (ReadPosition(text, notationAuto, board, error)) return true;
+  err = TextErrorMessage(text, source, file, error);
   return false;
 }
 
@@ -166,17 +140,13 @@ bool ReadFile(const std::string& path, Board& board, std::string& err) {
     err = "diagedit: " + source + ": neither a position text nor a saved diagram (PCX)\n";
     return false;
   }
-  const size_t fault = FirstUtf8Fault(bytes);
-  if (fault != std::string::npos) {
-    int line = 1;
-    for (size_t i = 0; i < fault; ++i)
-      line += bytes[i] == '\n';
-    err = "diagedit: " + source + ": line " + std::to_string(line) +
-          ": not UTF-8 text (a position text is read as UTF-8)\n";
-    return false;
-  }
   std::string_view text = bytes;
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3); // a byte order mark
+  PositionError error;
+  if (!CheckUtf8(text, error)) {
+    err = TextErrorMessage(text, source, true, error);
+    return false;
+  }
   return ReadText(text, source, true, board, err);
 }
 

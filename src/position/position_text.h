@@ -75,6 +75,12 @@ constexpr const char* TooLargeText = "too large for a position or a saved diagra
 bool ReadPosition(std::string_view text, PositionNotation notation, Board& board,
                   PositionError& error);
 
+// Whether text is all UTF-8, as a file of position text must be (a byte order mark at its start
+// included). False when not, with error naming the first byte that is not part of UTF-8: its
+// line and column (the column counted in characters, as the readers count them, without the
+// byte order mark) and its value.
+bool CheckUtf8(std::string_view text, PositionError& error);
+
 // The text with every control character but the tab, every C1 control and every malformed
 // byte as U+FFFD, one character for each that the readers count: a text from the user, quoted
 // in a message, then cannot steer the terminal that shows it.

@@ -291,6 +291,22 @@ def BadPositionAndData():
         if not re.search(r"diagram %s (-o NAME.pcx )?- < problem.txt" % command[0], err):
             Fail("diagram %s: the message does not say how to read the file: %r" % (command, err))
     os.remove(os.path.join(work, "problem.txt"))
+    # A file that is not UTF-8 (here Latin-1) is refused at its first such byte, as the editor
+    # refuses it: line, column in characters, the byte.
+    work = Workdir()
+    with open(os.path.join(work, "latin.txt"), "wb") as f:
+        f.write(b"wKe1 sKe8 ch8 \xe9\n\xc3\xa9\xe9\twK\n")
+    with open(os.path.join(work, "latin.txt"), "rb") as f:
+        latin = f.read()
+    _, err = Expect(["convert", "-"], work, 1, stdin=latin)
+    if err != ("diagram: position:1:15: byte 0xE9 is not UTF-8 text (the file must be UTF-8)\n"
+               "  wKe1 sKe8 ch8 \ufffd\n" + " " * 16 + "^\n"):
+        Fail("a Latin-1 position on standard input: %r" % err)
+    _, err = Expect(["render", "--batch", "latin.txt"], work, 1)
+    if err != ("diagram: latin.txt:1:15: byte 0xE9 is not UTF-8 text (the file must be UTF-8)\n"
+               "diagram: latin.txt:2:2: byte 0xE9 is not UTF-8 text (the file must be UTF-8)\n"
+               "diagram: 2 of 2 positions failed, 0 rendered\n"):
+        Fail("a Latin-1 batch: %r" % err)
     Ok("a bad position, a missing bigfont.fon or pieces.bit: exit code 1, a message, no file")
 
 
@@ -308,9 +324,20 @@ def NoTerminalControlsEchoed():
     lines = err.decode().splitlines()
     if len(lines) != 3 or not lines[1].startswith("  wKe1 \ufffd]0;title\ufffd\ufffd[31m"):
         Fail("the line of a position with control characters shows as %r" % lines)
-    # The error stands at the escape, the 6th character; the caret is under it.
-    if not lines[0].startswith("diagram: position:1:6: ") or lines[2] != "       ^":
+    # The error stands at the malformed byte, the 25th character (each control one of them);
+    # the caret is under it.
+    if (lines[0] != "diagram: position:1:25: byte 0xFF is not UTF-8 text (the file must be UTF-8)"
+            or lines[2] != "  " + " " * 24 + "^"):
         Fail("the caret under a line with control characters: %r" % lines)
+    # Given as a word of the command line, the text is the reader's to judge: it stops at the
+    # escape, the 6th character.
+    result = subprocess.run([TOOL.encode(), b"convert", bad], cwd=work, capture_output=True,
+                            timeout=60)
+    lines = result.stderr.decode().splitlines()
+    if (result.returncode != 1 or any(c in result.stderr for c in (b"\x1b", b"\x07", b"\xff"))
+            or not lines[0].startswith("diagram: position:1:6: ") or lines[2] != "       ^"):
+        Fail("a position word with control characters: exit code %d, message %r"
+             % (result.returncode, lines))
     with open(os.path.join(work, "list.txt"), "wb") as f:
         f.write(b"wKe1\t\x1b[31mred.gif\n")
     result = subprocess.run([TOOL, "render", "--batch", "list.txt"], cwd=work,

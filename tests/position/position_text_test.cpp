@@ -369,6 +369,48 @@ TEST(ReadPosition, RefusesBadTextsSayingWhereAndWhy) {
   }
 }
 
+// The first byte that is not UTF-8, at the line and column that the readers would name.
+TEST(CheckUtf8, NamesTheFirstByteThatIsNotUtf8) {
+  struct Case {
+    std::string_view Text;
+    int Line, Column; // 0: the text is UTF-8
+    const char* Message;
+  };
+  const Case cases[] = {
+      {"", 0, 0, ""},
+      {"wKe1 sKe8\n", 0, 0, ""},
+      {"\xEF\xBB\xBF"
+       "8/8/8/8/8/8/8/'\xC3\xA9'\xE2\x96\xB2'\xF0\x9F\x98\x80",
+       0, 0, ""},
+      {"\0\x7F\xC2\x80\xDF\xBF\xEE\x80\x80\xF4\x8F\xBF\xBF"sv, 0, 0, ""},
+      {"wKe1 sKe8 ch8 \xE9", 1, 15, "byte 0xE9 is not UTF-8 text (the file must be UTF-8)"},
+      {"wKe1\r\n\tsK\xC3\xA9\xE9"
+       "8",
+       2, 5, "byte 0xE9 is not UTF-8 text (the file must be UTF-8)"},
+      // A byte order mark takes no column, nor do the bytes of a character beyond its first.
+      {"\xEF\xBB\xBF\xC3\xA9\xE2\x96\xB2\xFF", 1, 3,
+       "byte 0xFF is not UTF-8 text (the file must be UTF-8)"},
+      {"\xEF\xBB", 1, 1, "byte 0xEF is not UTF-8 text (the file must be UTF-8)"},
+      {"x\xC3", 1, 2, "byte 0xC3 is not UTF-8 text (the file must be UTF-8)"},    // cut short
+      {"x\xC3(", 1, 2, "byte 0xC3 is not UTF-8 text (the file must be UTF-8)"},   // no follower
+      {"\x80", 1, 1, "byte 0x80 is not UTF-8 text (the file must be UTF-8)"},     // a follower
+      {"\xC0\x80", 1, 1, "byte 0xC0 is not UTF-8 text (the file must be UTF-8)"}, // overlong
+      {"\xE0\x9F\xBF", 1, 1, "byte 0xE0 is not UTF-8 text (the file must be UTF-8)"},
+      {"\xED\xA0\x80", 1, 1, "byte 0xED is not UTF-8 text (the file must be UTF-8)"}, // surrogate
+      {"\xF4\x90\x80\x80", 1, 1, "byte 0xF4 is not UTF-8 text (the file must be UTF-8)"},
+      {"\xF5\x80\x80\x80", 1, 1, "byte 0xF5 is not UTF-8 text (the file must be UTF-8)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Text));
+    PositionError error;
+    EXPECT_EQ(CheckUtf8(c.Text, error), c.Line == 0);
+    if (c.Line == 0) continue;
+    EXPECT_EQ(error.Line, c.Line);
+    EXPECT_EQ(error.Column, c.Column);
+    EXPECT_STREQ(error.Message, c.Message);
+  }
+}
+
 TEST(BeginsWithFenRank, TellsABoardFromAnOption) {
   struct Case {
     const char* Text;
