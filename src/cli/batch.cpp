@@ -218,7 +218,7 @@ std::vector<BatchJob> PlanJobs(const std::vector<BatchLine>& lines, const BatchS
 void RunJob(BatchJob& job, const BatchSettings& settings, const std::string& source) {
   Board board;
   PositionError error;
-  if (!ReadPosition(job.Text, settings.Notation, board, error)) {
+  if (!CheckUtf8(job.Text, error) || !ReadPosition(job.Text, settings.Notation, board, error)) {
     error.Line = job.Number; // the text is one line of the batch
     job.Status = jobFailed;
     job.Message = PositionErrorText(source, error);
@@ -425,7 +425,9 @@ int WorkersFor(const BatchSettings& settings, int pending) {
 int RunBatch(const BatchSettings& settings) {
   const std::string source = settings.Source == "-" ? "<stdin>" : settings.Source;
   std::string input, why;
-  if (!ReadWholeFile(settings.Source, input, why)) {
+  if (!ReadWholeFile(settings.Source, BatchReadLimit,
+                     "too large for a batch (more than 256 MiB): split it into several", input,
+                     why)) {
     Report(why);
     return ExitFailed;
   }

@@ -6,6 +6,7 @@
 #include "cli/output_files.h"
 #include "position/position_text.h"
 
+#include <cstddef>
 #include <string>
 
 struct BatchSettings {
@@ -21,6 +22,11 @@ struct BatchSettings {
 // A batch is long enough for a progress bar from the start above this many positions (a
 // shorter one shows it once it has taken a second).
 constexpr int ProgressThreshold = 50;
+
+// The most bytes a batch may hold: a million lines of about 250 bytes, a position of the longest
+// kind and a long name each, still fit; input that never ends (a device, a program's endless
+// output) is refused once it has grown past it.
+constexpr size_t BatchReadLimit = size_t(256) << 20;
 
 // Renders the batch; the exit code: ExitOk when every position was rendered.
 int RunBatch(const BatchSettings& settings);

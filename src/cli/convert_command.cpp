@@ -54,9 +54,8 @@ int RunConvert() {
   } else {
     std::printf("fen: %s\nlist: %s\n", fen.c_str(), list.c_str());
   }
-  // The result before the warning, also where both go to one file. A failed flush leaves
-  // nothing to flush later, so it is checked here.
-  const bool written = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+  // The result before the warning, also where both go to one file.
+  const bool written = StandardOutputWritten();
   if (!complete && Options.To != "fen")
     Report("warning: the piece list leaves out the characters and marked squares, which a "
            "piece list cannot carry");

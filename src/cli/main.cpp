@@ -1,8 +1,8 @@
 // Entry of the command-line tool: builds the parser from the table of commands, parses the
 // command line (after protecting the words of a position that it would take for options or
 // lists; the one place where the parser's exceptions are caught) and runs the chosen
-// command. Help and version go to standard output with exit code 0; a wrong command line is
-// reported on standard error with exit code 2.
+// command. Help and version go to standard output with exit code 0 (1 when standard output
+// does not take them); a wrong command line is reported on standard error with exit code 2.
 #include "cli/commands.h"
 #include "cli/messages.h"
 #include "cli/position_input.h"
@@ -10,6 +10,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
+#include <sstream>
 
 namespace {
 
@@ -33,13 +34,37 @@ int main(int argc, char** argv) {
   for (int i = 0; i < CommandCount; ++i)
     chosen[i] = Commands[i].Setup(app);
 
+  std::string shortNames;
+  for (const CLI::App* command : chosen)
+    for (const CLI::Option* option : command->get_options())
+      for (const std::string& name : option->get_snames())
+        shortNames += name;
   std::vector<std::string> args(argv + 1, argv + argc);
-  ProtectPositionWords(args);
+  ProtectPositionWords(args, shortNames);
   std::reverse(args.begin(), args.end()); // the parser takes them last first
   try {
     app.parse(args);
   } catch (const CLI::ParseError& e) {
-    if (e.get_exit_code() == 0) return app.exit(e); // --help, --version
+    if (e.get_exit_code() == 0) { // --help, --version
+      std::ostringstream text;
+      app.exit(e, text, text);
+      std::fputs(text.str().c_str(), stdout);
+      if (StandardOutputWritten()) return ExitOk;
+      Report("standard output could not take the result");
+      return ExitFailed;
+    }
+    if (app.get_subcommands().empty()) {
+      // The parser says only that a command is missing; the first word that is not an option
+      // was meant as one.
+      for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] == '-') continue;
+        std::string what = std::string("unknown command '") + argv[i] + "' (commands:";
+        for (int k = 0; k < CommandCount; ++k)
+          what += (k == 0 ? " " : ", ") + chosen[k]->get_name();
+        ReportUsage(what + ")", "diagram");
+        return ExitUsage;
+      }
+    }
     std::string where = "diagram";
     for (const CLI::App* sub : app.get_subcommands())
       where += " " + sub->get_name();

@@ -42,6 +42,11 @@ void ReportPositionError(std::string_view where, std::string_view text, const Po
   ProgressShow();
 }
 
+bool StandardOutputWritten() {
+  const bool flushed = std::fflush(stdout) == 0;
+  return flushed && std::ferror(stdout) == 0;
+}
+
 std::string DosErrorText(uint16_t code) {
   switch (code) {
   case DosOk: return "no error";

@@ -20,5 +20,10 @@ std::string PositionErrorText(std::string_view where, const PositionError& error
 void ReportPositionError(std::string_view where, std::string_view text, const PositionError& error,
                          bool showText);
 
+// Flushes standard output and tells whether everything written to it so far got there. A failed
+// write leaves its mark on the stream, so a failure still shows after an earlier flush (which
+// leaves nothing to write later) met it.
+bool StandardOutputWritten();
+
 // The reason behind a DOS error code of the file layer, in words ("permission denied").
 std::string DosErrorText(uint16_t code);

@@ -24,39 +24,68 @@ struct ProtectedWord {
 };
 std::vector<ProtectedWord> Protected;
 
-bool ReadStream(std::FILE* stream, std::string& text) {
+// Reads stream to its end, but at most limit + 1 bytes: tooLarge is set when there are more
+// than limit. False when the stream failed.
+bool ReadStream(std::FILE* stream, size_t limit, std::string& text, bool& tooLarge) {
   char chunk[65536];
-  size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, stream)) > 0)
+  tooLarge = false;
+  for (;;) {
+    const size_t room = limit + 1 - text.size();
+    const size_t got = std::fread(chunk, 1, room < sizeof chunk ? room : sizeof chunk, stream);
+    if (got == 0) break;
+    // Grown as usual, but never beyond the limit's bytes.
+    if (text.size() + got > text.capacity()) {
+      const size_t doubled =
+          2 * text.capacity() > text.size() + got ? 2 * text.capacity() : text.size() + got;
+      text.reserve(doubled < limit + 1 ? doubled : limit + 1);
+    }
     text.append(chunk, got);
+    if (text.size() > limit) {
+      tooLarge = true;
+      return true;
+    }
+  }
   return std::ferror(stream) == 0;
+}
+
+// Whether a word of the command line that begins with "-" is a board; see ProtectPositionWords.
+bool IsPositionWord(const std::string& arg, std::string_view shortNames) {
+  if (arg.size() < 2 || arg[0] != '-') return false;
+  if (BeginsWithFenRank(arg)) return true;
+  // "-d/tmp/out" is the option -d with its value: a first rank of one square is wrong anyway.
+  if (arg[1] != '-' && shortNames.find(arg[1]) != std::string_view::npos) return false;
+  return BeginsLikeFenBoard(arg);
 }
 
 } // namespace
 
-bool ReadWholeFile(const std::string& path, std::string& text, std::string& why) {
+bool ReadWholeFile(const std::string& path, size_t limit, const char* tooLarge, std::string& text,
+                   std::string& why) {
   text.clear();
-  if (path == "-") {
-    if (ReadStream(stdin, text)) return true;
-    why = std::string("standard input: ") + std::strerror(errno);
-    return false;
-  }
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  const bool standardInput = path == "-";
+  const std::string shown = standardInput ? "standard input" : path;
+  std::FILE* file = standardInput ? stdin : std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
-    why = path + ": " + std::strerror(errno);
+    why = shown + ": " + std::strerror(errno);
     return false;
   }
-  const bool ok = ReadStream(file, text);
+  bool more = false;
+  const bool ok = ReadStream(file, limit, text, more);
   const int err = errno;
-  std::fclose(file);
-  if (!ok) why = path + ": " + std::strerror(err);
-  return ok;
+  if (!standardInput) std::fclose(file);
+  if (!ok) {
+    why = shown + ": " + std::strerror(err);
+  } else if (more) {
+    why = shown + ": " + tooLarge;
+    text.clear();
+  }
+  return ok && !more;
 }
 
-void ProtectPositionWords(std::vector<std::string>& args) {
+void ProtectPositionWords(std::vector<std::string>& args, std::string_view shortNames) {
   for (std::string& arg : args) {
     const std::string typed = arg;
-    if (arg.size() > 1 && arg[0] == '-' && BeginsWithFenRank(arg)) arg[0] = '~';
+    if (IsPositionWord(arg, shortNames)) arg[0] = '~';
     if (arg.starts_with("[FEN ") && arg.back() == ']') arg += ' ';
     if (arg != typed) Protected.push_back({arg, typed});
   }
@@ -64,10 +93,13 @@ void ProtectPositionWords(std::vector<std::string>& args) {
 
 bool PositionText(const std::vector<std::string>& words, std::string& text, std::string& why) {
   if (words.size() == 1 && words[0] == "-") {
-    if (!ReadWholeFile("-", text, why)) return false;
+    if (!ReadWholeFile("-", PositionReadLimit, TooLargeText, text, why)) return false;
     // The line end that echo and editors leave after the last line is not part of it.
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
       text.pop_back();
+    // Nor is a byte order mark, which the reader skips: the line shown under a message would
+    // count it as a character.
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     return true;
   }
   text.clear();
@@ -89,7 +121,12 @@ bool ReadWordsPosition(const std::vector<std::string>& words, const std::string&
     return false;
   }
   PositionError error;
-  if (ReadPosition(text, NotationOf(format), board, error)) return true;
+  // Standard input is a file, which must be UTF-8 as the editor's files must; a malformed byte
+  // of a word that the shell passed on is the reader's to name.
+  const bool fromInput = words.size() == 1 && words[0] == "-";
+  if ((!fromInput || CheckUtf8(text, error)) &&
+      ReadPosition(text, NotationOf(format), board, error))
+    return true;
   struct stat st;
   if (words.size() == 1 && stat(text.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
     Report("position: " + text +

@@ -24,7 +24,7 @@ ReadOptions Options;
 // incomplete is set when the line leaves out what its notation cannot carry.
 bool ReadOne(const std::string& path, bool withName, bool& incomplete) {
   std::string bytes, why;
-  if (!ReadWholeFile(path, bytes, why)) {
+  if (!ReadWholeFile(path, PositionReadLimit, TooLargeText, bytes, why)) {
     Report(why);
     return false;
   }
@@ -90,7 +90,7 @@ int RunRead() {
   if (incomplete)
     Report("warning: the piece list leaves out the characters and marked squares, which a "
            "piece list cannot carry");
-  if (std::fflush(stdout) != 0) {
+  if (!StandardOutputWritten()) {
     Report("standard output could not take the result");
     return ExitFailed;
   }

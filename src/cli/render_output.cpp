@@ -78,7 +78,7 @@ RenderFault RenderPng(const Board& board, const RenderTarget& target, std::strin
   std::vector<uint8_t> png;
   if (!EncodePng(image, target.Scale, png, why)) return renderOutputFault;
   if (toStdout) {
-    if (std::fwrite(png.data(), 1, png.size(), stdout) != png.size() || std::fflush(stdout) != 0) {
+    if (std::fwrite(png.data(), 1, png.size(), stdout) != png.size() || !StandardOutputWritten()) {
       why = "standard output could not take the picture";
       return renderOutputFault;
     }

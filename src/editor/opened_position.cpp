@@ -17,10 +17,6 @@ OpenedPosition Opened;
 
 namespace {
 
-// Far more than any position text or saved diagram (at most about 100 KB) needs; a file
-// named by mistake (a film, a device) is not read on and on.
-constexpr size_t ReadLimit = 4u << 20;
-
 // Reads the file whole. False with the reason in why and the system's error number in code (0
 // when the file is too large).
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& why, int& code) {
@@ -38,8 +34,8 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& why
   for (;;) {
     const size_t got = std::fread(chunk, 1, sizeof chunk, file);
     bytes.append(chunk, got);
-    if (bytes.size() > ReadLimit) {
-      why = "too large for a position or a saved diagram";
+    if (bytes.size() > PositionReadLimit) {
+      why = TooLargeText;
       ok = false;
       break;
     }
@@ -84,52 +80,17 @@ bool HasControlCharacters(std::string_view text) {
   return false;
 }
 
-// The offset of the first byte that is not part of valid UTF-8, or npos. The second byte's
-// range excludes overlong forms, surrogates and code points beyond U+10FFFF.
-size_t FirstUtf8Fault(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size()) {
-    const uint8_t c = uint8_t(text[i]);
-    size_t length = 1;
-    uint8_t low = 0x80, high = 0xBF;
-    if (c < 0x80) {
-      length = 1;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-      length = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      length = 3;
-      if (c == 0xE0) low = 0xA0;
-      if (c == 0xED) high = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      length = 4;
-      if (c == 0xF0) low = 0x90;
-      if (c == 0xF4) high = 0x8F;
-    } else {
-      return i;
-    }
-    if (i + length > text.size()) return i;
-    for (size_t k = 1; k < length; ++k) {
-      const uint8_t next = uint8_t(text[i + k]);
-      if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return i;
-    }
-    i += length;
-  }
-  return std::string_view::npos;
-}
-
 bool OneLine(std::string_view text) {
   const size_t end = text.find('\n');
   return end == std::string_view::npos || end + 1 == text.size();
 }
 
-// Reads a position text; on failure err names the source, the place and the reason. The place
-// in a file always names the line, as compilers and editors expect; that in a text of one line
-// given on the command line only the column.
-bool ReadText(std::string_view text, const std::string& source, bool file, Board& board,
-              std::string& err) {
-  PositionError error;
-  if (ReadPosition(text, notationAuto, board, error)) return true;
-  err = "diagedit: " + source + ": ";
+// The message on an error in a position text: the source, the place and the reason, then the
+// line with a mark under the place. The place in a file always names the line, as compilers and
+// editors expect; that in a text of one line given on the command line only the column.
+std::string TextErrorMessage(std::string_view text, const std::string& source, bool file,
+                             const PositionError& error) {
+  std::string err = "diagedit: " + source + ": ";
   if (error.Column > 0) {
     if (file || error.Line > 1 || !OneLine(text))
       err += "line " + std::to_string(error.Line) + ", ";
@@ -137,6 +98,15 @@ bool ReadText(std::string_view text, const std::string& source, bool file, Board
   }
   err += std::string(error.Message) + "\n";
   err += ErrorPlace(text, error);
+  return err;
+}
+
+// Reads a position text; on failure err is the message.
+bool ReadText(std::string_view text, const std::string& source, bool file, Board& board,
+              std::string& err) {
+  PositionError error;
+  if (ReadPosition(text, notationAuto, board, error)) return true;
+  err = TextErrorMessage(text, source, file, error);
   return false;
 }
 
@@ -170,17 +140,13 @@ bool ReadFile(const std::string& path, Board& board, std::string& err) {
     err = "diagedit: " + source + ": neither a position text nor a saved diagram (PCX)\n";
     return false;
   }
-  const size_t fault = FirstUtf8Fault(bytes);
-  if (fault != std::string::npos) {
-    int line = 1;
-    for (size_t i = 0; i < fault; ++i)
-      line += bytes[i] == '\n';
-    err = "diagedit: " + source + ": line " + std::to_string(line) +
-          ": not UTF-8 text (a position text is read as UTF-8)\n";
-    return false;
-  }
   std::string_view text = bytes;
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3); // a byte order mark
+  PositionError error;
+  if (!CheckUtf8(text, error)) {
+    err = TextErrorMessage(text, source, true, error);
+    return false;
+  }
   return ReadText(text, source, true, board, err);
 }
 

@@ -362,3 +362,19 @@ bool BeginsWithFenRank(std::string_view text) {
   }
   return squares == 8 && PeekChar(c) == '/';
 }
+
+bool BeginsLikeFenBoard(std::string_view text) {
+  if (text.size() > 4096) text = text.substr(0, 4096); // a rank, even a wrong one, is far shorter
+  TextCursor c = StartCursor(text);
+  while (!AtEnd(c) && PeekChar(c) != '/') {
+    const uint32_t ch = PeekChar(c);
+    if (ch == '\'') {
+      Advance(c); // the square's character, whichever it is
+    } else if (!(ch >= '0' && ch <= '9') && ch != '-' && ch != '~' && ch != '*' &&
+               FenLetterType(Upper(ch)) < 0 && FindMarker(Upper(ch)) == nullptr) {
+      return false;
+    }
+    Advance(c);
+  }
+  return c.Pos > 0 && PeekChar(c) == '/';
+}

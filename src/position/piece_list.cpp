@@ -34,8 +34,12 @@ bool ReadEntry(TextCursor& c, Board& board, TextCursor (&given)[8][8], PositionE
   if (color < 0) {
     DescribeChar(PeekChar(c), what, sizeof what);
     if (IsQuoteMark(PeekChar(c))) return Fail(error, c, QuoteMessage, what);
+    const uint32_t found = PeekChar(c);
     return Fail(error, c, "found %s, expected a colour (w, s or n)%s", what,
-                PeekChar(c) == 'b' ? ": black is s" : "");
+                found == 'b' || found == 'B' ? ": black is s"
+                : found == 'W' || found == 'S' || found == 'N'
+                    ? ": colours are written in lower case"
+                    : "");
   }
   Advance(c);
   int type = IndexIn(PieceLetters, PeekChar(c));

@@ -12,13 +12,34 @@ namespace {
 // Byte offsets, lines and columns are int; no position text comes near this.
 constexpr int MaxTextLength = 1 << 30;
 
+// Whether the word at the cursor is a whole entry of a piece list but for an upper-case colour,
+// as "WKe1" or "SDRd8": colour, piece letter (German or English), optional rotation, squares.
+// No Fairy FEN begins so, as its first word has a "/", even though S is one of its markers.
+bool UpperCaseColourEntry(TextCursor c) {
+  std::string_view word(c.Text + c.Pos, size_t(c.Length - c.Pos));
+  word = word.substr(0, word.find_first_of(" \t\r\n,"));
+  if (word.size() < 4 || strchr("WSN", word[0]) == nullptr || word[0] == 0 ||
+      strchr("KDTLSBQRNP", word[1]) == nullptr || word[1] == 0)
+    return false;
+  word.remove_prefix(2);
+  if (word.size() % 2 == 1 && strchr("RUL", word[0]) != nullptr) word.remove_prefix(1);
+  for (size_t i = 0; i < word.size(); i += 2) {
+    if (word[i] < 'a' || word[i] > 'h' || i + 1 == word.size() || word[i + 1] < '1' ||
+        word[i + 1] > '8')
+      return false;
+  }
+  return !word.empty();
+}
+
 // A piece list begins with a colour and a piece letter and has no "/" or "'" in its first
 // word; a Fairy FEN always has "/" there, or a character after "'" before it. The colour may
-// be the English b and the letter English or in lower case: the piece list reader then names
-// the mistake. Anything else goes to the Fairy FEN reader, whose messages about ranks fit a
-// text that was meant as a board better.
+// be the English b and the letter English or in lower case, or the colour upper case in an
+// entry that is whole otherwise: the piece list reader then names the mistake. Anything else
+// goes to the Fairy FEN reader, whose messages about ranks fit a text that was meant as a
+// board better.
 PositionNotation Detect(TextCursor c) {
   SkipSpace(c);
+  if (UpperCaseColourEntry(c)) return notationPieceList;
   auto letter = [](char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); };
   if (c.Pos + 1 < c.Length && strchr("wsnb", c.Text[c.Pos]) != nullptr && c.Text[c.Pos] != 0 &&
       letter(c.Text[c.Pos + 1])) {

@@ -44,6 +44,7 @@
 #pragma once
 #include "export/board.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -62,11 +63,23 @@ struct PositionError {
   char Message[240] = {}; // what was found and what was expected, NUL-terminated
 };
 
+// The most bytes that a program reads for one position text or saved diagram, and what it says
+// of a file that holds more: far more than any of them needs (a saved diagram has at most
+// about 100 KB), so that a file named by mistake (a film, a device) is not read on and on.
+constexpr size_t PositionReadLimit = 4u << 20;
+constexpr const char* TooLargeText = "too large for a position or a saved diagram";
+
 // Reads a position. On success the board holds exactly the position (every square not named
 // is empty and unmarked) and the result is true; on failure the board is unchanged, error says
 // where and why, and the result is false.
 bool ReadPosition(std::string_view text, PositionNotation notation, Board& board,
                   PositionError& error);
+
+// Whether text is all UTF-8, as a file of position text must be (a byte order mark at its start
+// included). False when not, with error naming the first byte that is not part of UTF-8: its
+// line and column (the column counted in characters, as the readers count them, without the
+// byte order mark) and its value.
+bool CheckUtf8(std::string_view text, PositionError& error);
 
 // The text with every control character but the tab, every C1 control and every malformed
 // byte as U+FFFD, one character for each that the readers count: a text from the user, quoted
@@ -81,6 +94,13 @@ std::string ErrorPlace(std::string_view text, const PositionError& error);
 // how a command line tells a board that begins with a neutral piece ("-Q6/8/...") from an
 // option.
 bool BeginsWithFenRank(std::string_view text);
+
+// Whether text has a "/" and before the first one only what a rank of a Fairy FEN board may hold,
+// right or wrong: digits, piece and marker letters of either case, the neutral signs "-" and
+// "~", "*", and "'" with the character after it. A word of the command line that begins with
+// "-" and looks so is a board with an error in its first rank ("-C7/8/...", "--Q7/8/...")
+// rather than an option ("--out-dir=/tmp/x").
+bool BeginsLikeFenBoard(std::string_view text);
 
 // The canonical Fairy FEN of a board; squares' characters and marks that plain Fairy FEN
 // cannot carry go into the extension after the board field. ReadPosition of the result gives

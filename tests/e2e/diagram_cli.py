@@ -186,6 +186,12 @@ def UsageErrors():
         out, err = Expect(args, work, 2, what="--help")
         if out:
             Fail("diagram %s: a usage error printed %r on standard output" % (args, out))
+    # A word where the command is expected is named, with the commands there are.
+    for args in (["bogus"], ["bogus", "wKe1", "-o", "x.pcx"], ["Render", "wKe1"], [""]):
+        out, err = Expect(args, work, 2)
+        if err != ("diagram: unknown command '%s' (commands: render, convert, read)\n"
+                   "Run 'diagram --help' for more information.\n" % args[0]):
+            Fail("diagram %s: the message %r does not name the unknown command" % (args, err))
     if Listing(work) != ["bigfont.fon", "pieces.bit"]:
         Fail("usage errors left files: %s" % Listing(work))
     Ok("%d wrong command lines: exit code 2, a message and where to find help" % len(cases))
@@ -285,6 +291,22 @@ def BadPositionAndData():
         if not re.search(r"diagram %s (-o NAME.pcx )?- < problem.txt" % command[0], err):
             Fail("diagram %s: the message does not say how to read the file: %r" % (command, err))
     os.remove(os.path.join(work, "problem.txt"))
+    # A file that is not UTF-8 (here Latin-1) is refused at its first such byte, as the editor
+    # refuses it: line, column in characters, the byte.
+    work = Workdir()
+    with open(os.path.join(work, "latin.txt"), "wb") as f:
+        f.write(b"wKe1 sKe8 ch8 \xe9\n\xc3\xa9\xe9\twK\n")
+    with open(os.path.join(work, "latin.txt"), "rb") as f:
+        latin = f.read()
+    _, err = Expect(["convert", "-"], work, 1, stdin=latin)
+    if err != ("diagram: position:1:15: byte 0xE9 is not UTF-8 text (the file must be UTF-8)\n"
+               "  wKe1 sKe8 ch8 \ufffd\n" + " " * 16 + "^\n"):
+        Fail("a Latin-1 position on standard input: %r" % err)
+    _, err = Expect(["render", "--batch", "latin.txt"], work, 1)
+    if err != ("diagram: latin.txt:1:15: byte 0xE9 is not UTF-8 text (the file must be UTF-8)\n"
+               "diagram: latin.txt:2:2: byte 0xE9 is not UTF-8 text (the file must be UTF-8)\n"
+               "diagram: 2 of 2 positions failed, 0 rendered\n"):
+        Fail("a Latin-1 batch: %r" % err)
     Ok("a bad position, a missing bigfont.fon or pieces.bit: exit code 1, a message, no file")
 
 
@@ -302,9 +324,20 @@ def NoTerminalControlsEchoed():
     lines = err.decode().splitlines()
     if len(lines) != 3 or not lines[1].startswith("  wKe1 \ufffd]0;title\ufffd\ufffd[31m"):
         Fail("the line of a position with control characters shows as %r" % lines)
-    # The error stands at the escape, the 6th character; the caret is under it.
-    if not lines[0].startswith("diagram: position:1:6: ") or lines[2] != "       ^":
+    # The error stands at the malformed byte, the 25th character (each control one of them);
+    # the caret is under it.
+    if (lines[0] != "diagram: position:1:25: byte 0xFF is not UTF-8 text (the file must be UTF-8)"
+            or lines[2] != "  " + " " * 24 + "^"):
         Fail("the caret under a line with control characters: %r" % lines)
+    # Given as a word of the command line, the text is the reader's to judge: it stops at the
+    # escape, the 6th character.
+    result = subprocess.run([TOOL.encode(), b"convert", bad], cwd=work, capture_output=True,
+                            timeout=60)
+    lines = result.stderr.decode().splitlines()
+    if (result.returncode != 1 or any(c in result.stderr for c in (b"\x1b", b"\x07", b"\xff"))
+            or not lines[0].startswith("diagram: position:1:6: ") or lines[2] != "       ^"):
+        Fail("a position word with control characters: exit code %d, message %r"
+             % (result.returncode, lines))
     with open(os.path.join(work, "list.txt"), "wb") as f:
         f.write(b"wKe1\t\x1b[31mred.gif\n")
     result = subprocess.run([TOOL, "render", "--batch", "list.txt"], cwd=work,
@@ -482,6 +515,49 @@ def Interrupt():
        % len(names))
 
 
+def TooLargeInput():
+    """Input beyond what a position, a saved diagram or a batch can hold is refused, naming the
+    file, after reading no more than the limit; a batch of a million lines is read."""
+    work = Workdir()
+    limit = 4 << 20
+    with open(os.path.join(work, "blanks.txt"), "wb") as f:
+        f.write(b" " * limit + b"wKe1 sKe8\n")
+    cases = [
+        (["read", "/dev/zero"], None, "diagram: /dev/zero: too large for a position or a saved "
+                                      "diagram"),
+        (["read", "blanks.txt", "-"], "/dev/zero", "diagram: standard input: too large for a "
+                                                   "position"),
+        (["render", "-", "-o", "z.pcx"], "/dev/zero", "diagram: standard input: too large for a "
+                                                      "position"),
+        (["convert", "-"], "blanks.txt", "diagram: standard input: too large for a position"),
+        (["render", "--batch", "/dev/zero"], None, "diagram: /dev/zero: too large for a batch"),
+        (["render", "--batch", "-"], "/dev/zero", "diagram: standard input: too large for a "
+                                                  "batch"),
+    ]
+    for args, source, what in cases:
+        path = os.path.join(work, source) if source else os.devnull  # "/dev/zero" stays itself
+        with open(path, "rb") as given:
+            result = subprocess.run([TOOL] + args, cwd=work, stdin=given, capture_output=True,
+                                    timeout=120)
+        err = result.stderr.decode("utf-8", "replace")
+        if result.returncode != 1 or what not in err or result.stdout:
+            Fail("diagram %s: exit code %d, messages %r, expected 1 and %r"
+                 % (" ".join(args), result.returncode, err, what))
+    # The limit itself still reads: blanks and the position, limit bytes in all.
+    out, _ = Expect(["convert", "--to", "list", "-"], work, 0,
+                    stdin=b" " * (limit - 9) + b"wKe1 sKe8")
+    if out != b"wKe1 sKe8\n":
+        Fail("a position of exactly the limit's bytes gave %r" % out)
+    os.mkdir(os.path.join(work, "million"))
+    lines = b"# a comment that stands for a position\n" * 999999 + b"wKe1 sKe8\n"
+    Expect(["render", "--batch", "-", "-d", "million"], work, 0, stdin=lines)
+    if Listing(os.path.join(work, "million")) != ["0001.PCX"]:
+        Fail("the batch of a million lines wrote %s" % Listing(os.path.join(work, "million")))
+    if Listing(work) != ["bigfont.fon", "blanks.txt", "million", "pieces.bit"]:
+        Fail("refused input left files: %s" % Listing(work))
+    Ok("input beyond the limits of a position and a batch is refused; a million lines are read")
+
+
 def Convert():
     work = Workdir()
     text = "wKe1 wTa1h1 sKe8 nSd4"
@@ -517,9 +593,12 @@ def Convert():
 
 def FullStandardOutput():
     work = Workdir()
-    # A result that standard output does not take is a failure, said as such.
+    # A result that standard output does not take is a failure, said as such; so is help.
+    Expect(["render", "wKe1 sKe8", "-o", "kings.pcx"], work, 0)
     for args in (["convert", "wKe1 sKe8"], ["convert", "--to", "fen", "4k3/8/8/3'x4/8/8/8/4K3"],
-                 ["render", "wKe1", "-o", "-"]):
+                 ["render", "wKe1", "-o", "-"], ["read", "kings.pcx"],
+                 ["read", "kings.pcx", "kings.pcx"], ["read", "--format", "list", "kings.pcx"],
+                 ["--help"], ["render", "--help"], ["read", "-h"], ["--version"]):
         with open("/dev/full", "wb") as full:
             result = subprocess.run([TOOL] + args, cwd=work, stdout=full, stderr=subprocess.PIPE,
                                     timeout=60)
@@ -527,7 +606,7 @@ def FullStandardOutput():
         if result.returncode != 1 or not err.startswith("diagram: standard output"):
             Fail("diagram %s > /dev/full: exit code %d, message %r"
                  % (args, result.returncode, err))
-    Ok("a result that standard output does not take: exit code 1 and a message")
+    Ok("a result, help or version that standard output does not take: exit code 1 and a message")
 
 
 def NeutralPieceFirst():
@@ -549,6 +628,25 @@ def NeutralPieceFirst():
     if "  -Q7/8/8/8/8/8/8/7\n" not in err:
         Fail("the message on a board beginning with '-' shows it otherwise: %r" % err)
     Expect(["render", "-Q", "wKe1", "-o", "x.pcx"], work, 2, what="-Q")
+    # A board that begins with "-" and a wrong first rank is a position too, with its error.
+    for fen, place in (("-C7/8/8/8/8/8/8/8", "1:1"), ("-x7/8/8/8/8/8/8/8", "1:1"),
+                       ("-*1C7/8/8/8/8/8/8/8", "1:1"), ("--Q7/8/8/8/8/8/8/8", "1:2"),
+                       ("-7/8/8/8/8/8/8/8", "1:2")):
+        for args in (["convert", fen], ["convert", "--", fen], ["render", fen, "-o", "a.pcx"]):
+            _, err = Expect(args, work, 1, what="diagram: position:%s: " % place)
+            if "  %s\n" % fen not in err:
+                Fail("diagram %s: the message shows the board otherwise: %r" % (args, err))
+    # Options whose values hold a "/" stay options, their values attached or not.
+    os.mkdir(os.path.join(work, "d"))
+    for args, made in ((["render", "--batch", "-", "--out-dir=%s/d" % work, "-j4"], "d/0001.PCX"),
+                       (["render", "--batch", "-", "-d%s/d/" % work, "-t", "png"], "d/0001.png"),
+                       (["render", "-b-", "-dd", "--scale=2", "--type=png"], "d/0001.png"),
+                       (["render", "wKe1", "-o%s/d/o.png" % work, "--scale=2"], "d/o.png"),
+                       (["render", "wKe1", "-o", "d/x.pcx"], "d/x.pcx")):
+        Expect(args, work, 0, stdin=b"wKe1\n")
+        if not os.path.exists(os.path.join(work, made)):
+            Fail("diagram %s wrote no %s: %s" % (args, made, Listing(os.path.join(work, "d"))))
+        os.remove(os.path.join(work, made))
     # The FEN tag of a PGN game reaches the reader as it was typed, brackets and commas too.
     tag = '[FEN "-*1Q3k3/8/8/8/8/8/8/4K3 w - - 0 1"]'
     out, _ = Expect(["convert", "--to", "list", tag], work, 0)
@@ -584,6 +682,7 @@ def main():
         Unwritable()
         Batch()
         Interrupt()
+        TooLargeInput()
         Convert()
         NeutralPieceFirst()
         FullStandardOutput()

@@ -138,6 +138,8 @@ TEST(OpenedPosition, FilesThatCannotBeOpened) {
   WriteFile(dir + "/text.pcx", "wKe1 sKe8\n");
   WriteFile(dir + "/nul.txt", std::string("wKe1\0sKe8", 9));
   WriteFile(dir + "/latin1.txt", "wKe1\nsKe8 ch8 \xE9\n");
+  WriteFile(dir + "/latin1-fen.txt", "\xEF\xBB\xBF"
+                                     "8/8/8/8/8/8/8/'\xC3\xA9'\xE9 w\n");
   WriteFile(dir + "/utf16.txt", std::string("\xFF\xFEw\0K\0e\0001\0", 10));
   WriteFile(dir + "/huge.txt", std::string((4u << 20) + 1, ' '));
   struct Case {
@@ -149,9 +151,15 @@ TEST(OpenedPosition, FilesThatCannotBeOpened) {
       {dir + "/text.pcx", "diagedit: " + dir + "/text.pcx: not a PCX picture\n"},
       {dir + "/nul.txt",
        "diagedit: " + dir + "/nul.txt: neither a position text nor a saved diagram (PCX)\n"},
+      // The place of the first byte that is not UTF-8, in characters, and the byte.
       {dir + "/latin1.txt", "diagedit: " + dir +
-                                "/latin1.txt: line 2: not UTF-8 text (a position text is read as "
-                                "UTF-8)\n"},
+                                "/latin1.txt: line 2, column 10: byte 0xE9 is not UTF-8 text (the "
+                                "file must be UTF-8)\n  sKe8 ch8 \xEF\xBF\xBD\n           ^\n"},
+      {dir + "/latin1-fen.txt", "diagedit: " + dir +
+                                    "/latin1-fen.txt: line 1, column 18: byte 0xE9 is not UTF-8 "
+                                    "text (the file must be UTF-8)\n  8/8/8/8/8/8/8/'\xC3\xA9'"
+                                    "\xEF\xBF\xBD w\n" +
+                                    std::string(19, ' ') + "^\n"},
       {dir + "/utf16.txt",
        "diagedit: " + dir + "/utf16.txt: UTF-16 text (a position text is read as UTF-8)\n"},
       {dir + "/huge.txt",

@@ -1,7 +1,8 @@
 // Fuzz target for the position readers: any bytes, read as Fairy FEN, as a piece list and with
 // the notation told from the text. A text that reads must give a board that the writers put
 // back into text that reads as the same board, and a text that fails must leave the board as
-// it was and name a place inside the text.
+// it was and name a place inside the text. The encoding check names a place inside the text
+// too, and passes every text that the Fairy FEN writer gives.
 #include "position/position_text.h"
 
 #include <cstddef>
@@ -30,6 +31,7 @@ void Check(std::string_view text, PositionNotation notation) {
     return;
   }
   std::string fen = WriteFairyFen(board);
+  if (!CheckUtf8(fen, error)) abort();
   Board back;
   if (!ReadPosition(fen, notationFairyFen, back, error) || !Same(back, board)) abort();
   if (WriteFairyFen(back) != fen) abort();
@@ -44,6 +46,11 @@ void Check(std::string_view text, PositionNotation notation) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
+  PositionError error;
+  if (!CheckUtf8(text, error)) {
+    if (error.Line < 1 || error.Column < 1 || error.Message[0] == 0) abort();
+    if (size_t(error.Line - 1) > text.size() || size_t(error.Column - 1) > text.size()) abort();
+  }
   Check(text, notationAuto);
   Check(text, notationFairyFen);
   Check(text, notationPieceList);

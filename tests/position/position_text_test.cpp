@@ -281,6 +281,25 @@ TEST(ReadPosition, RefusesBadTextsSayingWhereAndWhy) {
        "are upper case"},
       {"bKe8 wKe1", notationAuto, 1, 1, "found 'b', expected a colour (w, s or n): black is s"},
       {"wKe1 bKe8", notationAuto, 1, 6, "found 'b', expected a colour (w, s or n): black is s"},
+      // An upper-case colour, where the rest of the first word is a whole entry, makes a piece
+      // list; a first word with "/" stays a Fairy FEN (S is a marker there).
+      {"WKe1 SKe8", notationAuto, 1, 1,
+       "found 'W', expected a colour (w, s or n): colours are written in lower case"},
+      {"SDRd8h8 wKe1", notationAuto, 1, 1,
+       "found 'S', expected a colour (w, s or n): colours are written in lower case"},
+      {"NQd4", notationAuto, 1, 1,
+       "found 'N', expected a colour (w, s or n): colours are written in lower case"},
+      {"wKe1 SKe8", notationAuto, 1, 6,
+       "found 'S', expected a colour (w, s or n): colours are written in lower case"},
+      {"wKe1 BKe8", notationAuto, 1, 6, "found 'B', expected a colour (w, s or n): black is s"},
+      {"SKe1/8/8/8/8/8/8/8", notationAuto, 1, 3,
+       "found 'e', expected a piece (K Q R B N P or k q r b n p), a digit 1 to 8 for empty "
+       "squares, 'c for a character, or '/'"},
+      {"SK6/8/8/8/8/8/8/8 x", notationAuto, 1, 19,
+       "found 'x' after the board, expected the side to move (w or b) or the extension {...}"},
+      {"WKe9 sKe8", notationAuto, 1, 1,
+       "found 'W', expected a piece (K Q R B N P or k q r b n p), a digit 1 to 8 for empty "
+       "squares, 'c for a character, or '/'"},
       // In a FEN tag the places are those of the whole text.
       {"[FEN \"4k3/8/8/8/8/8/8/4K2\"]", notationAuto, 1, 26, "rank 1 has 7 squares, expected 8"},
       {"[FEN \"4k3/8/8/8/8/8/8/4K3 w - - 0 1", notationAuto, 1, 35,
@@ -350,29 +369,88 @@ TEST(ReadPosition, RefusesBadTextsSayingWhereAndWhy) {
   }
 }
 
+// The first byte that is not UTF-8, at the line and column that the readers would name.
+TEST(CheckUtf8, NamesTheFirstByteThatIsNotUtf8) {
+  struct Case {
+    std::string_view Text;
+    int Line, Column; // 0: the text is UTF-8
+    const char* Message;
+  };
+  const Case cases[] = {
+      {"", 0, 0, ""},
+      {"wKe1 sKe8\n", 0, 0, ""},
+      {"\xEF\xBB\xBF"
+       "8/8/8/8/8/8/8/'\xC3\xA9'\xE2\x96\xB2'\xF0\x9F\x98\x80",
+       0, 0, ""},
+      {"\0\x7F\xC2\x80\xDF\xBF\xEE\x80\x80\xF4\x8F\xBF\xBF"sv, 0, 0, ""},
+      {"wKe1 sKe8 ch8 \xE9", 1, 15, "byte 0xE9 is not UTF-8 text (the file must be UTF-8)"},
+      {"wKe1\r\n\tsK\xC3\xA9\xE9"
+       "8",
+       2, 5, "byte 0xE9 is not UTF-8 text (the file must be UTF-8)"},
+      // A byte order mark takes no column, nor do the bytes of a character beyond its first.
+      {"\xEF\xBB\xBF\xC3\xA9\xE2\x96\xB2\xFF", 1, 3,
+       "byte 0xFF is not UTF-8 text (the file must be UTF-8)"},
+      {"\xEF\xBB", 1, 1, "byte 0xEF is not UTF-8 text (the file must be UTF-8)"},
+      {"x\xC3", 1, 2, "byte 0xC3 is not UTF-8 text (the file must be UTF-8)"},    // cut short
+      {"x\xC3(", 1, 2, "byte 0xC3 is not UTF-8 text (the file must be UTF-8)"},   // no follower
+      {"\x80", 1, 1, "byte 0x80 is not UTF-8 text (the file must be UTF-8)"},     // a follower
+      {"\xC0\x80", 1, 1, "byte 0xC0 is not UTF-8 text (the file must be UTF-8)"}, // overlong
+      {"\xE0\x9F\xBF", 1, 1, "byte 0xE0 is not UTF-8 text (the file must be UTF-8)"},
+      {"\xED\xA0\x80", 1, 1, "byte 0xED is not UTF-8 text (the file must be UTF-8)"}, // surrogate
+      {"\xF4\x90\x80\x80", 1, 1, "byte 0xF4 is not UTF-8 text (the file must be UTF-8)"},
+      {"\xF5\x80\x80\x80", 1, 1, "byte 0xF5 is not UTF-8 text (the file must be UTF-8)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Text));
+    PositionError error;
+    EXPECT_EQ(CheckUtf8(c.Text, error), c.Line == 0);
+    if (c.Line == 0) continue;
+    EXPECT_EQ(error.Line, c.Line);
+    EXPECT_EQ(error.Column, c.Column);
+    EXPECT_STREQ(error.Message, c.Message);
+  }
+}
+
 TEST(BeginsWithFenRank, TellsABoardFromAnOption) {
   struct Case {
     const char* Text;
-    bool Board;
+    bool Board;     // BeginsWithFenRank: a whole first rank and its "/"
+    bool LikeBoard; // BeginsLikeFenBoard: before the first "/" only what a rank may hold
   };
   const Case cases[] = {
-      {"-Q6k/8/8/8/8/8/8/8", true},
-      {"-*1b7/8", true},
-      {"~Q7/", true},
-      {"8/8/8/8/8/8/8/8", true},
-      {"-'x-B6/", false},
-      {"-Q6k", false},
-      {"-Q6/8/8/8/8/8/8/8", false},
-      {"-o", false},
-      {"-b/tmp/list.txt", false},
-      {"--format=fen", false},
-      {"-", false},
-      {"", false},
-      {"-Q7 /8/8/8/8/8/8/8", false},
-      {"'\xC3\xA9'1'/5/", true},
+      {"-Q6k/8/8/8/8/8/8/8", true, true},
+      {"-*1b7/8", true, true},
+      {"~Q7/", true, true},
+      {"8/8/8/8/8/8/8/8", true, true},
+      {"-'x-B6/", false, true},
+      {"-Q6k", false, false},
+      {"-Q6/8/8/8/8/8/8/8", false, true},
+      {"-o", false, false},
+      {"-b/tmp/list.txt", false, true}, // the command line knows -b for an option
+      {"--format=fen", false, false},
+      {"-", false, false},
+      {"", false, false},
+      {"-Q7 /8/8/8/8/8/8/8", false, false},
+      {"'\xC3\xA9'1'/5/", true, true},
+      // Boards whose first rank is wrong, and options that must stay options.
+      {"-C7/8/8/8/8/8/8/8", false, true},
+      {"-x7/8/8/8/8/8/8/8", false, true},
+      {"-*1C7/8/8/8/8/8/8/8", false, true},
+      {"--Q7/8/8/8/8/8/8/8", false, true},
+      {"-9/8", false, true},
+      {"-a'\xC3\xA9'\xE2\x96\xB2/8", false, true},
+      {"-'/", false, false}, // the "/" after "'" is the square's character
+      {"-'//8", false, true},
+      {"/8/8/8/8/8/8/8", false, false},
+      {"--out-dir=/tmp/x", false, false},
+      {"--scale=2", false, false},
+      {"-j4", false, false},
+      {"-G7/8/8/8/8/8/8/8", false, false},
   };
-  for (const Case& c : cases)
+  for (const Case& c : cases) {
     EXPECT_EQ(BeginsWithFenRank(c.Text), c.Board) << c.Text;
+    EXPECT_EQ(BeginsLikeFenBoard(c.Text), c.LikeBoard) << c.Text;
+  }
 }
 
 TEST(WriteFairyFen, WritesTheCanonicalForm) {
