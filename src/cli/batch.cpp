@@ -425,9 +425,10 @@ int WorkersFor(const BatchSettings& settings, int pending) {
 int RunBatch(const BatchSettings& settings) {
   const std::string source = settings.Source == "-" ? "<stdin>" : settings.Source;
   std::string input, why;
-  if (!ReadWholeFile(settings.Source, BatchReadLimit,
-                     "too large for a batch (more than 256 MiB): split it into several", input,
-                     why)) {
+  const std::string tooLarge = "too large for a batch (more than " +
+                               std::to_string(BatchReadLimit >> 20) +
+                               " MiB): split it into several";
+  if (!ReadWholeFile(settings.Source, BatchReadLimit, tooLarge.c_str(), input, why)) {
     Report(why);
     return ExitFailed;
   }
