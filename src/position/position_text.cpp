@@ -17,10 +17,10 @@ constexpr int MaxTextLength = 1 << 30;
 // No Fairy FEN begins so, as its first word has a "/", even though S is one of its markers.
 bool UpperCaseColourEntry(TextCursor c) {
   std::string_view word(c.Text + c.Pos, size_t(c.Length - c.Pos));
-  word = word.substr(0, word.find_first_of(" \t\r\n,"));
   if (word.size() < 4 || strchr("WSN", word[0]) == nullptr || word[0] == 0 ||
       strchr("KDTLSBQRNP", word[1]) == nullptr || word[1] == 0)
     return false;
+  word = word.substr(0, word.find_first_of(" \t\r\n,"));
   word.remove_prefix(2);
   if (word.size() % 2 == 1 && strchr("RUL", word[0]) != nullptr) word.remove_prefix(1);
   for (size_t i = 0; i < word.size(); i += 2) {
