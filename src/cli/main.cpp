@@ -54,14 +54,26 @@ int main(int argc, char** argv) {
       return ExitFailed;
     }
     if (app.get_subcommands().empty()) {
-      // The parser says only that a command is missing; the first word that is not an option
-      // was meant as one.
-      for (int i = 1; i < argc; ++i) {
-        if (argv[i][0] == '-') continue;
-        std::string what = std::string("unknown command '") + argv[i] + "' (commands:";
-        for (int k = 0; k < CommandCount; ++k)
-          what += (k == 0 ? " " : ", ") + chosen[k]->get_name();
-        ReportUsage(what + ")", "diagram");
+      // The parser says only that a command is missing: name what stands in its place.
+      std::string commands;
+      for (int k = 0; k < CommandCount; ++k)
+        commands += (k == 0 ? "" : ", ") + chosen[k]->get_name();
+      std::string what = "a command is required";
+      const std::string_view first = argc > 1 ? argv[1] : "";
+      if (first.size() > 1 && first[0] == '-' && first != "--") {
+        what = "unknown option '" + std::string(first) + "' before the command";
+      } else {
+        for (int i = 1; i < argc; ++i) {
+          if (argv[i][0] == '-') continue;
+          const bool known = std::any_of(chosen, chosen + CommandCount, [&](const CLI::App* c) {
+            return c->get_name() == argv[i];
+          });
+          what = known ? "" : std::string("unknown command '") + argv[i] + "'";
+          break;
+        }
+      }
+      if (!what.empty()) {
+        ReportUsage(what + " (commands: " + commands + ")", "diagram");
         return ExitUsage;
       }
     }

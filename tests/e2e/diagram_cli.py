@@ -187,11 +187,17 @@ def UsageErrors():
         if out:
             Fail("diagram %s: a usage error printed %r on standard output" % (args, out))
     # A word where the command is expected is named, with the commands there are.
-    for args in (["bogus"], ["bogus", "wKe1", "-o", "x.pcx"], ["Render", "wKe1"], [""]):
+    # So is an option where the command belongs; no command at all is said as such.
+    said = [(args, "unknown command '%s'" % args[0])
+            for args in (["bogus"], ["bogus", "wKe1", "-o", "x.pcx"], ["Render", "wKe1"], [""])]
+    said += [([], "a command is required"), (["-"], "a command is required"),
+             (["--bogus"], "unknown option '--bogus' before the command"),
+             (["-x"], "unknown option '-x' before the command")]
+    for args, what in said:
         out, err = Expect(args, work, 2)
-        if err != ("diagram: unknown command '%s' (commands: render, convert, read)\n"
-                   "Run 'diagram --help' for more information.\n" % args[0]):
-            Fail("diagram %s: the message %r does not name the unknown command" % (args, err))
+        if err != ("diagram: %s (commands: render, convert, read)\n"
+                   "Run 'diagram --help' for more information.\n" % what):
+            Fail("diagram %s: the message %r does not say %r" % (args, err, what))
     if Listing(work) != ["bigfont.fon", "pieces.bit"]:
         Fail("usage errors left files: %s" % Listing(work))
     Ok("%d wrong command lines: exit code 2, a message and where to find help" % len(cases))
