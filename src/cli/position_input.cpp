@@ -2,6 +2,7 @@
 #include "cli/position_input.h"
 
 #include "cli/messages.h"
+#include "position/source_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -24,30 +25,6 @@ struct ProtectedWord {
 };
 std::vector<ProtectedWord> Protected;
 
-// Reads stream to its end, but at most limit + 1 bytes: tooLarge is set when there are more
-// than limit. False when the stream failed.
-bool ReadStream(std::FILE* stream, size_t limit, std::string& text, bool& tooLarge) {
-  char chunk[65536];
-  tooLarge = false;
-  for (;;) {
-    const size_t room = limit + 1 - text.size();
-    const size_t got = std::fread(chunk, 1, room < sizeof chunk ? room : sizeof chunk, stream);
-    if (got == 0) break;
-    // Grown as usual, but never beyond the limit's bytes.
-    if (text.size() + got > text.capacity()) {
-      const size_t doubled =
-          2 * text.capacity() > text.size() + got ? 2 * text.capacity() : text.size() + got;
-      text.reserve(doubled < limit + 1 ? doubled : limit + 1);
-    }
-    text.append(chunk, got);
-    if (text.size() > limit) {
-      tooLarge = true;
-      return true;
-    }
-  }
-  return std::ferror(stream) == 0;
-}
-
 // Whether a word of the command line that begins with "-" is a board; see ProtectPositionWords.
 bool IsPositionWord(const std::string& arg, std::string_view shortNames) {
   if (arg.size() < 2 || arg[0] != '-') return false;
@@ -61,25 +38,11 @@ bool IsPositionWord(const std::string& arg, std::string_view shortNames) {
 
 bool ReadWholeFile(const std::string& path, size_t limit, const char* tooLarge, std::string& text,
                    std::string& why) {
-  text.clear();
-  const bool standardInput = path == "-";
-  const std::string shown = standardInput ? "standard input" : path;
-  std::FILE* file = standardInput ? stdin : std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    why = shown + ": " + std::strerror(errno);
-    return false;
-  }
-  bool more = false;
-  const bool ok = ReadStream(file, limit, text, more);
-  const int err = errno;
-  if (!standardInput) std::fclose(file);
-  if (!ok) {
-    why = shown + ": " + std::strerror(err);
-  } else if (more) {
-    why = shown + ": " + tooLarge;
-    text.clear();
-  }
-  return ok && !more;
+  int code = 0;
+  if (ReadSourceFile(path, limit, text, code)) return true;
+  why = (path == "-" ? std::string("standard input") : path) + ": " +
+        (code != 0 ? std::strerror(code) : tooLarge);
+  return false;
 }
 
 void ProtectPositionWords(std::vector<std::string>& args, std::string_view shortNames) {

@@ -7,6 +7,7 @@
 #include "editor/editor_state.h"
 #include "position/position_text.h"
 #include "position/saved_diagram.h"
+#include "position/source_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -20,36 +21,9 @@ namespace {
 // Reads the file whole. False with the reason in why and the system's error number in code (0
 // when the file is too large).
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& why, int& code) {
-  code = 0;
-  const bool standardInput = path == "-";
-  std::FILE* file = standardInput ? stdin : std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    code = errno;
-    why = std::strerror(code);
-    return false;
-  }
-  bytes.clear();
-  char chunk[65536];
-  bool ok = true;
-  for (;;) {
-    const size_t got = std::fread(chunk, 1, sizeof chunk, file);
-    bytes.append(chunk, got);
-    if (bytes.size() > PositionReadLimit) {
-      why = TooLargeText;
-      ok = false;
-      break;
-    }
-    if (got < sizeof chunk) {
-      if (std::ferror(file)) {
-        code = errno; // a folder, for one, opens but cannot be read
-        why = std::strerror(code);
-        ok = false;
-      }
-      break;
-    }
-  }
-  if (!standardInput) std::fclose(file);
-  return ok;
+  if (ReadSourceFile(path, PositionReadLimit, bytes, code)) return true;
+  why = code != 0 ? std::strerror(code) : TooLargeText;
+  return false;
 }
 
 // Whether the name of a missing file looks like a position that was meant as --position: a
