@@ -30,18 +30,20 @@ for group in "$@"; do
   done
 done
 [ ${#want[@]} -eq 0 ] && exit 0
-echo "Installing missing packages: ${want[*]}"
+# The install line, the same whether it runs here or is printed for root to run.
+INSTALL=(install -y --no-install-recommends)
 if [ "$(id -u)" -eq 0 ]; then
   SUDO=""
 elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
   SUDO="sudo"
 else
   echo "These Debian packages are missing: ${want[*]}" >&2
-  echo "Install them as root: apt-get update && apt-get install -y ${want[*]}" >&2
+  echo "Install them as root: apt-get update && apt-get ${INSTALL[*]} ${want[*]}" >&2
   exit 1
 fi
+echo "Installing missing packages: ${want[*]}"
 export DEBIAN_FRONTEND=noninteractive
 # Another install may hold the package lock (two make targets at once): wait for it.
 APT=(apt-get -o DPkg::Lock::Timeout=600)
 $SUDO "${APT[@]}" update -qq
-$SUDO "${APT[@]}" install -y -qq --no-install-recommends "${want[@]}"
+$SUDO "${APT[@]}" "${INSTALL[@]}" -qq "${want[@]}"
