@@ -70,14 +70,14 @@ const StopCase
             {{"--position"}, 2, "", "--position needs a position text"},
             {{"-p"}, 2, "", "-p needs a position text"},
             {{"a.txt", "b.txt"}, 2, "", "one FILE at most, but 'b.txt' follows 'a.txt'"},
-            {{""}, 2, "", "the FILE name is empty"},
+            {{""}, 2, "", "the FILE name is empty"}, // an empty argument, as '' or "$unset" give
             // A board that begins with a neutral piece looks like an option.
             {
                 {"-Q6k/8/8/8/8/8/8/8"},
                 2,
                 "",
                 "a position given as text needs --position: diagedit --position "
-                "'-Q6k/8/8/8/8/8/8/8'"}, // an empty argument, as '' or "$unset" give
+                "'-Q6k/8/8/8/8/8/8/8'"},
             {{"--bogus\x1B[2J"}, 2, "", "unknown option '--bogus\xEF\xBF\xBD[2J'"},
             {{"--position", "x", "--position", "y"}, 2, "", "--position is given more than once"},
             {{"-p", "wKe1", "a.txt"}, 2, "", "either a FILE or --position, not both"},
