@@ -111,9 +111,11 @@ data:
 	/usr/bin/python3 tools/make_data.py
 	/usr/bin/python3 tools/make_icon.py
 
+# Formats every C++ file under src/, tests/ and bench/ (found with find, git or not); the test
+# format_check of make test fails on a file that is not formatted.
 format:
 	@tools/install-deps.sh format
-	clang-format -i $$(git ls-files '*.cpp' '*.h')
+	tools/format.sh
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz $(BUILD)-bench $(PACKAGE_BUILD)
