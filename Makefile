@@ -72,22 +72,37 @@ bench:
 
 # Installs under PREFIX (default /usr/local), below DESTDIR when that is given. A build folder
 # that exists is only brought up to date, so that "sudo make install" after "make build" does
-# not configure it anew as root. The list of installed files is kept apart from CMake's own,
-# which every install from this build folder (the tests' too) overwrites.
+# not configure it anew as root. What the install lays out is recorded in INSTALL_RECORD (the
+# build folder unless given) by tools/install-record.sh, for make uninstall: the files, and the
+# folders that the install created.
+INSTALL_RECORD ?= $(BUILD)
 install:
 	@[ -f $(BUILD)/CMakeCache.txt ] || $(MAKE) build
 	cmake --build $(BUILD) -j $(JOBS)
+	tools/install-record.sh $(BUILD) "$(DESTDIR)" "$(PREFIX)" "$(INSTALL_RECORD)"
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
-	cp $(BUILD)/install_manifest.txt $(BUILD)/installed_files.txt
+	mv "$(INSTALL_RECORD)/installed_files.new" "$(INSTALL_RECORD)/installed_files.txt"
+	mv "$(INSTALL_RECORD)/installed_folders.new" "$(INSTALL_RECORD)/installed_folders.txt"
 
-# Removes what the last "make install" from this build folder installed (give the same DESTDIR).
+# Removes what the last "make install" recorded in INSTALL_RECORD installed (give the same
+# DESTDIR), then the folders that install created, deepest first, each only when it is empty:
+# a folder that was there before, or that holds anything else now, stays. (An install recorded
+# before the folders were: only share/diagedit and share/doc/diagedit, when empty.)
 uninstall:
-	@[ -f $(BUILD)/installed_files.txt ] || { echo "nothing installed from $(BUILD)"; exit 1; }
-	sed 's|^|$(DESTDIR)|' $(BUILD)/installed_files.txt | xargs -d '\n' rm -f
-	@sed -n 's|/share/diagedit/small.bit$$||p' $(BUILD)/installed_files.txt | while read -r p; do \
-	  rmdir "$(DESTDIR)$$p/share/diagedit" "$(DESTDIR)$$p/share/doc/diagedit" 2>/dev/null || true; \
-	done
-	rm -f $(BUILD)/installed_files.txt
+	@[ -f "$(INSTALL_RECORD)/installed_files.txt" ] || \
+	  { echo "nothing installed from $(INSTALL_RECORD)"; exit 1; }
+	sed 's|^|$(DESTDIR)|' "$(INSTALL_RECORD)/installed_files.txt" | xargs -d '\n' rm -f
+	@if [ -f "$(INSTALL_RECORD)/installed_folders.txt" ]; then \
+	  while IFS= read -r d; do \
+	    [ ! -d "$(DESTDIR)$$d" ] || rmdir --ignore-fail-on-non-empty "$(DESTDIR)$$d" || exit 1; \
+	  done <"$(INSTALL_RECORD)/installed_folders.txt"; \
+	else \
+	  sed -n 's|/share/diagedit/small.bit$$||p' "$(INSTALL_RECORD)/installed_files.txt" | \
+	  while read -r p; do \
+	    rmdir "$(DESTDIR)$$p/share/diagedit" "$(DESTDIR)$$p/share/doc/diagedit" 2>/dev/null || true; \
+	  done; \
+	fi
+	rm -f "$(INSTALL_RECORD)/installed_files.txt" "$(INSTALL_RECORD)/installed_folders.txt"
 
 # The Debian package diagedit_VERSION_ARCH.deb, built with Debian's hardening flags in a build
 # folder of its own, then checked by lintian.
@@ -111,9 +126,11 @@ data:
 	/usr/bin/python3 tools/make_data.py
 	/usr/bin/python3 tools/make_icon.py
 
+# Formats every C++ file under src/, tests/ and bench/ (found with find, git or not); the test
+# format_check of make test fails on a file that is not formatted.
 format:
 	@tools/install-deps.sh format
-	clang-format -i $$(git ls-files '*.cpp' '*.h')
+	tools/format.sh
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz $(BUILD)-bench $(PACKAGE_BUILD)

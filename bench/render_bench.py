@@ -2,12 +2,20 @@
 """The render benchmark: diagram render --batch against a Python script with Pillow
 (pillow_render.py) on the same 1,000 varied positions and the same data files, each writing its
 PCX files into a fresh folder of WORK (in RAM under make bench). Both are timed as whole
-programs, start-up included, in interleaved rounds (who goes first alternates); before the
-timing both outputs are checked to hold the same pictures.
+programs, start-up included; before the timing both outputs are checked to hold the same
+pictures.
+
+The figure is render-vs-pillow, Pillow's time over ours, and a single pair of runs does not
+decide it: in each of ROUNDS rounds the Pillow script runs once and diagram OURS_RUNS times
+(half before it, half after), the round's ratio is Pillow's time over the median of ours, and
+the figure is the median of the rounds' ratios. A round that a busy moment of the machine
+slows, on either side, so moves the figure no more than any other single round.
 
 Usage: render_bench.py DIAGRAM WORK OUT.json [ROUNDS]
 WORK must hold pieces.bit and bigfont.fon. Writes {"render-batch": ..., "pillow-render-batch":
-...}, each with the median and all samples in ns (one sample = the whole batch).
+...}, each with the median and all samples in ns (one sample = the whole batch), and
+"render-vs-pillow" with the ratio of each round and their median. When BENCH_GOALS names a
+file, appends the goal line "render-vs-pillow RATIO >= 20" to it (see goals.py).
 """
 import json
 import os
@@ -22,6 +30,8 @@ from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 COUNT = 1000
+OURS_RUNS = 5
+GOAL = 20
 LETTERS = "KDTLSB"
 FILES = "abcdefgh"
 
@@ -112,14 +122,28 @@ def main():
                 sys.exit("render_bench: %s differs between diagram render and Pillow" % name)
 
     samples = {"render-batch": [], "pillow-render-batch": []}
+    ratios = []
     for r in range(rounds):
-        order = [("render-batch", ours, ours_dir), ("pillow-render-batch", pillow, pillow_dir)]
-        for name, command, folder in order if r % 2 == 0 else reversed(order):
-            Fresh(folder)
-            samples[name].append(Timed(command, work))
+        ours_times = []
+        for k in range(OURS_RUNS):
+            if k == OURS_RUNS // 2:
+                Fresh(pillow_dir)
+                pillow_time = Timed(pillow, work)
+            Fresh(ours_dir)
+            ours_times.append(Timed(ours, work))
+        samples["render-batch"].extend(ours_times)
+        samples["pillow-render-batch"].append(pillow_time)
+        ratios.append(pillow_time / statistics.median(ours_times))
+    figure = statistics.median(ratios)
+    report = {name: {"median_ns": statistics.median(values), "samples_ns": values}
+              for name, values in samples.items()}
+    report["render-vs-pillow"] = {"median": figure, "rounds": ratios}
     with open(out, "w") as f:
-        json.dump({name: {"median_ns": statistics.median(values), "samples_ns": values}
-                   for name, values in samples.items()}, f)
+        json.dump(report, f)
+    goals = os.environ.get("BENCH_GOALS")
+    if goals:
+        with open(goals, "a") as f:
+            f.write("render-vs-pillow %.2f >= %g\n" % (figure, GOAL))
 
 
 if __name__ == "__main__":

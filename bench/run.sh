@@ -7,7 +7,21 @@
 # Everything runs in a fresh folder with the data files, in RAM (/dev/shm) where there is one,
 # so that the export and Pillow's save are measured writing to memory-backed files and not
 # waiting for the disk. The raw figures go into OUT: bench.json (Google Benchmark's JSON),
-# pillow-before.json and pillow-after.json (every Pillow sample), render.json (the batch timings).
+# pillow-before.json and pillow-after.json (every Pillow sample), render.json (the batch timings),
+# goals.txt (the goal lines) and bench-summary.txt (what is printed last).
+#
+# Goals: every goal is one line in the file $BENCH_GOALS, which is exported to every step:
+#
+#     NAME VALUE OP GOAL        e.g.  render-vs-pillow 24.10 >= 20
+#
+# NAME one word, VALUE the figure measured ("failed" when the measurement could not be made),
+# OP one of >= > <= <, GOAL the figure to reach. A speed-up is the reference's time over ours,
+# so its OP is >=. To add a goal, a benchmark appends its line from its step here, for example
+#     echo "pdf-vs-latex $ratio >= 10" >>"$BENCH_GOALS"
+# and takes the figure as the median of several rounds where one run may be disturbed (as
+# render_bench.py does). bench/goals.py prints every goal last, in the order they were
+# written, each marked met or MISSED, then "N of M goals met"; a line of another form, or a
+# name given twice, fails make bench.
 # Usage: bench/run.sh BENCH_BUILD OUT
 set -euo pipefail
 build=$(realpath "${1:?usage: run.sh BENCH_BUILD OUT}")
@@ -21,6 +35,8 @@ base=${TMPDIR:-/tmp}
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then base=/dev/shm; fi
 work=$(mktemp -d "$base/diag-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+export BENCH_GOALS="$out/goals.txt"
+: >"$BENCH_GOALS"
 cp "$root/data/small.bit" "$root/data/pieces.bit" "$root/data/bigfont.fon" "$work/"
 # Dated back: the saved-diagram reader trusts the tables it keeps from data files only once they
 # are a few seconds old (a file rewritten within the file system's time step looks unchanged).
@@ -43,5 +59,6 @@ cp "$root/data/pieces.bit" "$root/data/bigfont.fon" "$work/render/"
 
 echo
 "$python" "$here/summary.py" "$out/bench.json" "$work/bench.log" "$work/window.txt" \
-  "$out/pillow-before.json" "$out/pillow-after.json" --batch "$out/render.json" |
-  tee "$out/bench-summary.txt"
+  "$out/pillow-before.json" "$out/pillow-after.json" --batch "$out/render.json" \
+  --goals "$BENCH_GOALS" | tee "$out/bench-summary.txt"
+"$python" "$here/goals.py" "$BENCH_GOALS" | tee -a "$out/bench-summary.txt"

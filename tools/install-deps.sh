@@ -5,7 +5,8 @@
 #   build   what the editor and the other programs need to build (make build, make run)
 #   test    what make test and make fuzz use besides: GoogleTest, the virtual X server and the
 #           tools that drive and photograph the window, the picture readers, and clang with
-#           its sanitizer and libFuzzer runtimes for the fuzz targets
+#           its sanitizer and libFuzzer runtimes for the fuzz targets, clang-format for the
+#           format check
 #   data    the fonts and Pillow that make data turns into the data files
 #   bench   what make bench and the scripts in bench/ use
 #   install what make install and its tests use
@@ -14,7 +15,7 @@
 set -euo pipefail
 declare -A GROUPS_PKGS=(
   [build]="cmake g++ make libsdl2-dev libcli11-dev libspng-dev"
-  [test]="googletest libgtest-dev xvfb xdotool imagemagick netpbm python3 python3-pil python3-xlib x11-utils clang-14 libclang-rt-14-dev"
+  [test]="googletest libgtest-dev xvfb xdotool imagemagick netpbm python3 python3-pil python3-xlib x11-utils clang-14 libclang-rt-14-dev clang-format"
   [data]="python3 python3-pil fonts-dejavu-core console-setup-linux xfonts-base"
   [install]="dpkg-dev file desktop-file-utils groff-base man-db"
   [package]="dpkg-dev file lintian"
@@ -30,18 +31,20 @@ for group in "$@"; do
   done
 done
 [ ${#want[@]} -eq 0 ] && exit 0
-echo "Installing missing packages: ${want[*]}"
+# The install line, the same whether it runs here or is printed for root to run.
+INSTALL=(install -y --no-install-recommends)
 if [ "$(id -u)" -eq 0 ]; then
   SUDO=""
 elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
   SUDO="sudo"
 else
   echo "These Debian packages are missing: ${want[*]}" >&2
-  echo "Install them as root: apt-get update && apt-get install -y ${want[*]}" >&2
+  echo "Install them as root: apt-get update && apt-get ${INSTALL[*]} ${want[*]}" >&2
   exit 1
 fi
+echo "Installing missing packages: ${want[*]}"
 export DEBIAN_FRONTEND=noninteractive
 # Another install may hold the package lock (two make targets at once): wait for it.
 APT=(apt-get -o DPkg::Lock::Timeout=600)
 $SUDO "${APT[@]}" update -qq
-$SUDO "${APT[@]}" install -y -qq --no-install-recommends "${want[@]}"
+$SUDO "${APT[@]}" "${INSTALL[@]}" -qq "${want[@]}"

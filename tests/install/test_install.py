@@ -3,7 +3,7 @@
 manual pages and the desktop entry, and the installed editor itself in a real X window.
 
 Usage: test_install.py CHECK BUILD_DIR SOURCE_DIR WITH_DIAGRAM
-  CHECK         layout | window | buildtree | package | manpages | desktop
+  CHECK         layout | window | buildtree | package | manpages | desktop | uninstall
   WITH_DIAGRAM  1 when the build has the command-line tool, else 0
 
 Every install goes into a temporary folder (DESTDIR, dpkg -x), never into the machine itself.
@@ -27,7 +27,11 @@ Every install goes into a temporary folder (DESTDIR, dpkg -x), never into the ma
   manpages  groff -ww and man -l render every installed page without a warning, with every
             section of a manual page, and each page tells of every command and long option
             that its program's --help lists;
-  desktop   desktop-file-validate accepts the installed desktop entry.
+  desktop   desktop-file-validate accepts the installed desktop entry;
+  uninstall make install, then make uninstall, in the cases of UNINSTALL_CASES: the prefix is
+            left as it was found, every folder that was there before still there (empty ones
+            too) and every folder the install created gone, but for the folders that hold a
+            file put there after the install.
 
 Exits 0 when the check passed, 1 on the first failure.
 """
@@ -438,13 +442,97 @@ def CheckDesktop(build_dir):
         shutil.rmtree(destdir, ignore_errors=True)
 
 
+# ---- make install and make uninstall
+
+
+# what, DESTDIR (relative to the scratch folder) or None, PREFIX ("@" is the scratch folder),
+# what is there before (folders end in "/"), installs in a row, files put there after them.
+UNINSTALL_CASES = [
+    ("a prefix in a home folder that does not exist yet, as ~/.local", None, "@/home/.local",
+     ["home/", "home/notes.txt"], 1, []),
+    ("a staged /usr/local whose bin and share/applications exist and are empty, and whose man1 "
+     "holds another page; installed twice", "stage", "/usr/local",
+     ["stage/usr/local/bin/", "stage/usr/local/share/applications/",
+      "stage/usr/local/share/man/man1/other.1.gz"], 2, []),
+    ("a file put into an icon folder that the install created", None, "@/opt/diagedit",
+     ["opt/"], 1, ["opt/diagedit/share/icons/hicolor/16x16/apps/other.png"]),
+]
+
+
+def Tree(root):
+    """Every folder (ending in "/") and file below root, relative to it."""
+    found = set()
+    for folder, folders, names in os.walk(root):
+        relative = os.path.relpath(folder, root)
+        found.update(os.path.normpath(os.path.join(relative, f)) + "/" for f in folders)
+        found.update(os.path.normpath(os.path.join(relative, n)) for n in names)
+    return found
+
+
+def WithFolders(paths):
+    """The paths with every folder above them."""
+    result = set(paths)
+    for path in paths:
+        folder = os.path.dirname(path.rstrip("/"))
+        while folder:
+            result.add(folder + "/")
+            folder = os.path.dirname(folder)
+    return result
+
+
+def Make(source_dir, target, variables):
+    env = {k: v for k, v in os.environ.items() if k not in ("MAKEFLAGS", "MFLAGS", "MAKELEVEL")}
+    return Run(["make", "--no-print-directory", "-C", source_dir, target, "JOBS=2"]
+               + ["%s=%s" % kv for kv in variables.items()], env=env)
+
+
+def CheckUninstall(build_dir, with_diagram):
+    for what, destdir, prefix, before, installs, added in UNINSTALL_CASES:
+        scratch = tempfile.mkdtemp(prefix="diagedit_uninstall_")
+        try:
+            root = os.path.join(scratch, "root")
+            for path in before:
+                target = os.path.join(root, path)
+                os.makedirs(target if path.endswith("/") else os.path.dirname(target),
+                            exist_ok=True)
+                if not path.endswith("/"):
+                    with open(target, "w") as f:
+                        f.write("not ours\n")
+            found = Tree(root)
+            variables = {"BUILD": build_dir, "INSTALL_RECORD": os.path.join(scratch, "record"),
+                         "PREFIX": prefix.replace("@", root),
+                         "DESTDIR": os.path.join(root, destdir) if destdir else ""}
+            for _ in range(installs):
+                Make(SOURCE_DIR, "install", variables)
+            below = os.path.relpath(os.path.join(variables["DESTDIR"] or "/",
+                                                 variables["PREFIX"].lstrip("/")), root)
+            expected = {os.path.join(below, p) for p in ExpectedFiles(with_diagram)}
+            missing = sorted(expected - Tree(root))
+            if missing:
+                Fail("%s: make install did not install %s" % (what, " ".join(missing)))
+            for path in added:
+                with open(os.path.join(root, path), "w") as f:
+                    f.write("not ours\n")
+            Make(SOURCE_DIR, "uninstall", variables)
+            left = Tree(root)
+            wanted = found | WithFolders(added)
+            problems = Differences(left, wanted, "the prefix after make uninstall")
+            if problems:
+                Fail("%s: %s" % (what, "; ".join(problems)))
+            print("ok: %s: left as found%s" % (what, ", but for the files put there"
+                                                if added else ""), flush=True)
+        finally:
+            shutil.rmtree(scratch, ignore_errors=True)
+
+
 def main():
     if len(sys.argv) != 5:
         Fail("usage: test_install.py CHECK BUILD_DIR SOURCE_DIR WITH_DIAGRAM")
     check, build_dir, with_diagram = sys.argv[1], os.path.abspath(sys.argv[2]), sys.argv[4] == "1"
     tools = {"package": ["cpack", "dpkg", "dpkg-deb", "dpkg-shlibdeps", "file"],
              "manpages": ["groff", "man"],
-             "desktop": ["desktop-file-validate"]}
+             "desktop": ["desktop-file-validate"],
+             "uninstall": ["make", "cmake"]}
     for tool in tools.get(check, []):
         if shutil.which(tool) is None:
             Fail("%s is missing (tools/install-deps.sh install installs it)" % tool)
@@ -460,6 +548,8 @@ def main():
         CheckManPages(build_dir, with_diagram)
     elif check == "desktop":
         CheckDesktop(build_dir)
+    elif check == "uninstall":
+        CheckUninstall(build_dir, with_diagram)
     else:
         Fail("unknown check " + check)
     print("PASS", flush=True)
