@@ -159,22 +159,19 @@
       print: function (text) { console.log(text); },
       printErr: Say,
       showFrame: ShowFrame,
+      // The editor sets the display at its start and goes back to text mode at its end.
       displayChanged: function (open) {
         if (open) {
           status.state = 'laeuft';
           canvas.focus();
+        } else {
+          Ended();
         }
       },
-      onExit: function () {
-        if (module.abandoned) return;
-        status.state = 'beendet';
-        canvas.hidden = true;
-        quitBox.hidden = false;
-        document.getElementById('neustart').focus();
-      },
+      onExit: function () { Ended(); },
       onAbort: function (what) {
-        status.state = 'beendet';
         Say('Der Diagrammeditor ist abgebrochen: ' + what);
+        Ended();
       },
       instantiateWasm: function (imports, receive) {
         WebAssembly.instantiate(compiled, imports).then(function (instance) {
@@ -194,6 +191,13 @@
         WatchSaves(m);
       }],
     };
+    function Ended() {
+      if (module.abandoned || status.state === 'beendet') return;
+      status.state = 'beendet';
+      canvas.hidden = true;
+      quitBox.hidden = false;
+      document.getElementById('neustart').focus();
+    }
     run = module;
     createDiagedit(module);
   }
@@ -245,7 +249,9 @@
     e.preventDefault();
     e.stopPropagation();
     var altGraph = e.getModifierState && e.getModifierState('AltGraph');
-    var rightAlt = altGraph || (e.altKey && rightAltDown);
+    // Right Alt is AltGr on many layouts: held, it takes part as the window host's Right Alt
+    // does, whether the browser reports it as Alt, as AltGraph or as neither.
+    var rightAlt = altGraph || rightAltDown;
     var mods = 0;
     if (e.shiftKey) mods |= 1;
     if (e.ctrlKey && !altGraph) mods |= 2;
@@ -257,7 +263,7 @@
     var letter = 0;
     if (/^[a-zA-Z]$/.test(e.key)) {
       letter = e.key.toLowerCase().charCodeAt(0);
-    } else if ((e.altKey || e.ctrlKey || altGraph) && /^Key[A-Z]$/.test(e.code)) {
+    } else if ((e.altKey || e.ctrlKey || rightAlt) && /^Key[A-Z]$/.test(e.code)) {
       letter = e.code.toLowerCase().charCodeAt(3);
     }
     run._WebKeyDown(UsageOf(e.code), letter, mods, TextOf(e.key));
@@ -363,9 +369,10 @@
   status.timeRedraws = function (count) {
     return run && status.state === 'laeuft' ? run._WebTimeFullRedraws(count) : -1;
   };
+  // True when the program has taken every event and shown its latest picture (or has ended).
   status.idle = function () {
-    return run !== null && status.state !== 'startet' && run._WebIdle() === 1 &&
-      !run.wakePending;
+    if (status.state === 'beendet') return true;
+    return run !== null && status.state === 'laeuft' && run._WebIdle() === 1 && !run.wakePending;
   };
 
   Fit();

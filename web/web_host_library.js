@@ -21,7 +21,7 @@ mergeInto(LibraryManager.library, {
       Module['wakeHost'] = function () {
         // Out of the page's event handler: the event's own work ends first.
         Module['wakePending'] = true;
-        setTimeout(wake, 0);
+        safeSetTimeout(wake, 0);
       };
     });
   },

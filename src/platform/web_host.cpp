@@ -145,18 +145,12 @@ EMSCRIPTEN_KEEPALIVE void WebKeyDown(int usage, int letter, int mods, int text) 
 
 EMSCRIPTEN_KEEPALIVE void WebMouse(int x, int y, int buttons) {
   if (!Web.Open) return;
-  int16_t sx = Clamp(x, VgaWidth), sy = Clamp(y, VgaHeight);
   uint8_t b = uint8_t(buttons & 7);
-  bool moved = sx != Web.X || sy != Web.Y;
   bool pressed = b != Web.Buttons;
-  Web.X = sx;
-  Web.Y = sy;
+  Web.X = Clamp(x, VgaWidth);
+  Web.Y = Clamp(y, VgaHeight);
   Web.Buttons = b;
-  if (pressed) {
-    QueueMouse(InputButtons);
-  } else if (moved) {
-    QueueMouse(InputMove);
-  }
+  QueueMouse(pressed ? InputButtons : InputMove);
 }
 
 EMSCRIPTEN_KEEPALIVE void WebFocusLost() {

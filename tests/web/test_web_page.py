@@ -1,0 +1,537 @@
+#!/usr/bin/python3
+"""The editor in a web page, driven in headless Chromium like a person would use it.
+
+Usage: test_web_page.py WEB_BUILD DESKTOP_FRAME DIAGEDIT DIAGRAM SOURCE_DIR OUT_DIR
+
+The page (WEB_BUILD, from make web) is served from a plain local static server and opened in
+Debian's Chromium through chromedriver. Key and mouse events are the browser's own (sent through
+the DevTools input domain, with the key values and key codes a real keyboard gives, German
+layout included). The page's clock is held still, as the desktop's is under the headless host,
+so that the blinking cursor of the command field cannot make two pictures differ.
+
+1. A table of key and click sequences covering the modes, the palette, characters, marks,
+   rotation, the prompt and the quit box: after each, the canvas has exactly the pixels of the
+   desktop editor's screen after the same key presses and mouse reports (DESKTOP_FRAME, the
+   editor under the headless host, fed the way the window host feeds it).
+2. ?position= opens the board; a bad one shows the message the desktop editor prints for it
+   (DIAGEDIT --position=...) in the page, outside the canvas, and the editor starts empty.
+3. Alt+P and a name download a file of exactly that name whose bytes equal `diagram render` of
+   the same position; that file dropped on the page opens it.
+4. Quitting shows the end and the button to start again, which gives the start screen.
+5. "Stellung kopieren" puts the board's Fairy FEN on the clipboard.
+
+The screenshot of the page with a position goes to OUT_DIR/web-editor.png (the README's picture).
+Exits 0 when everything held, 1 on the first failure.
+"""
+
+import base64
+import functools
+import http.server
+import io
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+from PIL import Image
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+
+WIDTH, HEIGHT = 640, 480
+WAIT_SECONDS = 30
+FIXED_TICKS = 1000
+
+WEB, DESKTOP_FRAME, DIAGEDIT, DIAGRAM, SOURCE, OUT = map(os.path.abspath, sys.argv[1:7])
+DATA_FILES = ["small.bit", "pieces.bit", "bigfont.fon"]
+
+
+def Fail(message):
+    print("FAIL: " + message, flush=True)
+    sys.exit(1)
+
+
+# ---- the events of a sequence
+
+# USB HID usage codes by KeyboardEvent.code, written out here as the reference the page's own
+# table must agree with.
+USAGE = {"Enter": 0x28, "Escape": 0x29, "Backspace": 0x2A, "Tab": 0x2B, "Space": 0x2C,
+         "Minus": 0x2D, "Equal": 0x2E, "BracketLeft": 0x2F, "BracketRight": 0x30,
+         "Backslash": 0x31, "Semicolon": 0x33, "Quote": 0x34, "Backquote": 0x35,
+         "Comma": 0x36, "Period": 0x37, "Slash": 0x38, "Home": 0x4A, "End": 0x4D,
+         "Delete": 0x4C, "ArrowRight": 0x4F, "ArrowLeft": 0x50, "ArrowDown": 0x51,
+         "ArrowUp": 0x52, "IntlBackslash": 0x64, "NumpadEnter": 0x58, "F1": 0x3A}
+for _k in range(26):
+    USAGE["Key" + chr(65 + _k)] = 0x04 + _k
+for _k in range(1, 10):
+    USAGE["Digit%d" % _k] = 0x1D + _k
+USAGE["Digit0"] = 0x27
+
+SHIFT, CTRL, ALT, ALTGR = 1, 2, 4, 8  # the KeyMod bits; ALT is the left Alt
+
+# A German keyboard: the character, the key it sits on, the modifiers it takes.
+GERMAN = {"ä": ("Quote", 0), "ö": ("Semicolon", 0), "ü": ("BracketLeft", 0),
+          "Ä": ("Quote", SHIFT), "Ö": ("Semicolon", SHIFT), "Ü": ("BracketLeft", SHIFT),
+          "ß": ("Minus", 0), "§": ("Digit3", SHIFT), "@": ("KeyQ", ALTGR), "¶": ("KeyR", ALTGR),
+          "z": ("KeyY", 0), "y": ("KeyZ", 0), "Z": ("KeyY", SHIFT), "Y": ("KeyZ", SHIFT),
+          "-": ("Slash", 0), ".": ("Period", 0), "+": ("BracketRight", 0), " ": ("Space", 0)}
+
+
+class Key:
+    """One key press as a browser reports it: the key's code, its key value, the modifiers."""
+
+    def __init__(self, code, key, mods=0):
+        self.code, self.key, self.mods = code, key, mods
+
+    def Typed(self):
+        return len(self.key) == 1 and not self.mods & (CTRL | ALT)
+
+
+class Click:
+    """A press and release of a button (1 left, 2 right) at a screen pixel."""
+
+    def __init__(self, x, y, button=1):
+        self.x, self.y, self.button = x, y, button
+
+
+def Hot(letter, right_alt=False):
+    """An Alt hot key, with the left Alt or with the right one (AltGr on a German keyboard)."""
+    return Key("Key" + letter.upper(), letter, ALTGR if right_alt else ALT)
+
+
+def Type(text):
+    """The keys that type the text on a German keyboard."""
+    keys = []
+    for ch in text:
+        if ch in GERMAN:
+            code, mods = GERMAN[ch]
+        elif ch.isdigit():
+            code, mods = "Digit" + ch, 0
+        elif ch.isalpha() and ch.isascii():
+            code, mods = "Key" + ch.upper(), SHIFT if ch.isupper() else 0
+        else:
+            raise ValueError("no key for %r" % ch)
+        keys.append(Key(code, ch, mods))
+    return keys
+
+
+def Named(name, mods=0):
+    return Key(name, name, mods)
+
+
+ENTER, HOME, ESCAPE, BACKSPACE, LEFT = (Named("Enter"), Named("Home"), Named("Escape"),
+                                         Named("Backspace"), Named("ArrowLeft"))
+
+
+def Square(name):
+    """The screen pixel in the middle of a board square (a8 top left, 40 pixels a square)."""
+    return Click("abcdefgh".index(name[0]) * 40 + 20, (8 - int(name[1])) * 40 + 20)
+
+
+def Palette(row):
+    """The pixel of a piece in the palette beside the board: 0 king .. 5 pawn."""
+    return Click(600, 40 + 40 * row)
+
+
+def Menu(row):
+    """The pixel of a menu item: 0 Weiß .. 7 Beenden."""
+    return Click(450, 30 + 20 * row)
+
+
+def Command(text):
+    """A square command typed into the command field."""
+    return [HOME] + Type(text) + [ENTER]
+
+
+# ---- the desktop editor's screen
+
+def DesktopSteps(events):
+    """The steps of desktop_frame for the events: what a window system hands the window host."""
+    lines = []
+    for ev in events:
+        if isinstance(ev, Click):
+            lines += ["mouse %d %d 0" % (ev.x, ev.y), "mouse %d %d %d" % (ev.x, ev.y, ev.button),
+                      "mouse %d %d 0" % (ev.x, ev.y)]
+            continue
+        letter = 0
+        if len(ev.key) == 1 and ev.key.isascii() and ev.key.isalpha():
+            letter = ord(ev.key.lower())
+        elif ev.mods & (CTRL | ALT | ALTGR) and ev.code.startswith("Key"):
+            letter = ord(ev.code[3].lower())
+        text = ev.key.encode().hex() if len(ev.key) == 1 else "-"
+        lines.append("key %d %d %d %s" % (USAGE[ev.code], letter, ev.mods, text))
+    return "\n".join(lines) + "\n"
+
+
+def DesktopFrame(events, args=()):
+    """The desktop editor's screen after the events, as RGB bytes, and its standard error."""
+    work = tempfile.mkdtemp(prefix="web-desktop-")
+    try:
+        for name in DATA_FILES:
+            shutil.copy(os.path.join(SOURCE, "data", name), work)
+        with open(os.path.join(work, "steps"), "w") as f:
+            f.write(DesktopSteps(events))
+        out = os.path.join(work, "frame.png")
+        run = subprocess.run([DESKTOP_FRAME, out, "steps"] + list(args), cwd=work,
+                             capture_output=True, timeout=120)
+        if run.returncode != 0:
+            Fail("desktop_frame ended with %d: %s" % (run.returncode, run.stderr.decode()))
+        return Image.open(out).convert("RGB").tobytes(), run.stderr.decode()
+    finally:
+        shutil.rmtree(work)
+
+
+# ---- the browser
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def Serve(folder):
+    handler = functools.partial(QuietHandler, directory=folder)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def StartBrowser(profile, downloads):
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    for arg in ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+                "--disable-component-update", "--disable-sync", "--disable-quic",
+                "--user-data-dir=" + profile, "--window-size=1000,800"]:
+        options.add_argument(arg)
+    if os.geteuid() == 0:
+        options.add_argument("--no-sandbox")
+    options.add_experimental_option("prefs", {"download.default_directory": downloads,
+                                              "download.prompt_for_download": False})
+    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                           {"behavior": "allow", "downloadPath": downloads})
+    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                           {"source": "window.diageditFixedTicks = %d;" % FIXED_TICKS})
+    return driver
+
+
+class Page:
+    def __init__(self, driver, base):
+        self.d, self.base = driver, base
+
+    def Js(self, script, *args):
+        return self.d.execute_script(script, *args)
+
+    def WaitFor(self, what, test):
+        deadline = time.time() + WAIT_SECONDS
+        while time.time() < deadline:
+            if test():
+                return
+            time.sleep(0.02)
+        Fail("the page never got there: " + what)
+
+    def Load(self, query=""):
+        self.d.get(self.base + "index.html" + query)
+        self.WaitFor("the editor running", lambda: self.Js(
+            "return window.diagedit && window.diagedit.state") == "laeuft")
+        self.Idle()
+
+    def Idle(self):
+        self.WaitFor("the editor idle", lambda: self.Js("return window.diagedit.idle()"))
+
+    def Canvas(self):
+        data = self.Js("""
+            var c = document.getElementById('bildschirm');
+            var d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+            var rgb = new Uint8Array(d.length / 4 * 3);
+            for (var i = 0, j = 0; i < d.length; i += 4) {
+              rgb[j++] = d[i]; rgb[j++] = d[i + 1]; rgb[j++] = d[i + 2];
+            }
+            var s = '';
+            for (var k = 0; k < rgb.length; k += 32768)
+              s += String.fromCharCode.apply(null, rgb.subarray(k, k + 32768));
+            return btoa(s);""")
+        return base64.b64decode(data)
+
+    def Origin(self):
+        """The viewport position of the canvas and its scale."""
+        return self.Js("""var r = document.getElementById('bildschirm').getBoundingClientRect();
+                          return [r.left, r.top, r.width / 640];""")
+
+    def Mouse(self, kind, x, y, button="none", buttons=0):
+        self.d.execute_cdp_cmd("Input.dispatchMouseEvent", {
+            "type": kind, "x": x, "y": y, "button": button, "buttons": buttons,
+            "clickCount": 1 if kind != "mouseMoved" else 0})
+
+    def Send(self, events):
+        left, top, scale = self.Origin()
+        for ev in events:
+            if isinstance(ev, Click):
+                x, y = left + (ev.x + 0.5) * scale, top + (ev.y + 0.5) * scale
+                name = {1: "left", 2: "right"}[ev.button]
+                self.Mouse("mouseMoved", x, y)
+                self.Mouse("mousePressed", x, y, name, ev.button)
+                self.Mouse("mouseReleased", x, y, name, 0)
+            else:
+                self.Press(ev)
+            self.Idle()
+
+    def KeyEvent(self, kind, code, key, modifiers, text=None):
+        params = {"type": kind, "code": code, "key": key, "modifiers": modifiers}
+        if text is not None:
+            params["text"] = params["unmodifiedText"] = text
+        self.d.execute_cdp_cmd("Input.dispatchKeyEvent", params)
+
+    def Press(self, ev):
+        # DevTools modifier bits: Alt 1, Ctrl 2, Meta 4, Shift 8.
+        held = []
+        if ev.mods & SHIFT:
+            held.append(("ShiftLeft", "Shift", 8))
+        if ev.mods & CTRL:
+            held.append(("ControlLeft", "Control", 2))
+        if ev.mods & ALT:
+            held.append(("AltLeft", "Alt", 1))
+        if ev.mods & ALTGR:
+            held.append(("AltRight", "AltGraph", 0))
+        modifiers = 0
+        for code, key, bit in held:
+            modifiers |= bit
+            self.KeyEvent("rawKeyDown", code, key, modifiers)
+        if ev.mods & ALTGR and ev.Typed():
+            pass  # AltGr types its character: no Alt in the event, as on Linux
+        elif ev.mods & ALTGR:
+            modifiers |= 1  # Right Alt with a letter: an Alt combination
+        if ev.Typed():
+            self.KeyEvent("keyDown", ev.code, ev.key, modifiers, ev.key)
+        else:
+            self.KeyEvent("rawKeyDown", ev.code, ev.key, modifiers)
+        self.KeyEvent("keyUp", ev.code, ev.key, modifiers)
+        for code, key, bit in reversed(held):
+            modifiers &= ~bit
+            self.KeyEvent("keyUp", code, key, modifiers)
+
+
+def Compare(what, got, want):
+    if got == want:
+        print("ok: %s: the canvas equals the desktop screen" % what, flush=True)
+        return
+    if len(got) != len(want):
+        Fail("%s: the canvas has %d bytes, the desktop screen %d" % (what, len(got), len(want)))
+    diff = [i // 3 for i in range(0, len(got), 3) if got[i:i + 3] != want[i:i + 3]]
+    folder = os.path.join(OUT, "web-failures")
+    os.makedirs(folder, exist_ok=True)
+    stem = what.replace(" ", "_").replace("/", "_")
+    Image.frombytes("RGB", (WIDTH, HEIGHT), got).save(os.path.join(folder, stem + "-page.png"))
+    Image.frombytes("RGB", (WIDTH, HEIGHT), want).save(os.path.join(folder, stem + "-desktop.png"))
+    Fail("%s: %d pixels differ, the first at (%d, %d); both pictures are in %s"
+         % (what, len(diff), diff[0] % WIDTH, diff[0] // WIDTH, folder))
+
+
+# ---- the cases
+
+POSITION = "4k3/8/8/3*1N4/8/8/8/R3K3"
+
+SEQUENCES = [
+    ("the start screen", []),
+    ("pieces from the palette, left and right button",
+     [Palette(1), Square("e4"), Palette(2), Click(260, 140, 2), Palette(5), Square("a2"),
+      Square("a2")]),
+    ("colours and rotation by hot keys", [Hot("s"), Palette(4), Square("f6"), Hot("n"),
+                                          Hot("d"), Palette(3), Square("c3"), Hot("d"),
+                                          Hot("d"), Square("c4"), Hot("w"), Square("h1")]),
+    ("the menu by clicks", [Menu(2), Palette(0), Square("a8"), Menu(1), Square("b8"),
+                            Menu(5), Square("c8"), Menu(0), Square("d8")]),
+    ("square commands typed", Command("Ke1") + Command("Ta1") + [Hot("s")] + Command("Dd8")),
+    ("German characters in letter mode",
+     [Hot("z")] + Command("äf6") + Command("ßg6") + Command("§h6") + Command("@a3")
+     + Command("Üb3") + Command("¶c3") + Type("x") + [LEFT, BACKSPACE]),
+    ("characters placed by clicks", [Hot("z")] + Type("y") + [Square("d5"), Square("e5")]),
+    ("marks", [Palette(0), Square("e4"), Square("d4"), Hot("m"), Square("e4"), Square("d4"),
+               Square("d5"), Click(180, 140, 2), Square("h1")]),
+    ("the Right Alt hot keys", [Hot("s", True), Palette(1), Square("g7"), Hot("z", True),
+                                Square("g2")]),
+    ("the prompt with German characters", [Hot("p")] + Type("Probe-äöüß") + [LEFT, LEFT]),
+    ("the prompt left with Escape", [Palette(2), Square("b2"), Hot("p")] + Type("x")
+     + [ESCAPE]),
+    ("the quit box", [Palette(1), Square("d4"), Hot("b")]),
+    ("the quit box answered no", [Palette(1), Square("d4"), Hot("b")] + Type("n")),
+]
+
+
+def CheckSequences(page):
+    for what, events in SEQUENCES:
+        page.Load()
+        page.Send(events)
+        want, _ = DesktopFrame(events)
+        Compare(what, page.Canvas(), want)
+
+
+def CheckPositions(page):
+    page.Load("?position=" + POSITION.replace("*", "%2A"))
+    want, _ = DesktopFrame([], ["--position=" + POSITION])
+    Compare("?position= in Fairy FEN", page.Canvas(), want)
+    if page.Js("return document.getElementById('meldung').textContent") != "":
+        Fail("a good ?position= shows a message")
+    shot = os.path.join(OUT, "web-editor.png")
+    page.d.save_screenshot(shot)
+    print("ok: the screenshot is in %s" % shot, flush=True)
+
+    page.Load("?position=wKe1%20wTa1%20sKe8")
+    want, _ = DesktopFrame([], ["--position=wKe1 wTa1 sKe8"])
+    Compare("?position= as a piece list", page.Canvas(), want)
+
+    bad = "4k3/8/9/8"
+    page.Load("?position=" + bad)
+    run = subprocess.run([DIAGEDIT, "--position=" + bad], capture_output=True, timeout=60,
+                         env=dict(os.environ, DISPLAY=""))
+    if run.returncode != 2 or not run.stderr:
+        Fail("the desktop editor took the bad position %r (exit code %d)" % (bad, run.returncode))
+    shown = page.Js("return document.getElementById('meldung').textContent")
+    if shown != run.stderr.decode():
+        Fail("a bad ?position= shows %r, the desktop prints %r" % (shown, run.stderr.decode()))
+    print("ok: a bad ?position= shows the desktop's message: %r" % shown, flush=True)
+    want, _ = DesktopFrame([])
+    Compare("the editor started empty after a bad ?position=", page.Canvas(), want)
+
+
+def WaitDownload(page, downloads, name):
+    path = os.path.join(downloads, name)
+    page.WaitFor("the download of " + name, lambda: os.path.exists(path) and not any(
+        f.endswith(".crdownload") for f in os.listdir(downloads)))
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def CheckSaveAndDrop(page, downloads):
+    page.Load("?position=" + POSITION.replace("*", "%2A"))
+    page.Send([Hot("p")] + Type("probe.PCX") + [ENTER])
+    saved = WaitDownload(page, downloads, "probe.PCX")
+    work = tempfile.mkdtemp(prefix="web-render-")
+    try:
+        for name in DATA_FILES:
+            shutil.copy(os.path.join(SOURCE, "data", name), work)
+        run = subprocess.run([DIAGRAM, "render", POSITION, "-o", "render.pcx"], cwd=work,
+                             capture_output=True, timeout=60)
+        if run.returncode != 0:
+            Fail("diagram render: %s" % run.stderr.decode())
+        with open(os.path.join(work, "render.pcx"), "rb") as f:
+            rendered = f.read()
+    finally:
+        shutil.rmtree(work)
+    if saved != rendered:
+        Fail("the downloaded probe.PCX (%d bytes) differs from diagram render (%d bytes)"
+             % (len(saved), len(rendered)))
+    print("ok: Alt+P downloads probe.PCX, byte for byte diagram render's", flush=True)
+    names = page.Js("return window.diagedit.downloads")
+    if names != ["probe.PCX"]:
+        Fail("the page downloaded %r, not just probe.PCX" % names)
+
+    # The saved file dropped on a fresh page opens it.
+    page.Load()
+    page.Js("""
+        var bytes = Uint8Array.from(atob(arguments[0]), function (c) { return c.charCodeAt(0); });
+        var transfer = new DataTransfer();
+        transfer.items.add(new File([bytes], 'probe.PCX'));
+        document.getElementById('bildschirm').dispatchEvent(
+          new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));""",
+            base64.b64encode(saved).decode())
+    page.WaitFor("the dropped file open", lambda: page.Js(
+        "return window.diagedit.state") == "laeuft" and page.Js("return window.diagedit.idle()"))
+    want, _ = DesktopFrame([], ["--position=" + POSITION])
+    Compare("a dropped probe.PCX", page.Canvas(), want)
+
+    # A dropped file that is no position: the desktop's message, and the empty board.
+    page.Js("""
+        var transfer = new DataTransfer();
+        transfer.items.add(new File(['K?/8'], 'kaputt.txt'));
+        document.body.dispatchEvent(
+          new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));""")
+    page.WaitFor("the message of the bad file", lambda: page.Js(
+        "return document.getElementById('meldung').textContent") != "")
+    page.Idle()
+    work = tempfile.mkdtemp(prefix="web-bad-")
+    try:
+        with open(os.path.join(work, "kaputt.txt"), "w") as f:
+            f.write("K?/8")
+        run = subprocess.run([DIAGEDIT, "kaputt.txt"], cwd=work, capture_output=True,
+                             timeout=60, env=dict(os.environ, DISPLAY=""))
+    finally:
+        shutil.rmtree(work)
+    shown = page.Js("return document.getElementById('meldung').textContent")
+    if run.returncode != 2 or shown != run.stderr.decode():
+        Fail("a dropped bad file shows %r, the desktop prints %r" % (shown, run.stderr.decode()))
+    want, _ = DesktopFrame([])
+    Compare("the editor started empty after a bad dropped file", page.Canvas(), want)
+
+
+def CheckQuitAndRestart(page):
+    page.Load()
+    page.Send([Hot("b")])  # nothing to save: the editor ends at once
+    page.WaitFor("the end", lambda: page.Js("return window.diagedit.state") == "beendet")
+    shown = page.Js("""var box = document.getElementById('beendet');
+                       return box.hidden ? '' : box.textContent;""")
+    if "beendet" not in shown or "Neu starten" not in shown:
+        Fail("after quitting the page shows %r" % shown)
+    print("ok: after Beenden the page says so and offers to start again", flush=True)
+    page.Js("document.getElementById('neustart').click();")
+    page.WaitFor("the new start", lambda: page.Js("return window.diagedit.state") == "laeuft")
+    page.Idle()
+    want, _ = DesktopFrame([])
+    Compare("the new start", page.Canvas(), want)
+    # The new run takes keys as the first did.
+    events = [Palette(3), Square("b5")]
+    page.Send(events)
+    want, _ = DesktopFrame(events)
+    Compare("a board made after the new start", page.Canvas(), want)
+
+
+def CheckCopy(page):
+    page.d.execute_cdp_cmd("Browser.grantPermissions", {
+        "origin": page.base.rstrip("/"),
+        "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+    page.Load("?position=wKe1%20wTa1%20sKe8")
+    page.Send([Palette(1), Square("d4")])
+    button = page.Js("return document.getElementById('kopieren').textContent")
+    if button != "Stellung kopieren":
+        Fail("the copy button reads %r" % button)
+    page.Js("document.getElementById('kopieren').click();")
+    page.WaitFor("the copy", lambda: page.Js(
+        "return document.getElementById('hinweis').textContent") != "")
+    copied = page.d.execute_async_script(
+        "var done = arguments[0]; navigator.clipboard.readText().then(done, function (e) {"
+        " done('failed: ' + e); });")
+    want = "4k3/8/8/8/3Q4/8/8/R3K3"
+    if copied != want:
+        Fail("Stellung kopieren put %r on the clipboard, not %r" % (copied, want))
+    print("ok: Stellung kopieren puts %s on the clipboard" % copied, flush=True)
+
+
+def main():
+    for name in ["index.html", "page.js", "diagedit.js", "diagedit.wasm"] + DATA_FILES:
+        if not os.path.isfile(os.path.join(WEB, name)):
+            Fail("%s is missing in %s: build the page with make web" % (name, WEB))
+    os.makedirs(OUT, exist_ok=True)
+    scratch = tempfile.mkdtemp(prefix="web-page-test-")
+    server = Serve(WEB)
+    driver = None
+    try:
+        downloads = os.path.join(scratch, "downloads")
+        os.makedirs(downloads)
+        driver = StartBrowser(os.path.join(scratch, "profile"), downloads)
+        page = Page(driver, "http://127.0.0.1:%d/" % server.server_address[1])
+        CheckSequences(page)
+        CheckPositions(page)
+        CheckSaveAndDrop(page, downloads)
+        CheckQuitAndRestart(page)
+        CheckCopy(page)
+    finally:
+        if driver is not None:
+            driver.quit()
+        server.shutdown()
+        shutil.rmtree(scratch, ignore_errors=True)
+    print("all web page checks passed", flush=True)
+
+
+if __name__ == "__main__":
+    main()
