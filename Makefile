@@ -84,8 +84,8 @@ web-run: web
 bench: web
 	@tools/install-deps.sh build bench browser
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DDIAG_TESTS=OFF -DDIAG_BENCH=ON
-	cmake --build $(BUILD)-bench -j $(JOBS) --target diag_bench diagedit diagram
-	bench/run.sh $(BUILD)-bench $(BUILD)
+	cmake --build $(BUILD)-bench -j $(JOBS) --target diag_bench diagedit diagram web_redraw_probe
+	WEB_BUILD=$(abspath $(WEB_BUILD)) bench/run.sh $(BUILD)-bench $(BUILD)
 
 # Installs under PREFIX (default /usr/local), below DESTDIR when that is given. A build folder
 # that exists is only brought up to date, so that "sudo make install" after "make build" does

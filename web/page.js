@@ -18,7 +18,6 @@
   var quitBox = document.getElementById('beendet');
   var area = document.getElementById('flaeche');
 
-  var pageStart = performance.now();
   // What tests and the benchmark read: the time of the first picture, the pictures shown, the
   // state of the program ("startet", "laeuft", "beendet").
   var status = { firstFrameMs: -1, frames: 0, state: 'startet', downloads: [] };
@@ -62,7 +61,8 @@
     picture.data.set(rgba);
     context.putImageData(picture, 0, 0);
     status.frames++;
-    if (status.firstFrameMs < 0) status.firstFrameMs = performance.now() - pageStart;
+    // From the start of the page's navigation, the time origin of performance.now().
+    if (status.firstFrameMs < 0) status.firstFrameMs = performance.now();
   }
 
   function Say(text) {

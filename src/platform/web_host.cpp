@@ -128,17 +128,8 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void WebKeyDown(int usage, int letter, int mods, int text) {
   if (!Web.Open) return;
   KeyWordList words = {};
-  KeyPressed(uint16_t(usage), char(letter >= 'a' && letter <= 'z' ? letter : 0), uint8_t(mods),
-             words);
-  if (text != 0) {
-    // The character's UTF-8 bytes, first byte lowest, as a window system hands typed text over.
-    uint32_t packed = uint32_t(text);
-    char utf8[5] = {char(packed & 0xFF), char(packed >> 8 & 0xFF), char(packed >> 16 & 0xFF),
-                    char(packed >> 24 & 0xFF), 0};
-    KeyText(utf8, words);
-  }
-  // A browser hands the press and its character over as one event: the press is done with.
-  KeyFlush(words);
+  char layoutLetter = char(letter >= 'a' && letter <= 'z' ? letter : 0);
+  KeyDownWithText(uint16_t(usage), layoutLetter, uint8_t(mods), uint32_t(text), words);
   QueueKeys(Web.Queue, words);
   Web.Arrived = true;
 }

@@ -25,20 +25,17 @@ Exits 0 when everything held, 1 on the first failure.
 """
 
 import base64
-import functools
-import http.server
-import io
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 from PIL import Image
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser import Serve, StartBrowser  # noqa: E402  the static server and headless Chromium
 
 WIDTH, HEIGHT = 640, 480
 WAIT_SECONDS = 30
@@ -184,37 +181,6 @@ def DesktopFrame(events, args=()):
 
 
 # ---- the browser
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
-def Serve(folder):
-    handler = functools.partial(QuietHandler, directory=folder)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
-
-
-def StartBrowser(profile, downloads):
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    for arg in ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-                "--disable-component-update", "--disable-sync", "--disable-quic",
-                "--user-data-dir=" + profile, "--window-size=1000,800"]:
-        options.add_argument(arg)
-    if os.geteuid() == 0:
-        options.add_argument("--no-sandbox")
-    options.add_experimental_option("prefs", {"download.default_directory": downloads,
-                                              "download.prompt_for_download": False})
-    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-    driver.execute_cdp_cmd("Browser.setDownloadBehavior",
-                           {"behavior": "allow", "downloadPath": downloads})
-    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
-                           {"source": "window.diageditFixedTicks = %d;" % FIXED_TICKS})
-    return driver
-
 
 class Page:
     def __init__(self, driver, base):
@@ -519,6 +485,8 @@ def main():
         downloads = os.path.join(scratch, "downloads")
         os.makedirs(downloads)
         driver = StartBrowser(os.path.join(scratch, "profile"), downloads)
+        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                               {"source": "window.diageditFixedTicks = %d;" % FIXED_TICKS})
         page = Page(driver, "http://127.0.0.1:%d/" % server.server_address[1])
         CheckSequences(page)
         CheckPositions(page)
