@@ -19,6 +19,9 @@ so that the blinking cursor of the command field cannot make two pictures differ
    the same position; that file dropped on the page opens it.
 4. Quitting shows the end and the button to start again, which gives the start screen.
 5. "Stellung kopieren" puts the board's Fairy FEN on the clipboard.
+6. A position file chosen with the file button opens; in a large window the canvas is shown at
+   a whole factor and clicks still land on their pixels; the page loads only its own files and
+   the browser reports no script errors.
 
 The screenshot of the page with a position goes to OUT_DIR/web-editor.png (the README's picture).
 Exits 0 when everything held, 1 on the first failure.
@@ -431,6 +434,58 @@ def CheckSaveAndDrop(page, downloads):
     Compare("the editor started empty after a bad dropped file", page.Canvas(), want)
 
 
+def CheckChosenFile(page):
+    """A position file chosen with the page's file button opens, like diagedit FILE."""
+    work = tempfile.mkdtemp(prefix="web-choose-")
+    try:
+        path = os.path.join(work, "aufgabe.txt")
+        with open(path, "w") as f:
+            f.write("wKe1 wDd1 nSf3 sKe8 sLc8\n")
+        page.Load()
+        page.d.find_element("id", "datei").send_keys(path)
+        page.WaitFor("the chosen file open", lambda: page.Js(
+            "return window.diagedit.state") == "laeuft" and page.Js("return window.diagedit.idle()")
+            and page.Js("return window.diagedit.frames") > 0)
+        page.Idle()
+        want, _ = DesktopFrame([], ["--position=wKe1 wDd1 nSf3 sKe8 sLc8"])
+        Compare("a position file chosen with the file button", page.Canvas(), want)
+    finally:
+        shutil.rmtree(work)
+
+
+def CheckScaled(page):
+    """In a large window the canvas is shown at a whole factor, and clicks land on the same
+    screen pixels."""
+    page.d.set_window_size(1700, 1300)
+    try:
+        page.Load()
+        left, top, scale = page.Origin()
+        if scale != int(scale) or scale < 2:
+            Fail("in a 1700 x 1300 window the canvas is shown at %r times" % scale)
+        events = [Palette(4), Square("g1"), Square("b1"), Hot("m"), Square("g1"),
+                  Click(639, 479)]
+        page.Send(events)
+        want, _ = DesktopFrame(events)
+        Compare("clicks on the canvas shown %d times" % scale, page.Canvas(), want)
+    finally:
+        page.d.set_window_size(1000, 800)
+
+
+def CheckOwnFiles(page):
+    """The page loads nothing from elsewhere, and nothing went wrong in its scripts."""
+    page.Load()
+    names = page.Js("return performance.getEntriesByType('resource').map(function (e) {"
+                    " return e.name; })")
+    foreign = [n for n in names if not n.startswith(page.base)]
+    if foreign:
+        Fail("the page loads from elsewhere: %r" % foreign)
+    errors = [e for e in page.d.get_log("browser") if e["level"] == "SEVERE"]
+    if errors:
+        Fail("the browser reported errors: %r" % errors)
+    print("ok: the page loads only its own files (%d) and reported no errors" % len(names),
+          flush=True)
+
+
 def CheckQuitAndRestart(page):
     page.Load()
     page.Send([Hot("b")])  # nothing to save: the editor ends at once
@@ -491,8 +546,11 @@ def main():
         CheckSequences(page)
         CheckPositions(page)
         CheckSaveAndDrop(page, downloads)
+        CheckChosenFile(page)
+        CheckScaled(page)
         CheckQuitAndRestart(page)
         CheckCopy(page)
+        CheckOwnFiles(page)
     finally:
         if driver is not None:
             driver.quit()
