@@ -20,12 +20,11 @@ import shutil
 import statistics
 import subprocess
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "tests", "web"))
-from browser import Serve, StartBrowser  # noqa: E402
+from browser import BrowserSession  # noqa: E402
 
 REDRAWS = 200
 
@@ -43,18 +42,14 @@ def WaitFor(driver, script, what):
 def main():
     web, probe, source = (os.path.abspath(a) for a in sys.argv[1:4])
     rounds = int(sys.argv[4]) if len(sys.argv) > 4 else 7
-    scratch = tempfile.mkdtemp(prefix="web-bench-")
-    server = Serve(web)
-    driver = None
-    try:
+    with BrowserSession(web, "web-bench-") as (driver, base, scratch):
         run = os.path.join(scratch, "run")
         os.makedirs(run)
         for name in ["small.bit", "pieces.bit", "bigfont.fon"]:
             shutil.copy(os.path.join(source, "data", name), run)
-        driver = StartBrowser(os.path.join(scratch, "profile"), scratch)
         driver.execute_cdp_cmd("Network.enable", {})
         driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
-        url = "http://127.0.0.1:%d/index.html" % server.server_address[1]
+        url = base + "index.html"
 
         first, loaded = [], set()
         page, desktop = [], []
@@ -86,11 +81,6 @@ def main():
             sorted(loaded))))
         print("web-frame-vs-desktop: %.2f (desktop %.3f ms / page %.3f ms per full redraw; "
               "goal >= 0.3)" % (ratio, statistics.median(desktop), statistics.median(page)))
-    finally:
-        if driver is not None:
-            driver.quit()
-        server.shutdown()
-        shutil.rmtree(scratch, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -322,11 +322,16 @@
 
   // ---- opening files, copying the position, starting again
 
+  // The editor reads at most 4 MiB of a position file and refuses a longer one; a few bytes
+  // beyond that are all it needs to see, so a huge file is never read whole into the page.
+  var ReadLimit = (4 << 20) + 16;
+
   function OpenFile(file) {
-    file.arrayBuffer().then(function (buffer) {
+    file.slice(0, ReadLimit).arrayBuffer().then(function (buffer) {
       Start({ name: file.name, bytes: new Uint8Array(buffer) });
-    }, function () {
-      Say('diagedit: ' + file.name + ' kann nicht gelesen werden');
+    }, function (error) {
+      // As the desktop editor says it of a file it cannot read.
+      Say('diagedit: ' + file.name + ': ' + (error && error.message ? error.message : error));
     });
   }
 

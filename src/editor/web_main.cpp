@@ -12,22 +12,12 @@
 #include "platform/web_host.h"
 #include "position/position_text.h"
 
-#include <cstdio>
 #include <emscripten.h>
 #include <string>
 
 int main(int argc, char** argv) {
-  EditorArguments args;
   int exitCode = ExitDone;
-  std::string out, err;
-  if (!ParseArguments(argc, argv, args, exitCode, out, err)) {
-    std::fputs(out.c_str(), stdout);
-    std::fputs(err.c_str(), stderr);
-  } else if (!OpenPosition(args, err)) {
-    std::fputs(err.c_str(), stderr);
-    Opened = OpenedPosition();
-  }
-  std::fflush(stderr);
+  OpenCommandLine(argc, argv, exitCode); // on failure the board stays empty
   InitRuntime();
   StartWebHost();
   RunEditor();

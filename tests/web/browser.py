@@ -2,9 +2,12 @@
 local port, and Debian's Chromium headless through chromedriver, with a fresh profile and a
 download folder."""
 
+import contextlib
 import functools
 import http.server
 import os
+import shutil
+import tempfile
 import threading
 
 from selenium import webdriver
@@ -38,3 +41,23 @@ def StartBrowser(profile, downloads):
     driver.execute_cdp_cmd("Browser.setDownloadBehavior",
                            {"behavior": "allow", "downloadPath": downloads})
     return driver
+
+
+@contextlib.contextmanager
+def BrowserSession(folder, prefix):
+    """Serves the folder and starts Chromium, with a scratch folder for the profile and the
+    downloads (scratch/downloads); yields the driver, the served address (ending in "/") and
+    the scratch folder, and ends all three afterwards."""
+    scratch = tempfile.mkdtemp(prefix=prefix)
+    server = Serve(folder)
+    driver = None
+    try:
+        downloads = os.path.join(scratch, "downloads")
+        os.makedirs(downloads)
+        driver = StartBrowser(os.path.join(scratch, "profile"), downloads)
+        yield driver, "http://127.0.0.1:%d/" % server.server_address[1], scratch
+    finally:
+        if driver is not None:
+            driver.quit()
+        server.shutdown()
+        shutil.rmtree(scratch, ignore_errors=True)

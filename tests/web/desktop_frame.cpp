@@ -77,18 +77,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "desktop_frame: cannot read the steps in %s\n", argv[2]);
     return 2;
   }
-  EditorArguments args;
-  int exitCode = ExitDone;
-  std::string out, err;
   std::vector<const char*> editorArgs = {"diagedit"};
   for (int k = 3; k < argc; ++k)
     editorArgs.push_back(argv[k]);
-  if (!ParseArguments(int(editorArgs.size()), editorArgs.data(), args, exitCode, out, err)) {
-    std::fputs(err.c_str(), stderr);
-  } else if (!OpenPosition(args, err)) {
-    std::fputs(err.c_str(), stderr);
-    Opened = OpenedPosition();
-  }
+  int exitCode = ExitDone;
+  OpenCommandLine(int(editorArgs.size()), editorArgs.data(), exitCode); // on failure: empty
   // A few polls without input let the last step take its effect before the picture is taken.
   for (int k = 0; k < 4; ++k)
     script.push_back(ScriptIdle());

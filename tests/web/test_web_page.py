@@ -38,7 +38,7 @@ import time
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Serve, StartBrowser  # noqa: E402  the static server and headless Chromium
+from browser import BrowserSession  # noqa: E402  the static server and headless Chromium
 
 WIDTH, HEIGHT = 640, 480
 WAIT_SECONDS = 30
@@ -533,29 +533,18 @@ def main():
         if not os.path.isfile(os.path.join(WEB, name)):
             Fail("%s is missing in %s: build the page with make web" % (name, WEB))
     os.makedirs(OUT, exist_ok=True)
-    scratch = tempfile.mkdtemp(prefix="web-page-test-")
-    server = Serve(WEB)
-    driver = None
-    try:
-        downloads = os.path.join(scratch, "downloads")
-        os.makedirs(downloads)
-        driver = StartBrowser(os.path.join(scratch, "profile"), downloads)
+    with BrowserSession(WEB, "web-page-test-") as (driver, base, scratch):
         driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
                                {"source": "window.diageditFixedTicks = %d;" % FIXED_TICKS})
-        page = Page(driver, "http://127.0.0.1:%d/" % server.server_address[1])
+        page = Page(driver, base)
         CheckSequences(page)
         CheckPositions(page)
-        CheckSaveAndDrop(page, downloads)
+        CheckSaveAndDrop(page, os.path.join(scratch, "downloads"))
         CheckChosenFile(page)
         CheckScaled(page)
         CheckQuitAndRestart(page)
         CheckCopy(page)
         CheckOwnFiles(page)
-    finally:
-        if driver is not None:
-            driver.quit()
-        server.shutdown()
-        shutil.rmtree(scratch, ignore_errors=True)
     print("all web page checks passed", flush=True)
 
 
