@@ -36,6 +36,9 @@ int WebHostFixedTicks();
 namespace {
 
 constexpr double PresentIntervalMs = 16;
+// The longest the program keeps the page's thread while it is busy: then it sleeps for no time,
+// so that the page stays responsive and shows its latest picture.
+constexpr double BusySliceMs = 50;
 
 struct WebHostState {
   bool Open;
@@ -43,6 +46,7 @@ struct WebHostState {
   uint8_t Buttons;  // buttons down after the last queued mouse state
   int16_t X, Y;     // pointer pixel of the last queued mouse state
   double LastShown; // emscripten_get_now at the last present
+  double LastSlept; // emscripten_get_now at the end of the last sleep
   bool Arrived;     // events arrived since the last poll
   int QuietPolls;   // polls in a row in which nothing happened
 };
@@ -57,6 +61,11 @@ void Present() {
     pixel = 0xFF000000u | (pixel & 0xFFu) << 16 | (pixel & 0xFF00u) | (pixel >> 16 & 0xFFu);
   WebHostShow(reinterpret_cast<const uint8_t*>(Frame));
   Web.LastShown = emscripten_get_now();
+}
+
+void Sleep(int ms) {
+  WebHostWait(ms);
+  Web.LastSlept = emscripten_get_now();
 }
 
 uint32_t ReadTicks() {
@@ -84,7 +93,7 @@ void CloseDisplay() {
 void Poll() {
   if (!Web.Open) {
     // Text mode has no input source; a program polling there only needs to not spin hot.
-    if (++Web.QuietPolls >= 2) WebHostWait(MsToNextWallTick());
+    if (++Web.QuietPolls >= 2) Sleep(MsToNextWallTick());
     return;
   }
   bool busy = Web.Arrived;
@@ -97,6 +106,7 @@ void Poll() {
   if (Web.Queue.Count > 0 || KeyboardHasKey()) busy = true;
   if (busy) {
     Web.QuietPolls = 0;
+    if (emscripten_get_now() - Web.LastSlept >= BusySliceMs) Sleep(0);
     return;
   }
   if (++Web.QuietPolls < 2) return;
@@ -105,7 +115,7 @@ void Poll() {
     int untilShown = int(PresentIntervalMs - (emscripten_get_now() - Web.LastShown)) + 1;
     if (untilShown < wait) wait = untilShown;
   }
-  WebHostWait(wait < 0 ? 0 : wait);
+  Sleep(wait < 0 ? 0 : wait);
 }
 
 void QueueMouse(InputKind kind) {
