@@ -84,7 +84,7 @@
     status.downloads.push(name);
   }
 
-  // Every file written in the working folder is handed to the browser once the program has
+  // Every file the program writes is handed to the browser once the program has
   // finished with it: a save writes a temporary file and renames it to the name typed, so the
   // look happens after the program's current step, when the file has its final name.
   function WatchSaves(module) {
@@ -96,8 +96,9 @@
       var paths = Object.keys(written);
       written = {};
       paths.forEach(function (path) {
-        var name = path.slice(Folder.length + 1);
-        if (path.indexOf(Folder + '/') !== 0 || name.indexOf('/') >= 0) return;
+        // Wherever the typed name put it (a folder, "..\\"), the download has its own name.
+        var name = path.slice(path.lastIndexOf('/') + 1);
+        if (path.indexOf('/dev/') === 0 || path.indexOf('/proc/') === 0) return;
         if (name.indexOf('~diagedit') === 0) return; // a save that did not finish
         var found = FS.analyzePath(path);
         if (!found.exists || !FS.isFile(found.object.mode)) return;

@@ -10,7 +10,7 @@ mergeInto(LibraryManager.library, {
       if (Module['abandoned']) return;
       var done = false;
       var wake = function () {
-        if (done) return;
+        if (done || Module['abandoned']) return;
         done = true;
         Module['wakePending'] = false;
         clearTimeout(timer);

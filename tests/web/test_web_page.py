@@ -300,6 +300,7 @@ def Compare(what, got, want):
 # ---- the cases
 
 POSITION = "4k3/8/8/3*1N4/8/8/8/R3K3"
+SECOND = "4k3/8/8/3*1N4/4Q3/8/8/R3K3"  # POSITION with a white queen on e4
 
 SEQUENCES = [
     ("the start screen", []),
@@ -372,22 +373,27 @@ def WaitDownload(page, downloads, name):
         return f.read()
 
 
-def CheckSaveAndDrop(page, downloads):
-    page.Load("?position=" + POSITION.replace("*", "%2A"))
-    page.Send([Hot("p")] + Type("probe.PCX") + [ENTER])
-    saved = WaitDownload(page, downloads, "probe.PCX")
+def Render(position):
+    """The bytes of diagram render for the position."""
     work = tempfile.mkdtemp(prefix="web-render-")
     try:
         for name in DATA_FILES:
             shutil.copy(os.path.join(SOURCE, "data", name), work)
-        run = subprocess.run([DIAGRAM, "render", POSITION, "-o", "render.pcx"], cwd=work,
+        run = subprocess.run([DIAGRAM, "render", position, "-o", "render.pcx"], cwd=work,
                              capture_output=True, timeout=60)
         if run.returncode != 0:
             Fail("diagram render: %s" % run.stderr.decode())
         with open(os.path.join(work, "render.pcx"), "rb") as f:
-            rendered = f.read()
+            return f.read()
     finally:
         shutil.rmtree(work)
+
+
+def CheckSaveAndDrop(page, downloads):
+    page.Load("?position=" + POSITION.replace("*", "%2A"))
+    page.Send([Hot("p")] + Type("probe.PCX") + [ENTER])
+    saved = WaitDownload(page, downloads, "probe.PCX")
+    rendered = Render(POSITION)
     if saved != rendered:
         Fail("the downloaded probe.PCX (%d bytes) differs from diagram render (%d bytes)"
              % (len(saved), len(rendered)))
@@ -395,6 +401,20 @@ def CheckSaveAndDrop(page, downloads):
     names = page.Js("return window.diagedit.downloads")
     if names != ["probe.PCX"]:
         Fail("the page downloaded %r, not just probe.PCX" % names)
+
+    # Saved again under the same name (typed without the extension, which the editor adds), the
+    # file in the page's memory is replaced and downloaded anew; this browser, told where its
+    # downloads go, writes the second over the first.
+    page.Send([Palette(1), Square("e4"), Hot("p")] + Type("probe") + [ENTER])
+    page.WaitFor("the second download", lambda: page.Js(
+        "return window.diagedit.downloads.length") == 2)
+    second = Render(SECOND)
+    page.WaitFor("the second probe.PCX, with the queen", lambda: WaitDownload(
+        page, downloads, "probe.PCX") == second)
+    if page.Js("return window.diagedit.downloads") != ["probe.PCX", "probe.PCX"]:
+        Fail("the second save downloaded %r" % page.Js("return window.diagedit.downloads"))
+    print("ok: saving again under the same name replaces the file and downloads it anew",
+          flush=True)
 
     # The saved file dropped on a fresh page opens it.
     page.Load()
