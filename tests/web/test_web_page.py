@@ -68,6 +68,7 @@ for _k in range(26):
 for _k in range(1, 10):
     USAGE["Digit%d" % _k] = 0x1D + _k
 USAGE["Digit0"] = 0x27
+USAGE[""] = 0  # a character whose key the browser does not name (a German ä, at times)
 
 SHIFT, CTRL, ALT, ALTGR = 1, 2, 4, 8  # the KeyMod bits; ALT is the left Alt
 
@@ -94,6 +95,14 @@ class Click:
 
     def __init__(self, x, y, button=1):
         self.x, self.y, self.button = x, y, button
+
+
+class Focus:
+    """The page's focus moved to one of its elements (a button beside the canvas): nothing the
+    desktop sees, and the keys must still reach the editor."""
+
+    def __init__(self, element):
+        self.element = element
 
 
 def Hot(letter, right_alt=False):
@@ -151,6 +160,8 @@ def DesktopSteps(events):
     """The steps of desktop_frame for the events: what a window system hands the window host."""
     lines = []
     for ev in events:
+        if isinstance(ev, Focus):
+            continue
         if isinstance(ev, Click):
             lines += ["mouse %d %d 0" % (ev.x, ev.y), "mouse %d %d %d" % (ev.x, ev.y, ev.button),
                       "mouse %d %d 0" % (ev.x, ev.y)]
@@ -236,7 +247,9 @@ class Page:
     def Send(self, events):
         left, top, scale = self.Origin()
         for ev in events:
-            if isinstance(ev, Click):
+            if isinstance(ev, Focus):
+                self.Js("document.getElementById(arguments[0]).focus();", ev.element)
+            elif isinstance(ev, Click):
                 x, y = left + (ev.x + 0.5) * scale, top + (ev.y + 0.5) * scale
                 name = {1: "left", 2: "right"}[ev.button]
                 self.Mouse("mouseMoved", x, y)
@@ -316,6 +329,10 @@ SEQUENCES = [
     ("German characters in letter mode",
      [Hot("z")] + Command("äf6") + Command("ßg6") + Command("§h6") + Command("@a3")
      + Command("Üb3") + Command("¶c3") + Type("x") + [LEFT, BACKSPACE]),
+    ("characters from keys without a code",
+     [Hot("z"), HOME, Key("", "ö"), Key("", "Ä")] + Type("e4") + [ENTER]),
+    ("keys while a button beside the canvas has the focus",
+     [Focus("kopieren"), Hot("s"), Focus("neustart"), Palette(2)] + Command("Ta5")),
     ("characters placed by clicks", [Hot("z")] + Type("y") + [Square("d5"), Square("e5")]),
     ("marks", [Palette(0), Square("e4"), Square("d4"), Hot("m"), Square("e4"), Square("d4"),
                Square("d5"), Click(180, 140, 2), Square("h1")]),
@@ -482,6 +499,16 @@ def CheckScaled(page):
         left, top, scale = page.Origin()
         if scale != int(scale) or scale < 2:
             Fail("in a 1700 x 1300 window the canvas is shown at %r times" % scale)
+        look = page.Js("""var s = getComputedStyle(document.getElementById('bildschirm'));
+                          return [s.cursor, s.imageRendering];""")
+        if look != ["none", "pixelated"]:
+            Fail("over the canvas the pointer and the scaling are %r" % look)
+        menu = page.Js("""var e = new MouseEvent('contextmenu', {bubbles: true, cancelable: true,
+                              button: 2});
+                          document.getElementById('bildschirm').dispatchEvent(e);
+                          return e.defaultPrevented;""")
+        if not menu:
+            Fail("the browser's context menu opens over the canvas")
         events = [Palette(4), Square("g1"), Square("b1"), Hot("m"), Square("g1"),
                   Click(639, 479)]
         page.Send(events)
