@@ -2,22 +2,24 @@
 #
 # Build trees: $(BUILD) the editor and, for make test, the tests; $(BUILD)-asan everything again
 # under AddressSanitizer and UBSan; $(BUILD)-fuzz the fuzz targets (clang, libFuzzer);
-# $(BUILD)-bench the optimised benchmark build.
+# $(BUILD)-bench the optimised benchmark build; $(BUILD)-web the editor in a web page.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 FUZZ_CXX ?= clang++-14
 FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
+WEB_BUILD ?= $(BUILD)-web
+PORT ?= 8000
 
 .PHONY: build run test test-suite test-sanitize test-fuzz fuzz bench data format clean \
-	deps-build deps-test install uninstall package
+	deps-build deps-test install uninstall package web web-run
 
 deps-build:
 	@tools/install-deps.sh build
 
 deps-test:
-	@tools/install-deps.sh build test install
+	@tools/install-deps.sh build test install web browser
 
 # Everything but the tests: the editor and the other programs.
 build: deps-build
@@ -41,13 +43,14 @@ test: deps-test
 	@$(MAKE) --no-print-directory test-sanitize
 	@$(MAKE) --no-print-directory test-fuzz
 
-test-suite: deps-test
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DDIAG_TESTS=ON
+test-suite: deps-test web
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DDIAG_TESTS=ON -DDIAG_WEB_BUILD=$(abspath $(WEB_BUILD))
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-test-sanitize: deps-test
-	cmake -S . -B $(BUILD)-asan $(CMAKE_FLAGS) -DDIAG_TESTS=ON -DDIAG_SANITIZE=ON
+test-sanitize: deps-test web
+	cmake -S . -B $(BUILD)-asan $(CMAKE_FLAGS) -DDIAG_TESTS=ON -DDIAG_SANITIZE=ON \
+	  -DDIAG_WEB_BUILD=$(abspath $(WEB_BUILD))
 	cmake --build $(BUILD)-asan -j $(JOBS)
 	cd $(BUILD)-asan && ctest --output-on-failure -j $(JOBS)
 
@@ -64,11 +67,25 @@ fuzz: deps-test
 	cmake --build $(BUILD)-fuzz -j $(JOBS) --target diag_fuzz
 	tests/fuzz/fuzz_all.sh $(BUILD)-fuzz $(FUZZ_SECONDS) $(JOBS)
 
-bench:
-	@tools/install-deps.sh build bench
+# The editor in a web page: $(WEB_BUILD) holds index.html, diagedit.js, diagedit.wasm and the
+# data files, a folder for any static web server. Built with Debian's emscripten and its
+# prebuilt system libraries only (a frozen cache: nothing is built into it or downloaded).
+web:
+	@tools/install-deps.sh web
+	NODE_PATH=/usr/share/nodejs EM_FROZEN_CACHE=1 emcmake cmake -S . -B $(WEB_BUILD) \
+	  -DCMAKE_BUILD_TYPE=Release -DDIAG_TESTS=OFF
+	NODE_PATH=/usr/share/nodejs EM_FROZEN_CACHE=1 cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Builds the page and serves it on http://localhost:$(PORT)/ until interrupted.
+web-run: web
+	@echo "Der Diagrammeditor im Browser: http://localhost:$(PORT)/"
+	/usr/bin/python3 -m http.server $(PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)
+
+bench: web
+	@tools/install-deps.sh build bench browser
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DDIAG_TESTS=OFF -DDIAG_BENCH=ON
-	cmake --build $(BUILD)-bench -j $(JOBS) --target diag_bench diagedit diagram
-	bench/run.sh $(BUILD)-bench $(BUILD)
+	cmake --build $(BUILD)-bench -j $(JOBS) --target diag_bench diagedit diagram web_redraw_probe
+	WEB_BUILD=$(abspath $(WEB_BUILD)) bench/run.sh $(BUILD)-bench $(BUILD)
 
 # Installs under PREFIX (default /usr/local), below DESTDIR when that is given. A build folder
 # that exists is only brought up to date, so that "sudo make install" after "make build" does
@@ -133,4 +150,4 @@ format:
 	tools/format.sh
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz $(BUILD)-bench $(PACKAGE_BUILD)
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz $(BUILD)-bench $(PACKAGE_BUILD) $(WEB_BUILD)

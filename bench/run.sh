@@ -61,4 +61,12 @@ echo
 "$python" "$here/summary.py" "$out/bench.json" "$work/bench.log" "$work/window.txt" \
   "$out/pillow-before.json" "$out/pillow-after.json" --batch "$out/render.json" \
   --goals "$BENCH_GOALS" | tee "$out/bench-summary.txt"
+
+# The editor in a web page (make bench builds it first), in headless Chromium: the first frame,
+# the gzip size of what the page loads, and one full redraw against the desktop build's.
+echo
+"$python" "$here/web_bench.py" "${WEB_BUILD:-$root/build-web}" "$build/web_redraw_probe" "$root" |
+  tee "$out/web-summary.txt"
+
+echo
 "$python" "$here/goals.py" "$BENCH_GOALS" | tee -a "$out/bench-summary.txt"

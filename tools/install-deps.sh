@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a make target needs, when they are missing.
 # Usage: tools/install-deps.sh GROUP...
-# (groups: build, test, data, bench, install, package, format)
+# (groups: build, test, data, bench, install, package, format, web, browser)
 #   build   what the editor and the other programs need to build (make build, make run)
 #   test    what make test and make fuzz use besides: GoogleTest, the virtual X server and the
 #           tools that drive and photograph the window, the picture readers, and clang with
@@ -12,6 +12,8 @@
 #   install what make install and its tests use
 #   package what make package uses
 #   format  clang-format for make format
+#   web     emscripten, which make web builds the editor in a web page with
+#   browser the headless browser and its driver for the web page's tests and benchmarks
 set -euo pipefail
 declare -A GROUPS_PKGS=(
   [build]="cmake g++ make libsdl2-dev libcli11-dev libspng-dev"
@@ -21,6 +23,8 @@ declare -A GROUPS_PKGS=(
   [package]="dpkg-dev file lintian"
   [bench]="libbenchmark-dev python3 python3-pil xvfb xdotool x11-apps"
   [format]="clang-format"
+  [web]="emscripten"
+  [browser]="chromium chromium-driver python3-selenium"
 )
 want=()
 for group in "$@"; do

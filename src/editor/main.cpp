@@ -7,22 +7,9 @@
 #include "platform/runtime.h"
 #include "platform/window_host.h"
 
-#include <cstdio>
-#include <string>
-
 int main(int argc, char** argv) {
-  EditorArguments args;
   int exitCode = ExitDone;
-  std::string out, err;
-  if (!ParseArguments(argc, argv, args, exitCode, out, err)) {
-    std::fputs(out.c_str(), stdout);
-    std::fputs(err.c_str(), stderr);
-    return exitCode;
-  }
-  if (!OpenPosition(args, err)) {
-    std::fputs(err.c_str(), stderr);
-    return ExitUsage;
-  }
+  if (!OpenCommandLine(argc, argv, exitCode)) return exitCode;
   InitRuntime();
   StartWindowHost();
   RunEditor();

@@ -144,3 +144,20 @@ bool OpenPosition(const EditorArguments& args, std::string& err) {
 void PlaceOpenedPosition() {
   if (Opened.Present) Diagram = Opened.Squares;
 }
+
+bool OpenCommandLine(int argc, const char* const argv[], int& exitCode) {
+  EditorArguments args;
+  std::string out, err;
+  exitCode = ExitDone;
+  bool ok = ParseArguments(argc, argv, args, exitCode, out, err);
+  if (ok && !OpenPosition(args, err)) {
+    exitCode = ExitUsage;
+    ok = false;
+  }
+  std::fputs(out.c_str(), stdout);
+  std::fputs(err.c_str(), stderr);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  if (!ok) Opened = OpenedPosition();
+  return ok;
+}

@@ -22,6 +22,12 @@ extern OpenedPosition Opened;
 // place.
 bool OpenPosition(const EditorArguments& args, std::string& err);
 
+// The command line read and its position opened, as the editor starts: ParseArguments, then
+// OpenPosition, their texts written to standard output and standard error. True when the
+// editor is to start; false with the program's exit code in exitCode otherwise (after --help or
+// --version, a wrong command line, a position that cannot be opened), Opened then empty.
+bool OpenCommandLine(int argc, const char* const argv[], int& exitCode);
+
 // The start-up step between ClearBoard and DrawBoard: the opened position, if there is one,
 // becomes the diagram. Saved is not touched, so the opened position counts as saved.
 void PlaceOpenedPosition();

@@ -250,3 +250,13 @@ void KeyText(const char* utf8, KeyWordList& out) {
   }
   Keys.TextScan = 0;
 }
+
+void KeyDownWithText(uint16_t usage, char letter, uint8_t mods, uint32_t text, KeyWordList& out) {
+  KeyPressed(usage, letter, mods, out);
+  if (text != 0) {
+    const char utf8[5] = {char(text & 0xFF), char(text >> 8 & 0xFF), char(text >> 16 & 0xFF),
+                          char(text >> 24 & 0xFF), 0};
+    KeyText(utf8, out);
+  }
+  KeyFlush(out);
+}

@@ -83,3 +83,7 @@ void KeyText(const char* utf8, KeyWordList& out);
 // text is a hot key after all, and the press is done with: later text is typed on its own
 // (scan code 0).
 void KeyFlush(KeyWordList& out);
+// A key press as a browser reports it: the press and the character it types in one event.
+// text holds the character's UTF-8 bytes, the first byte lowest (0 when the key types none).
+// The press is done with afterwards, as after KeyFlush.
+void KeyDownWithText(uint16_t usage, char letter, uint8_t mods, uint32_t text, KeyWordList& out);

@@ -22,11 +22,13 @@
 #include "platform/bios_timer.h"
 #include "platform/close_request.h"
 #include "platform/host.h"
+#include "platform/input_queue.h"
 #include "platform/interrupts.h"
 #include "platform/key_words.h"
 #include "platform/mouse_driver.h"
 #include "platform/runtime.h"
 #include "platform/vga.h"
+#include "platform/wall_clock.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -38,21 +40,6 @@
 namespace {
 
 constexpr uint32_t PresentIntervalMs = 16;
-constexpr int QueueSize = 1024;
-
-enum ItemKind : uint8_t { ItemKey, ItemMove, ItemButtons, ItemClose };
-
-struct InputItem {
-  ItemKind Kind;
-  uint16_t KeyWord;
-  int16_t X, Y; // screen pixel
-  uint8_t Buttons;
-};
-
-struct InputQueue {
-  InputItem Items[QueueSize];
-  int Head, Count;
-};
 
 struct WindowHostState {
   SDL_Window* Window;
@@ -74,28 +61,12 @@ uint32_t Shown[VgaVisibleBytes]; // the visible video memory as last presented
 
 // ---- queue
 
-void Enqueue(const InputItem& item) {
-  InputQueue& q = Win.Queue;
-  // A movement after a movement only moves the pointer further: one report will do.
-  if (item.Kind == ItemMove && q.Count > 0) {
-    InputItem& last = q.Items[(q.Head + q.Count - 1) % QueueSize];
-    if (last.Kind == ItemMove) {
-      last = item;
-      return;
-    }
-  }
-  if (q.Count == QueueSize) return; // the program has stopped reading; drop the newest
-  q.Items[(q.Head + q.Count) % QueueSize] = item;
-  ++q.Count;
-}
-
 void EnqueueKeys(const KeyWordList& list) {
-  for (int k = 0; k < list.Count; ++k)
-    Enqueue({ItemKey, list.Words[k], 0, 0, 0});
+  QueueKeys(Win.Queue, list);
 }
 
-void EnqueueMouse(ItemKind kind) {
-  Enqueue({kind, 0, Win.X, Win.Y, Win.Buttons});
+void EnqueueMouse(InputKind kind) {
+  QueueInput(Win.Queue, {kind, 0, Win.X, Win.Y, Win.Buttons});
 }
 
 // ---- geometry
@@ -189,26 +160,12 @@ void Present() {
 
 // ---- time
 
-double SecondsOfDay() {
-  timespec now;
-  clock_gettime(CLOCK_REALTIME, &now);
-  tm local;
-  localtime_r(&now.tv_sec, &local);
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_nsec / 1e9;
-}
-
 uint32_t ReadTicks() {
-  return TicksForSecondsOfDay(SecondsOfDay());
+  return WallClockTicks();
 }
 
-// Milliseconds until the tick count changes next, with 1 ms to spare.
 int MsToNextTick() {
-  double now = SecondsOfDay();
-  double next = (std::floor(now * TicksPerSecond) + 1) / TicksPerSecond;
-  int ms = int(std::ceil((next - now) * 1000.0)) + 1;
-  if (ms < 1) ms = 1;
-  if (ms > 60) ms = 60;
-  return ms;
+  return MsToNextWallTick();
 }
 
 // ---- events
@@ -254,7 +211,7 @@ bool TakeEvent(const SDL_Event& e, bool& closeQueued) {
   switch (e.type) {
   case SDL_MOUSEMOTION:
     SetPointer(e.motion.x, e.motion.y);
-    EnqueueMouse(ItemMove);
+    EnqueueMouse(InputMove);
     return true;
   case SDL_MOUSEBUTTONDOWN:
   case SDL_MOUSEBUTTONUP: {
@@ -266,7 +223,7 @@ bool TakeEvent(const SDL_Event& e, bool& closeQueued) {
     } else {
       Win.Buttons &= uint8_t(~bit);
     }
-    EnqueueMouse(ItemButtons);
+    EnqueueMouse(InputButtons);
     return true;
   }
   case SDL_WINDOWEVENT:
@@ -279,14 +236,14 @@ bool TakeEvent(const SDL_Event& e, bool& closeQueued) {
       // Buttons let go elsewhere would never report their release here.
       if (Win.Buttons == 0) return mattered;
       Win.Buttons = 0;
-      EnqueueMouse(ItemButtons);
+      EnqueueMouse(InputButtons);
       return true;
     default: return mattered;
     }
     [[fallthrough]];
   case SDL_QUIT:
     // The window's close request and the quit request that follows it ask once.
-    if (!closeQueued) Enqueue({ItemClose, 0, 0, 0, 0});
+    if (!closeQueued) QueueInput(Win.Queue, {InputClose, 0, 0, 0, 0});
     closeQueued = true;
     return true;
   default: return mattered;
@@ -304,23 +261,6 @@ bool Pump() {
   KeyFlush(rest);
   EnqueueKeys(rest);
   return any || rest.Count > 0;
-}
-
-// Hands the next queued item to the program, unless the previous one has not been taken.
-bool HandOut() {
-  InputQueue& q = Win.Queue;
-  if (q.Count == 0 || KeyboardHasKey() || InterruptsMasked()) return false;
-  InputItem item = q.Items[q.Head];
-  q.Head = (q.Head + 1) % QueueSize;
-  --q.Count;
-  if (item.Kind == ItemKey) {
-    KeyboardPush(item.KeyWord);
-  } else if (item.Kind == ItemClose) {
-    PostCloseRequest();
-  } else {
-    MouseDriverReport(item.X, item.Y, item.Buttons);
-  }
-  return true;
 }
 
 // ---- host table
@@ -470,7 +410,7 @@ void Poll() {
     Present();
     busy = true;
   }
-  if (HandOut()) busy = true;
+  if (HandOutInput(Win.Queue)) busy = true;
   if (Win.Queue.Count > 0 || KeyboardHasKey()) busy = true;
   if (busy) {
     Win.QuietPolls = 0;

@@ -91,6 +91,26 @@ TEST(KeyWords, PressesAndTheirText) {
   }
 }
 
+// A browser reports a press and the character it types as one event; the words must be those
+// of the press followed by its text, case for case, and nothing may be left waiting for a
+// later event (a Right Alt hot key given twice, or the typed character as well).
+TEST(KeyWords, BrowserEventsGiveTheWordsOfThePressAndItsText) {
+  for (const KeyCase& c : KeyCases) {
+    uint32_t packed = 0;
+    size_t length = c.Text != nullptr ? std::strlen(c.Text) : 0;
+    if (length > 4) continue; // more than one character: no single key event types it
+    for (size_t k = length; k-- > 0;)
+      packed = packed << 8 | uint8_t(c.Text[k]);
+    KeyWordList out = {};
+    KeyDownWithText(c.Usage, c.Letter, c.Mods, packed, out);
+    EXPECT_EQ(std::vector<uint16_t>(out.Words, out.Words + out.Count), c.Words) << c.Name;
+    KeyWordList later = {};
+    KeyText("x", later);
+    ASSERT_EQ(later.Count, 1) << c.Name;
+    EXPECT_EQ(later.Words[0], 0x0078) << c.Name << ": later text is typed on its own";
+  }
+}
+
 TEST(KeyWords, AltLetterTakesTheUsScanCodeOfEveryLetter) {
   // The three letter rows of a PC keyboard and the scan codes they start at.
   const struct {

@@ -1,0 +1,168 @@
+// The web host: the VGA picture in the page's canvas, the page's key and mouse events as the
+// BIOS keyboard buffer and the mouse driver, the wall clock as the BIOS tick count.
+//
+// The editor's main loop blocks as it does everywhere: it polls the keyboard again and again.
+// In the browser the program must give the page back its thread to receive events and show
+// pictures; the poll does that by sleeping (emscripten's Asyncify keeps the program's stack
+// meanwhile) when nothing happens, exactly where the window host would wait for the window
+// system. The page's event handlers run during such a sleep: they translate the events into
+// key words and mouse states in the input queue and wake the program at once. As in the window
+// host, a poll hands out at most one queued item and a changed picture is shown at most every
+// 16 ms.
+#include "platform/web_host.h"
+
+#include "platform/bios_keyboard.h"
+#include "platform/host.h"
+#include "platform/input_queue.h"
+#include "platform/key_words.h"
+#include "platform/vga.h"
+#include "platform/wall_clock.h"
+
+#include <cstdint>
+#include <emscripten.h>
+
+// The page's side (web/web_host_library.js).
+extern "C" {
+// Sleeps up to ms milliseconds; the page wakes the program earlier when an event arrives.
+void WebHostWait(int ms);
+// Shows 640 x 480 pixels of RGBA bytes.
+void WebHostShow(const uint8_t* rgba);
+// The display opened (1) or closed (0).
+void WebHostDisplay(int open);
+// A tick count the page holds the clock at, or -1 for the wall clock.
+int WebHostFixedTicks();
+}
+
+namespace {
+
+constexpr double PresentIntervalMs = 16;
+// The longest the program keeps the page's thread while it is busy: then it sleeps for no time,
+// so that the page stays responsive and shows its latest picture.
+constexpr double BusySliceMs = 50;
+
+struct WebHostState {
+  bool Open;
+  InputQueue Queue;
+  uint8_t Buttons;  // buttons down after the last queued mouse state
+  int16_t X, Y;     // pointer pixel of the last queued mouse state
+  double LastShown; // emscripten_get_now at the last present
+  double LastSlept; // emscripten_get_now at the end of the last sleep
+  bool Arrived;     // events arrived since the last poll
+  int QuietPolls;   // polls in a row in which nothing happened
+};
+WebHostState Web;
+uint32_t Frame[VgaWidth * VgaHeight]; // the picture, then the same as RGBA bytes
+
+void Present() {
+  Vga.Dirty = false;
+  VgaConvertFrame(Frame);
+  // 0x00RRGGBB to the bytes R, G, B, 255 as a little-endian word.
+  for (uint32_t& pixel : Frame)
+    pixel = 0xFF000000u | (pixel & 0xFFu) << 16 | (pixel & 0xFF00u) | (pixel >> 16 & 0xFFu);
+  WebHostShow(reinterpret_cast<const uint8_t*>(Frame));
+  Web.LastShown = emscripten_get_now();
+}
+
+void Sleep(int ms) {
+  WebHostWait(ms);
+  Web.LastSlept = emscripten_get_now();
+}
+
+uint32_t ReadTicks() {
+  int fixed = WebHostFixedTicks();
+  if (fixed >= 0) return uint32_t(fixed);
+  return WallClockTicks();
+}
+
+void OpenDisplay() {
+  Web.Open = true;
+  Web.Queue.Head = Web.Queue.Count = 0;
+  Web.Buttons = 0;
+  Web.QuietPolls = 0;
+  WebHostDisplay(1);
+  Present();
+}
+
+void CloseDisplay() {
+  if (!Web.Open) return;
+  Web.Open = false;
+  Web.Queue.Count = 0;
+  WebHostDisplay(0);
+}
+
+void Poll() {
+  if (!Web.Open) {
+    // Text mode has no input source; a program polling there only needs to not spin hot.
+    if (++Web.QuietPolls >= 2) Sleep(MsToNextWallTick());
+    return;
+  }
+  bool busy = Web.Arrived;
+  Web.Arrived = false;
+  if (Vga.Dirty && emscripten_get_now() - Web.LastShown >= PresentIntervalMs) {
+    Present();
+    busy = true;
+  }
+  if (HandOutInput(Web.Queue)) busy = true;
+  if (Web.Queue.Count > 0 || KeyboardHasKey()) busy = true;
+  if (busy) {
+    Web.QuietPolls = 0;
+    if (emscripten_get_now() - Web.LastSlept >= BusySliceMs) Sleep(0);
+    return;
+  }
+  if (++Web.QuietPolls < 2) return;
+  int wait = MsToNextWallTick();
+  if (Vga.Dirty) {
+    int untilShown = int(PresentIntervalMs - (emscripten_get_now() - Web.LastShown)) + 1;
+    if (untilShown < wait) wait = untilShown;
+  }
+  Sleep(wait < 0 ? 0 : wait);
+}
+
+void QueueMouse(InputKind kind) {
+  QueueInput(Web.Queue, {kind, 0, Web.X, Web.Y, Web.Buttons});
+  Web.Arrived = true;
+}
+
+int16_t Clamp(int v, int extent) {
+  return int16_t(v < 0 ? 0 : v > extent - 1 ? extent - 1 : v);
+}
+
+} // namespace
+
+void StartWebHost() {
+  Host = {OpenDisplay, CloseDisplay, Poll, ReadTicks};
+}
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void WebKeyDown(int usage, int letter, int mods, int text) {
+  if (!Web.Open) return;
+  KeyWordList words = {};
+  char layoutLetter = char(letter >= 'a' && letter <= 'z' ? letter : 0);
+  KeyDownWithText(uint16_t(usage), layoutLetter, uint8_t(mods), uint32_t(text), words);
+  QueueKeys(Web.Queue, words);
+  Web.Arrived = true;
+}
+
+EMSCRIPTEN_KEEPALIVE void WebMouse(int x, int y, int buttons) {
+  if (!Web.Open) return;
+  uint8_t b = uint8_t(buttons & 7);
+  bool pressed = b != Web.Buttons;
+  Web.X = Clamp(x, VgaWidth);
+  Web.Y = Clamp(y, VgaHeight);
+  Web.Buttons = b;
+  QueueMouse(pressed ? InputButtons : InputMove);
+}
+
+EMSCRIPTEN_KEEPALIVE void WebFocusLost() {
+  if (!Web.Open || Web.Buttons == 0) return;
+  Web.Buttons = 0;
+  QueueMouse(InputButtons);
+}
+
+EMSCRIPTEN_KEEPALIVE int WebIdle() {
+  bool waiting = !Web.Open || (Web.Queue.Count == 0 && !KeyboardHasKey() && !Vga.Dirty);
+  return waiting && Web.QuietPolls >= 2 ? 1 : 0;
+}
+
+} // extern "C"

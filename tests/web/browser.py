@@ -1,0 +1,66 @@
+"""The web page's test and benchmark support: a plain static server for a folder, on a free
+local port, and Debian's Chromium headless through chromedriver, with a fresh profile and a
+download folder."""
+
+import contextlib
+import functools
+import http.server
+import os
+import shutil
+import tempfile
+import threading
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def Serve(folder):
+    handler = functools.partial(QuietHandler, directory=folder)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def StartBrowser(profile, downloads):
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    for arg in ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+                "--disable-component-update", "--disable-sync", "--disable-quic",
+                "--user-data-dir=" + profile, "--window-size=1000,800"]:
+        options.add_argument(arg)
+    if os.geteuid() == 0:
+        options.add_argument("--no-sandbox")
+    # Downloads go to the folder without a question, the second and later ones of a page too
+    # (a user's browser asks once whether the page may download several files).
+    options.add_experimental_option("prefs", {
+        "download.default_directory": downloads, "download.prompt_for_download": False,
+        "profile.default_content_setting_values.automatic_downloads": 1})
+    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                           {"behavior": "allow", "downloadPath": downloads})
+    return driver
+
+
+@contextlib.contextmanager
+def BrowserSession(folder, prefix):
+    """Serves the folder and starts Chromium, with a scratch folder for the profile and the
+    downloads (scratch/downloads); yields the driver, the served address (ending in "/") and
+    the scratch folder, and ends all three afterwards."""
+    scratch = tempfile.mkdtemp(prefix=prefix)
+    server = Serve(folder)
+    driver = None
+    try:
+        downloads = os.path.join(scratch, "downloads")
+        os.makedirs(downloads)
+        driver = StartBrowser(os.path.join(scratch, "profile"), downloads)
+        yield driver, "http://127.0.0.1:%d/" % server.server_address[1], scratch
+    finally:
+        if driver is not None:
+            driver.quit()
+        server.shutdown()
+        shutil.rmtree(scratch, ignore_errors=True)
