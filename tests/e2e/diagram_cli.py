@@ -487,7 +487,18 @@ def Batch():
         Fail("batch from standard input: the workers' files differ from one process's")
     _, err = Expect(["render", "--batch", "-"], work, 1, stdin=b"wKe1\nsQe8\n", what="<stdin>:2:")
     Expect(["render", "--batch", "nosuch.txt"], work, 1, what="nosuch.txt")
-    Expect(["render", "--batch", "list.txt", "-d", "nosuch"], work, 1, what="nosuch: No such")
+    # --out-dir makes its last folder, and only that one.
+    Expect(["render", "--batch", "list.txt", "-d", "nosuch/deeper"], work, 1,
+           what="nosuch/deeper: No such file or directory (only the last folder of --out-dir is "
+                "made)")
+    if os.path.exists(os.path.join(work, "nosuch")):
+        Fail("a batch into nosuch/deeper made nosuch")
+    Expect(["render", "--batch", "-", "-d", "made"], work, 0, stdin=b"wKe1\n")
+    if Listing(os.path.join(work, "made")) != ["0001.PCX"]:
+        Fail("a batch into the missing folder made wrote %s" % Listing(work))
+    open(os.path.join(work, "plain"), "w").close()
+    Expect(["render", "--batch", "-", "-d", "plain"], work, 1, stdin=b"wKe1\n",
+           what="plain: not a folder")
     Ok("batch from standard input: numbered PNG files, quiet, exit code 0")
 
 
