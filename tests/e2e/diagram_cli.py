@@ -715,6 +715,22 @@ def TooLargeInput():
         if result.returncode != 1 or what not in err or result.stdout:
             Fail("diagram %s: exit code %d, messages %r, expected 1 and %r"
                  % (" ".join(args), result.returncode, err, what))
+    # Refusing takes no more memory than the limit: a larger file is not read at all, and from a
+    # device no more than the limit is kept (a copy to a larger block held it twice).
+    huge = os.path.join(work, "huge.txt")
+    with open(huge, "wb") as f:
+        f.truncate(300 << 20)  # sparse: nothing on the disk
+    for source, most in ((huge, 100 << 20), ("/dev/zero", (256 + 100) << 20)):
+        proc = subprocess.Popen([TOOL, "render", "--batch", source], cwd=work,
+                                stderr=subprocess.PIPE)
+        err = proc.stderr.read().decode()
+        _, status, usage = os.wait4(proc.pid, 0)
+        proc.returncode = os.waitstatus_to_exitcode(status)
+        if proc.returncode != 1 or "too large for a batch" not in err:
+            Fail("a batch of %s: exit code %d, %r" % (source, proc.returncode, err))
+        if usage.ru_maxrss * 1024 > most:
+            Fail("refusing the batch %s took %d MB" % (source, usage.ru_maxrss >> 10))
+    os.remove(huge)
     # The limit itself still reads: blanks and the position, limit bytes in all.
     out, _ = Expect(["convert", "--to", "list", "-"], work, 0,
                     stdin=b" " * (limit - 9) + b"wKe1 sKe8")
