@@ -425,7 +425,8 @@ uint16_t LookAtTarget(HostName& path, FileReplacement& replacement) {
 }
 
 // Where the name leads, by path or beneath the save folder; the folder stays open on success.
-uint16_t LookAtName(std::string_view name, FileReplacement& replacement) {
+// Only a look for a save takes the planned fault (FailNextLook).
+uint16_t LookAtName(std::string_view name, FileReplacement& replacement, bool forSave) {
   replacement.File = DosFile{};
   replacement.Folder = -1;
   replacement.OwnsFolder = false;
@@ -437,7 +438,7 @@ uint16_t LookAtName(std::string_view name, FileReplacement& replacement) {
   replacement.FailedStep = FileStepLook;
   HostName target;
   if (!HostPath(name, target)) return DosPathNotFound;
-  if (FileFaults.FailNextLook) {
+  if (forSave && FileFaults.FailNextLook) {
     FileFaults.FailNextLook = false;
     return uint16_t(EIO);
   }
@@ -450,7 +451,7 @@ uint16_t LookAtName(std::string_view name, FileReplacement& replacement) {
 } // namespace
 
 uint16_t FileBeginReplace(std::string_view name, FileReplacement& replacement) {
-  const uint16_t result = LookAtName(name, replacement);
+  const uint16_t result = LookAtName(name, replacement, true);
   if (result != DosOk) return result;
   return BeginInFolder(replacement);
 }
@@ -465,7 +466,7 @@ void FileAbandonReplace(FileReplacement& replacement) {
 
 uint16_t FileReplacePlace(std::string_view name, FilePlace& place) {
   static FileReplacement look; // two paths of 4 KiB: kept off the stack
-  uint16_t result = LookAtName(name, look);
+  uint16_t result = LookAtName(name, look, false);
   struct stat st;
   if (result == DosOk && fstatat(look.Folder, "", &st, AT_EMPTY_PATH) != 0)
     result = FileErrorCode(errno, false);

@@ -170,6 +170,35 @@ INSTANTIATE_TEST_SUITE_P(Links, LinkTableTest,
                                   (std::get<1>(c.param) ? "Stepwise" : "");
                          });
 
+// Beneath a save folder the rules of a single save hold: rights and hard links as the older
+// file had them, a FIFO or a read-only file never replaced.
+TEST_F(SaveFolderTest, TheRulesOfASingleSaveHoldBeneathTheFolder) {
+  ASSERT_EQ(mkfifo("out/sub/fifo.pcx", 0644), 0);
+  Put("out/sub/shared.pcx", "older");
+  ASSERT_EQ(link("out/sub/shared.pcx", "out/other.pcx"), 0);
+  ASSERT_EQ(chmod("out/sub/shared.pcx", 0604), 0);
+  Put("out/sub/locked.pcx", "locked");
+  ASSERT_EQ(chmod("out/sub/locked.pcx", 0444), 0);
+  for (bool stepwise : {false, true}) {
+    StepwiseLookOnly = stepwise;
+    int code = 0;
+    ASSERT_TRUE(OpenSaveFolder("out", false, code));
+    EXPECT_EQ(Save("sub/fifo.pcx", "new"), FileNotRegular);
+    EXPECT_EQ(Save("sub/locked.pcx", "new"), FileReadOnly);
+    EXPECT_EQ(Save("sub", "new"), FileNotRegular);
+    EXPECT_EQ(Save("sub/shared.pcx", stepwise ? "second" : "first"), DosOk);
+    CloseSaveFolder();
+    struct stat st;
+    ASSERT_EQ(stat("out/sub/shared.pcx", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode_t(0604));
+    EXPECT_EQ(st.st_nlink, nlink_t(1));
+    EXPECT_EQ(Contents("out/sub/shared.pcx"), stepwise ? "second" : "first");
+    EXPECT_EQ(Contents("out/other.pcx"), "older");
+    EXPECT_EQ(Contents("out/sub/locked.pcx"), "locked");
+    EXPECT_EQ(Tree("out/sub"), (std::vector<std::string>{"fifo.pcx", "locked.pcx", "shared.pcx"}));
+  }
+}
+
 // Two spellings of one file are one place; another name in the folder is another.
 TEST_F(SaveFolderTest, SpellingsOfOneFileGiveOnePlace) {
   ASSERT_EQ(symlink("sub", "out/lsub"), 0);
