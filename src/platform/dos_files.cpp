@@ -407,7 +407,7 @@ uint16_t LookAtTarget(HostName& path, FileReplacement& replacement) {
     }
     if (!S_ISLNK(st.st_mode)) return JudgeReplaced(folder, replacement.Target, st, replacement);
     struct stat folderSt;
-    if (fstatat(folder, "", &folderSt, AT_EMPTY_PATH) != 0) return FileErrorCode(errno, false);
+    if (!FolderStat(folder, folderSt)) return FileErrorCode(errno, false);
     if (!MayFollowLink(folderSt, st)) return FileUnsafeLink;
     if (links == 40) return uint16_t(ELOOP); // as many links as the system itself follows
     char link[PATH_MAX];
@@ -468,8 +468,7 @@ uint16_t FileReplacePlace(std::string_view name, FilePlace& place) {
   static FileReplacement look; // two paths of 4 KiB: kept off the stack
   uint16_t result = LookAtName(name, look, false);
   struct stat st;
-  if (result == DosOk && fstatat(look.Folder, "", &st, AT_EMPTY_PATH) != 0)
-    result = FileErrorCode(errno, false);
+  if (result == DosOk && !FolderStat(look.Folder, st)) result = FileErrorCode(errno, false);
   if (result == DosOk) {
     place.FolderDevice = uint64_t(st.st_dev);
     place.FolderInode = uint64_t(st.st_ino);

@@ -19,6 +19,10 @@
 int SaveFolder = -1;
 bool StepwiseLookOnly = false;
 
+namespace {
+struct stat SaveFolderStat; // taken when the save folder is opened
+} // namespace
+
 bool OpenSaveFolder(const char* path, bool makeLast, int& code) {
   CloseSaveFolder();
   code = 0;
@@ -34,8 +38,21 @@ bool OpenSaveFolder(const char* path, bool makeLast, int& code) {
     code = errno;
     return false;
   }
+  if (fstat(fd, &SaveFolderStat) != 0) {
+    code = errno;
+    close(fd);
+    return false;
+  }
   SaveFolder = fd;
   return true;
+}
+
+bool FolderStat(int folder, struct stat& st) {
+  if (folder == SaveFolder && folder >= 0) {
+    st = SaveFolderStat;
+    return true;
+  }
+  return fstatat(folder, "", &st, AT_EMPTY_PATH) == 0;
 }
 
 void CloseSaveFolder() {
@@ -151,7 +168,7 @@ struct FolderWalk {
 // the path (rest, from at on). Refuses a link that must not be followed or that leaves.
 uint16_t FollowLink(const FolderWalk& walk, const char* name, char* rest, size_t& at, int& links) {
   struct stat folderSt, linkSt;
-  if (fstatat(walk.Top(), "", &folderSt, AT_EMPTY_PATH) != 0 ||
+  if (!FolderStat(walk.Top(), folderSt) ||
       fstatat(walk.Top(), name, &linkSt, AT_SYMLINK_NOFOLLOW) != 0)
     return FileErrorCode(errno, false);
   if (!MayFollowLink(folderSt, linkSt)) return FileUnsafeLink;

@@ -45,6 +45,8 @@ extern bool StepwiseLookOnly;
 
 // ---- The shared rules and steps, for dos_files.cpp
 
+// The folder's record (that of the save folder as it was opened). False when it cannot be had.
+bool FolderStat(int folder, struct stat& st);
 // Whether a link (looked at without following it) in a folder may be followed.
 bool MayFollowLink(const struct stat& folder, const struct stat& link);
 // Judges what stands under name in folder (looked at without following a link, into st, not
