@@ -502,13 +502,12 @@ def Batch():
     Ok("batch from standard input: numbered PNG files, quiet, exit code 0")
 
 
-def Interrupt():
-    """Ctrl+C (SIGINT to the tool) ends a batch after the files in progress: every file there is
-    complete, no temporary file is left, and the tool ends by the signal, after saying so."""
-    work = Workdir()
+def StartSlowBatch(work, count):
+    """Starts a batch of count large PNG files into work/out in two workers, and returns it once
+    its first file is there."""
     os.mkdir(os.path.join(work, "out"))
     with open(os.path.join(work, "big.txt"), "w") as f:
-        f.write("".join("wK%s%d sKh8\n" % ("abcdefgh"[i % 8], 1 + i // 8 % 7) for i in range(300)))
+        f.write("".join("wK%s%d sKh8\n" % ("abcdefgh"[i % 8], 1 + i // 8 % 7) for i in range(count)))
     proc = subprocess.Popen([TOOL, "render", "--batch", "big.txt", "-d", "out", "-t", "png", "-s",
                              "8", "-j", "2"], cwd=work, stderr=subprocess.PIPE)
     deadline = time.time() + 30
@@ -516,6 +515,14 @@ def Interrupt():
         if time.time() > deadline or proc.poll() is not None:
             Fail("the big batch wrote no file")
         time.sleep(0.02)
+    return proc
+
+
+def Interrupt():
+    """Ctrl+C (SIGINT to the tool) ends a batch after the files in progress: every file there is
+    complete, no temporary file is left, and the tool ends by the signal, after saying so."""
+    work = Workdir()
+    proc = StartSlowBatch(work, 300)
     proc.send_signal(signal.SIGINT)
     _, err = proc.communicate(timeout=60)
     err = err.decode()
@@ -615,18 +622,9 @@ def BatchFolderMoved():
     file is completed in the folder where the batch began it, none lands behind the link, and no
     temporary file stays anywhere."""
     work = Workdir()
-    os.mkdir(os.path.join(work, "out"))
     os.mkdir(os.path.join(work, "elsewhere"))
     count = 200
-    with open(os.path.join(work, "big.txt"), "w") as f:
-        f.write("".join("wK%s%d sKh8\n" % ("abcdefgh"[i % 8], 1 + i // 8 % 7) for i in range(count)))
-    proc = subprocess.Popen([TOOL, "render", "--batch", "big.txt", "-d", "out", "-t", "png", "-s",
-                             "8", "-j", "2"], cwd=work, stderr=subprocess.PIPE)
-    deadline = time.time() + 30
-    while not any(n.endswith(".png") for n in os.listdir(os.path.join(work, "out"))):
-        if time.time() > deadline or proc.poll() is not None:
-            Fail("the big batch wrote no file")
-        time.sleep(0.02)
+    proc = StartSlowBatch(work, count)
     os.rename(os.path.join(work, "out"), os.path.join(work, "moved"))
     os.symlink("elsewhere", os.path.join(work, "out"))
     before = len([n for n in os.listdir(os.path.join(work, "moved")) if n.endswith(".png")])
