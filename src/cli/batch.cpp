@@ -4,6 +4,11 @@
 // Numbered files are 0001.PCX, 0002.PCX, ... (.png for PNG), counting the positions of the
 // batch, with as many digits as their count needs, at least four.
 //
+// The output folder is opened once, before the jobs are planned, as the file layer's save
+// folder: every name is looked up beneath it (no link leads out), and the planning tells two
+// spellings of one file apart by where they lead, so the workers, which inherit the folder,
+// never write one file twice.
+//
 // Workers are forked after the jobs are planned, so each starts with the glyphs loaded and
 // its own copy of every module's state (the export and the PCX writer keep theirs in
 // module-level records, one file at a time). Worker k renders jobs k, k + n, k + 2n, ... and
