@@ -39,6 +39,9 @@ bool ReadSourceFile(const std::string& path, size_t limit, std::string& bytes, i
     code = errno;
     return false;
   }
+  // Unbuffered, so that every read takes no more than asked for from the file: nothing beyond
+  // limit + 1 bytes is taken from a pipe that goes on.
+  std::setvbuf(file, nullptr, _IONBF, 0);
   // Room for all of it is taken at once, so that the bytes are never copied to a larger block
   // (which would hold them twice for a moment): for a regular file as much as it holds, or
   // nothing read at all when it holds more than limit; for anything else the whole limit, of
