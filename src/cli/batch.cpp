@@ -4,6 +4,11 @@
 // Numbered files are 0001.PCX, 0002.PCX, ... (.png for PNG), counting the positions of the
 // batch, with as many digits as their count needs, at least four.
 //
+// The output folder is opened once, before the jobs are planned, as the file layer's save
+// folder: every name is looked up beneath it (no link leads out), and the planning tells two
+// spellings of one file apart by where they lead, so the workers, which inherit the folder,
+// never write one file twice.
+//
 // Workers are forked after the jobs are planned, so each starts with the glyphs loaded and
 // its own copy of every module's state (the export and the PCX writer keep theirs in
 // module-level records, one file at a time). Worker k renders jobs k, k + n, k + 2n, ... and
@@ -19,6 +24,7 @@
 #include "cli/progress.h"
 #include "cli/render_output.h"
 #include "export/diagram_export.h"
+#include "platform/folder_files.h"
 
 #include <cerrno>
 #include <climits>
@@ -35,10 +41,12 @@
 
 namespace {
 
+// The lines and the jobs refer to the input, which stays in memory until the batch is done, so
+// that a large batch is held once.
 struct BatchLine {
-  int Number = 0;   // line number in the input, from 1
-  std::string Text; // the position
-  std::string Name; // the file name after the tab; "" for a numbered file
+  int Number = 0;        // line number in the input, from 1
+  std::string_view Text; // the position
+  std::string_view Name; // the file name after the tab; "" for a numbered file
 };
 
 // The outcome of a job.
@@ -51,8 +59,9 @@ enum JobStatus : uint8_t {
 
 struct BatchJob {
   int Number = 0; // line number
-  std::string Text;
-  RenderTarget Target;
+  std::string_view Text;
+  RenderTarget Target; // its Path inside the output folder
+  std::string Shown;   // the path as messages show it, with the output folder
   JobStatus Status = jobPending;
   std::string Message; // of a failed job, without "diagram: "
 };
@@ -115,8 +124,8 @@ std::vector<BatchLine> SplitLines(std::string_view input) {
     // columns of messages are those of the line.
     while (!text.empty() && (IsBlank(text.back()) || text.back() == '\r'))
       text.remove_suffix(1);
-    entry.Text = std::string(text);
-    if (tab != std::string_view::npos) entry.Name = std::string(Trimmed(line.substr(tab + 1)));
+    entry.Text = text;
+    if (tab != std::string_view::npos) entry.Name = Trimmed(line.substr(tab + 1));
     lines.push_back(std::move(entry));
   }
   return lines;
@@ -135,21 +144,17 @@ int DigitsFor(int count) {
   return digits < 4 ? 4 : digits;
 }
 
-// The folder named by the user must exist, and the file layer must be able to name it: checked
-// once, before anything is rendered.
-bool CheckOutDir(const std::string& dir, std::string& why) {
+// Opens the output folder, making it where only its last folder is missing, as the folder
+// every name of the batch is looked up beneath (SaveFolder); the file layer must be able to name
+// it as well. Done once, before anything is rendered.
+bool OpenOutDir(const std::string& dir, std::string& why) {
   String255 name;
-  if (!FileLayerName(dir, name, why)) return false;
-  struct stat st;
-  if (stat(dir.c_str(), &st) != 0) {
-    why = std::strerror(errno);
-    return false;
-  }
-  if (!S_ISDIR(st.st_mode)) {
-    why = "not a folder";
-    return false;
-  }
-  return true;
+  if (!dir.empty() && !FileLayerName(dir, name, why)) return false;
+  int code = 0;
+  if (OpenSaveFolder(dir.empty() ? "." : dir.c_str(), !dir.empty(), code)) return true;
+  why = code == ENOTDIR ? std::string("not a folder") : std::strerror(code);
+  if (code == ENOENT) why += " (only the last folder of --out-dir is made)";
+  return false;
 }
 
 // True when name is a relative path without a ".." step; the file layer takes "\\" as a folder
@@ -173,14 +178,20 @@ std::vector<BatchJob> PlanJobs(const std::vector<BatchLine>& lines, const BatchS
   const int count = int(lines.size());
   const int width = DigitsFor(count);
   std::vector<BatchJob> jobs(lines.size());
-  std::unordered_map<std::string, int> planned; // output path -> line that writes it
+  // Where each file goes, its folder's identity and its name there with links followed, so
+  // that two spellings of one file ("x.pcx", "./x.pcx", "sub//x.pcx") are one -> the line that
+  // writes it.
+  std::unordered_map<std::string, int> planned;
+  std::string shownFolder = settings.OutDir;
+  if (!shownFolder.empty() && shownFolder.back() != '/') shownFolder += '/';
   for (int i = 0; i < count; ++i) {
     const BatchLine& line = lines[size_t(i)];
     BatchJob& job = jobs[size_t(i)];
     job.Number = line.Number;
     job.Text = line.Text;
     job.Target.Scale = settings.Scale;
-    std::string name = line.Name.empty() ? Numbered(i + 1, width, settings.DefaultType) : line.Name;
+    std::string name =
+        line.Name.empty() ? Numbered(i + 1, width, settings.DefaultType) : std::string(line.Name);
     if (!HasExtension(name)) name += settings.DefaultType == outputPng ? ".png" : ".PCX";
     job.Target.Type = TypeOfExtension(name);
     const std::string where = source + ":" + std::to_string(line.Number) + ": ";
@@ -197,19 +208,33 @@ std::vector<BatchJob> PlanJobs(const std::vector<BatchLine>& lines, const BatchS
           ": a name in a batch must stay inside the output folder (no leading / and no ..)";
       continue;
     }
-    if (!settings.OutDir.empty()) {
-      job.Target.Path = settings.OutDir;
-      if (job.Target.Path.back() != '/') job.Target.Path += '/';
+    job.Target.Path = name;
+    job.Shown = shownFolder + name;
+    String255 layerName;
+    std::string why;
+    FilePlace place;
+    // A name the file layer cannot take, or one that leads nowhere yet, fails when written.
+    if (!FileLayerName(name, layerName, why)) continue;
+    const uint16_t code = FileReplacePlace(
+        std::string_view(reinterpret_cast<const char*>(layerName.Ptr() + 1), layerName.Length()),
+        place);
+    if (code == FileLeavesFolder || code == FileUnsafeLink) {
+      job.Status = jobFailed;
+      job.Message =
+          where + PrintableText(job.Shown) + ": " + ReplaceFailureText(FileStepLook, code);
+      continue;
     }
-    job.Target.Path += name;
-    const auto earlier = planned.find(job.Target.Path);
+    if (code != DosOk) continue;
+    std::string key = std::to_string(place.FolderDevice) + ":" + std::to_string(place.FolderInode) +
+                      "/" + place.Name;
+    const auto earlier = planned.find(key);
     if (earlier != planned.end()) {
       job.Status = jobFailed;
       job.Message =
-          where + job.Target.Path + ": already written for line " + std::to_string(earlier->second);
+          where + job.Shown + ": already written for line " + std::to_string(earlier->second);
       continue;
     }
-    planned.emplace(job.Target.Path, line.Number);
+    planned.emplace(std::move(key), line.Number);
   }
   return jobs;
 }
@@ -232,7 +257,7 @@ void RunJob(BatchJob& job, const BatchSettings& settings, const std::string& sou
   case renderPiecesFault: job.Status = jobStopped; break;
   default: job.Status = jobFailed; break;
   }
-  job.Message = where + (fault == renderOutputFault ? job.Target.Path + ": " + why : why);
+  job.Message = where + (fault == renderOutputFault ? job.Shown + ": " + why : why);
 }
 
 // What this process shows of the jobs: their messages in order, the progress and the counts.
@@ -422,7 +447,9 @@ int WorkersFor(const BatchSettings& settings, int pending) {
 
 } // namespace
 
-int RunBatch(const BatchSettings& settings) {
+namespace {
+
+int RunBatchJobs(const BatchSettings& settings) {
   const std::string source = settings.Source == "-" ? "<stdin>" : settings.Source;
   std::string input, why;
   const std::string tooLarge = "too large for a batch (more than " +
@@ -432,8 +459,8 @@ int RunBatch(const BatchSettings& settings) {
     Report(why);
     return ExitFailed;
   }
-  if (!settings.OutDir.empty() && !CheckOutDir(settings.OutDir, why)) {
-    Report(settings.OutDir + ": " + why);
+  if (!OpenOutDir(settings.OutDir, why)) {
+    Report((settings.OutDir.empty() ? std::string(".") : settings.OutDir) + ": " + why);
     return ExitFailed;
   }
   const std::vector<BatchLine> lines = SplitLines(input);
@@ -473,4 +500,12 @@ int RunBatch(const BatchSettings& settings) {
     return ExitFailed;
   }
   return ExitOk;
+}
+
+} // namespace
+
+int RunBatch(const BatchSettings& settings) {
+  const int code = RunBatchJobs(settings);
+  CloseSaveFolder();
+  return code;
 }

@@ -126,6 +126,12 @@ std::string ReplaceFailureText(uint8_t step, uint16_t code) {
   case FileStepLook:
     if (code == FileNotRegular) return "is a folder, a device, a FIFO or a socket; left as it is";
     if (code == FileReadOnly) return "permission denied: the file is read-only";
+    if (code == FileUnsafeLink)
+      return "is a symbolic link in a shared folder (writable by everyone, sticky) that belongs to "
+             "another user; not followed";
+    if (code == FileLeavesFolder)
+      return "leads out of the output folder through a symbolic link; a batch writes only inside "
+             "it";
     if (code == DosPathNotFound || code == DosFileNotFound) return "no such folder";
     return "cannot look at the file there: " + DosErrorText(code);
   case FileStepCreate:

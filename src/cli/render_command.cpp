@@ -110,7 +110,8 @@ CLI::App* SetupRender(CLI::App& app) {
           ->type_name("FILE");
   CLI::Option* outDir =
       sub->add_option("-d,--out-dir", Options.OutDir,
-                      "folder for the files of a batch (default: the current folder)")
+                      "folder for the files of a batch, made when only its last folder is missing "
+                      "(default: the current folder)")
           ->type_name("DIR");
   CLI::Option* jobs =
       sub->add_option(

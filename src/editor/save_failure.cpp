@@ -29,6 +29,9 @@ void OutputReason(char* text, size_t size) {
               "Socket); sie bleibt, wie sie ist";
     else if (code == FileReadOnly)
       plain = "die Datei ist schreibgesch\xC3\xBCtzt";
+    else if (code == FileUnsafeLink)
+      plain = "ein Verweis eines anderen Benutzers in einem gemeinsamen Ordner; ihm wird nicht "
+              "gefolgt";
     else if (code == DosPathNotFound)
       plain = "der Ordner fehlt";
     else

@@ -13,6 +13,7 @@
 // installed copies in ../share/diagedit/ beside the folder of the program's own file.
 #include "platform/dos_files.h"
 
+#include "platform/folder_files.h"
 #include "platform/key_words.h"
 
 #include <cerrno>
@@ -99,18 +100,7 @@ uint16_t NotFoundCode(const HostName& path) {
 }
 
 uint16_t NameErrorCode(int err, const HostName& path) {
-  switch (err) {
-  case ENOENT: return NotFoundCode(path);
-  case ENOTDIR:
-  case ENAMETOOLONG: return DosPathNotFound;
-  case EACCES:
-  case EPERM:
-  case EISDIR:
-  case EROFS:
-  case ETXTBSY: return DosAccessDenied;
-  case EEXIST: return DosFileExists;
-  default: return uint16_t(err);
-  }
+  return FileErrorCode(err, err == ENOENT && NotFoundCode(path) == DosPathNotFound);
 }
 
 // A write that the disk could not take counts as a short write, as DOS reports a full disk.
@@ -218,6 +208,21 @@ uint16_t OpenInstalledCopy(std::string_view name, DosFile& file) {
 }
 
 } // namespace
+
+uint16_t FileErrorCode(int err, bool folderMissing) {
+  switch (err) {
+  case ENOENT: return folderMissing ? DosPathNotFound : DosFileNotFound;
+  case ENOTDIR:
+  case ENAMETOOLONG: return DosPathNotFound;
+  case EACCES:
+  case EPERM:
+  case EISDIR:
+  case EROFS:
+  case ETXTBSY: return DosAccessDenied;
+  case EEXIST: return DosFileExists;
+  default: return uint16_t(err);
+  }
+}
 
 uint16_t FileOpenRead(std::string_view name, DosFile& file) {
   return OpenPath(name, O_RDONLY, file);
@@ -369,126 +374,62 @@ size_t FolderPartLength(const HostName& path) {
   return n;
 }
 
-// Follows path through symbolic links to the file that a save under it writes (path then
-// names that file) and notes whether it exists and with which rights. Fails for anything a
-// save must not replace and for any failed look but "does not exist".
+// Follows path through symbolic links to the file that a save under it writes, and opens that
+// file's folder into replacement (Folder, Target) with what stands there. Links in the folder
+// part are the system's to follow; a link at the end is read here, so that it is judged as any
+// link is (MayFollowLink) and so that a link to nothing names the file to create. Fails for
+// anything a save must not replace and for any failed look but "does not exist".
 uint16_t LookAtTarget(HostName& path, FileReplacement& replacement) {
-  if (FileFaults.FailNextLook) {
-    FileFaults.FailNextLook = false;
-    return uint16_t(EIO);
-  }
   for (int links = 0;; ++links) {
+    const size_t folderLength = FolderPartLength(path);
+    const size_t nameLength = path.Length - folderLength;
+    if (nameLength == 0) return FileNotRegular; // "name/" names a folder
+    if (nameLength >= sizeof replacement.Target) return DosPathNotFound;
+    std::memcpy(replacement.Target, path.Text + folderLength, nameLength);
+    replacement.Target[nameLength] = 0;
+    int folder = AT_FDCWD;
+    if (folderLength > 0) {
+      HostName folderPath;
+      for (size_t i = 0; i < folderLength; ++i)
+        folderPath.Add(path.Text[i]);
+      do {
+        folder = open(folderPath.CStr(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      } while (folder < 0 && errno == EINTR);
+      if (folder < 0) return FileErrorCode(errno, errno == ENOENT);
+      replacement.OwnsFolder = true;
+    }
+    replacement.Folder = folder;
     struct stat st;
-    if (lstat(path.CStr(), &st) != 0) {
+    if (fstatat(folder, replacement.Target, &st, AT_SYMLINK_NOFOLLOW) != 0) {
       // Nothing of that name (also where a link points to nothing): a new file.
       if (errno == ENOENT) return DosOk;
-      return NameErrorCode(errno, path);
+      return FileErrorCode(errno, false);
     }
-    if (!S_ISLNK(st.st_mode)) {
-      if (!S_ISREG(st.st_mode)) return FileNotRegular;
-      // Read-only: nobody may write the file, or this process may not. (The look at the rights
-      // themselves is needed for root, whom the system lets write any file.)
-      if ((st.st_mode & 0222) == 0) return FileReadOnly;
-      if (access(path.CStr(), W_OK) != 0)
-        return errno == EACCES || errno == EROFS ? uint16_t(FileReadOnly)
-                                                 : NameErrorCode(errno, path);
-      replacement.Replaces = true;
-      replacement.Rights = uint16_t(st.st_mode & 0777);
-      replacement.Group = uint32_t(st.st_gid);
-      return DosOk;
-    }
+    if (!S_ISLNK(st.st_mode)) return JudgeReplaced(folder, replacement.Target, st, replacement);
+    struct stat folderSt;
+    if (!FolderStat(folder, folderSt)) return FileErrorCode(errno, false);
+    if (!MayFollowLink(folderSt, st)) return FileUnsafeLink;
     if (links == 40) return uint16_t(ELOOP); // as many links as the system itself follows
     char link[PATH_MAX];
-    const ssize_t n = readlink(path.CStr(), link, sizeof link);
-    if (n < 0) return NameErrorCode(errno, path);
+    const ssize_t n = readlinkat(folder, replacement.Target, link, sizeof link);
+    if (n < 0) return FileErrorCode(errno, false);
     if (size_t(n) == sizeof link) return DosPathNotFound;
+    ReleaseFolder(replacement);
     // An absolute link replaces the whole path; a relative one replaces only the last part,
     // since it is read from the folder that holds the link.
-    path.Length = link[0] == '/' ? 0 : FolderPartLength(path);
+    path.Length = link[0] == '/' ? 0 : folderLength;
     for (ssize_t i = 0; i < n; ++i)
       path.Add(link[i]);
     if (path.Overflow) return DosPathNotFound;
   }
 }
 
-// Creates the temporary file in the folder of the target, named after the process id and a
-// serial number so that two editors writing into one folder never meet; creation is exclusive,
-// so a file that happens to carry a candidate name is never touched. A file that is to replace
-// another is created with that file's rights, never wider ones (the process's file mode mask
-// may narrow them until they are set exactly).
-// The rights with the group's narrowed to what others may do: safe whatever the group.
-uint16_t RightsForAnyGroup(uint16_t rights) {
-  const unsigned others = rights & 07u;
-  return uint16_t((rights & 0707u) | (rights & (others << 3)));
-}
-
-uint16_t CreateTemp(FileReplacement& replacement, const HostName& target) {
-  static uint16_t serial = 0;
-  // The pid is asked once; a process forked later that meets its parent's names moves on to
-  // the next serial number.
-  static const long pid = long(getpid());
-  // Until the temporary file has the older file's group (KeepGroup), its group may do no more
-  // than others.
-  const mode_t mode = replacement.Replaces ? mode_t(RightsForAnyGroup(replacement.Rights)) : 0666;
-  HostName temp;
-  uint16_t result = DosFileExists;
-  for (int attempt = 0; attempt < 100 && result == DosFileExists; ++attempt) {
-    serial = uint16_t(serial + 1); // wraps at 65,536; uniqueness comes from the pid
-    char own[48];
-    const int n = std::snprintf(own, sizeof own, "~diagedit%ld-%u.tmp", pid, unsigned(serial));
-    temp.Length = 0;
-    temp.Overflow = false;
-    for (size_t i = 0; i < FolderPartLength(target); ++i)
-      temp.Add(target.Text[i]);
-    for (int i = 0; i < n; ++i)
-      temp.Add(own[i]);
-    if (temp.Overflow) return DosPathNotFound;
-    int fd;
-    do {
-      fd = open(temp.CStr(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-      result = NameErrorCode(errno, temp);
-      continue;
-    }
-    replacement.File.Fd = fd;
-    replacement.File.Position = 0;
-    std::memcpy(replacement.Temp, temp.CStr(), temp.Length + 1);
-    result = DosOk;
-  }
-  return result;
-}
-
-// Closes the temporary file if it is open and removes it.
-void RemoveTemp(FileReplacement& replacement) {
-  if (replacement.File.Fd >= 0) {
-    close(replacement.File.Fd);
-    replacement.File.Fd = -1;
-  }
-  if (replacement.Temp[0] != 0) unlink(replacement.Temp);
-  replacement.Temp[0] = 0;
-}
-
-// The group of the temporary file, which is created in the group of the user who saves (or of
-// a folder that gives its own): the older file's group where the user may give it that group
-// (one the user belongs to). Where not, the members of the other group must not do more than
-// they could with the older file: Rights is narrowed so that the group keeps only what others
-// could do. (The owner is the user who saves, who may write the older file.)
-void KeepGroup(FileReplacement& replacement) {
-  struct stat st;
-  if (fstat(replacement.File.Fd, &st) == 0 && uint32_t(st.st_gid) == replacement.Group) return;
-  bool given = false;
-  if (FileFaults.FailNextGroup)
-    FileFaults.FailNextGroup = false;
-  else
-    given = fchown(replacement.File.Fd, uid_t(-1), gid_t(replacement.Group)) == 0;
-  if (!given) replacement.Rights = RightsForAnyGroup(replacement.Rights);
-}
-
-} // namespace
-
-uint16_t FileBeginReplace(std::string_view name, FileReplacement& replacement) {
+// Where the name leads, by path or beneath the save folder; the folder stays open on success.
+// Only a look for a save takes the planned fault (FailNextLook).
+uint16_t LookAtName(std::string_view name, FileReplacement& replacement, bool forSave) {
   replacement.File = DosFile{};
+  replacement.Folder = -1;
+  replacement.OwnsFolder = false;
   replacement.Target[0] = 0;
   replacement.Temp[0] = 0;
   replacement.Replaces = false;
@@ -497,61 +438,42 @@ uint16_t FileBeginReplace(std::string_view name, FileReplacement& replacement) {
   replacement.FailedStep = FileStepLook;
   HostName target;
   if (!HostPath(name, target)) return DosPathNotFound;
-  uint16_t result = LookAtTarget(target, replacement);
-  if (result != DosOk) return result;
-  std::memcpy(replacement.Target, target.CStr(), target.Length + 1);
-
-  replacement.FailedStep = FileStepCreate;
-  result = CreateTemp(replacement, target);
-  if (result != DosOk) return result;
-
-  // The rights exactly as the older file has them; the save fails where they cannot be set.
-  if (replacement.Replaces) {
-    replacement.FailedStep = FileStepRights;
-    KeepGroup(replacement);
-    int err = 0;
-    if (FileFaults.FailNextRights) {
-      FileFaults.FailNextRights = false;
-      err = EPERM;
-    } else if (fchmod(replacement.File.Fd, mode_t(replacement.Rights)) != 0) {
-      err = errno;
-    }
-    if (err != 0) {
-      RemoveTemp(replacement);
-      return err == EPERM || err == EACCES ? uint16_t(DosAccessDenied) : uint16_t(err);
-    }
+  if (forSave && FileFaults.FailNextLook) {
+    FileFaults.FailNextLook = false;
+    return uint16_t(EIO);
   }
-  replacement.FailedStep = 0;
-  return DosOk;
+  const uint16_t result = SaveFolder >= 0 ? LookBeneath(SaveFolder, target.CStr(), replacement)
+                                          : LookAtTarget(target, replacement);
+  if (result != DosOk) ReleaseFolder(replacement);
+  return result;
+}
+
+} // namespace
+
+uint16_t FileBeginReplace(std::string_view name, FileReplacement& replacement) {
+  const uint16_t result = LookAtName(name, replacement, true);
+  if (result != DosOk) return result;
+  return BeginInFolder(replacement);
 }
 
 uint16_t FileFinishReplace(FileReplacement& replacement) {
-  replacement.FailedStep = FileStepCommit;
-  uint16_t result = FileCommit(replacement.File);
-  if (result == DosOk) {
-    replacement.FailedStep = FileStepClose;
-    result = FileClose(replacement.File);
-  }
-  if (result == DosOk) {
-    replacement.FailedStep = FileStepRename;
-    if (std::rename(replacement.Temp, replacement.Target) != 0) {
-      const int err = errno;
-      HostName target;
-      for (const char* c = replacement.Target; *c != 0; ++c)
-        target.Add(*c);
-      result = NameErrorCode(err, target);
-    } else {
-      replacement.Temp[0] = 0;
-    }
-  }
-  if (result != DosOk) {
-    RemoveTemp(replacement);
-    return result;
-  }
-  replacement.FailedStep = 0;
-  return DosOk;
+  return FinishInFolder(replacement);
 }
 
 void FileAbandonReplace(FileReplacement& replacement) {
-  RemoveTemp(replacement);
+  AbandonInFolder(replacement);
+}
+
+uint16_t FileReplacePlace(std::string_view name, FilePlace& place) {
+  static FileReplacement look; // two paths of 4 KiB: kept off the stack
+  uint16_t result = LookAtName(name, look, false);
+  struct stat st;
+  if (result == DosOk && !FolderStat(look.Folder, st)) result = FileErrorCode(errno, false);
+  if (result == DosOk) {
+    place.FolderDevice = uint64_t(st.st_dev);
+    place.FolderInode = uint64_t(st.st_ino);
+    std::memcpy(place.Name, look.Target, sizeof place.Name);
+  }
+  ReleaseFolder(look);
+  return result;
 }

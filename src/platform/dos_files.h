@@ -70,9 +70,15 @@ uint16_t FileRename(std::string_view from, std::string_view to);
 
 // The file layer's own codes, above every system error number.
 enum : uint16_t {
-  FileNotRegular = 1000, // the name is a folder, a device, a FIFO or a socket
-  FileReadOnly = 1001,   // nobody may write the file, or this process may not
+  FileNotRegular = 1000,   // the name is a folder, a device, a FIFO or a socket
+  FileReadOnly = 1001,     // nobody may write the file, or this process may not
+  FileUnsafeLink = 1002,   // a link in a shared sticky folder, of another user: not followed
+  FileLeavesFolder = 1003, // beneath a save folder: the name leads out of it through a link
 };
+// The code of a failed look at a name or of a failed creation, for the system's error number:
+// the DOS codes the callers test for, or the number itself. folderMissing tells a missing file
+// (DosFileNotFound) from a missing folder (DosPathNotFound) for ENOENT.
+uint16_t FileErrorCode(int err, bool folderMissing);
 
 // Replacing a file in one step, for saving. The new contents go to a temporary file created
 // beside the file of the name; only when they are complete and committed does the temporary
@@ -90,6 +96,9 @@ enum : uint16_t {
 // - anything else (a folder, a device, a FIFO, a socket) or a read-only file is never touched:
 //   FileNotRegular or FileReadOnly. So is a name that cannot be looked at (a failure other than
 //   "does not exist").
+// While a save folder is open (folder_files.h), the name is looked up beneath it instead, and
+// no link leads out of it. Either way the file's folder is held open by descriptor from the
+// look to the rename (folder_files.h).
 enum : uint8_t {
   FileStepLook = 1, // looking at the file of the name and following links
   FileStepCreate,   // creating the temporary file
@@ -102,8 +111,10 @@ enum : uint8_t {
 constexpr int FilePathLimit = 4096; // bytes of a Linux path, with its terminating 0
 struct FileReplacement {
   DosFile File;               // the temporary file, open for writing after FileBeginReplace
-  char Target[FilePathLimit]; // the file replaced or created, links followed (a Linux path)
-  char Temp[FilePathLimit];   // the temporary file beside it
+  int Folder = -1;            // the folder of the file replaced or created, while replacing
+  bool OwnsFolder = false;    // Folder was opened for this replacement and is closed after it
+  char Target[FilePathLimit]; // that file's name in Folder, links followed
+  char Temp[FilePathLimit];   // the temporary file's name in Folder
   bool Replaces = false;      // a file of the name exists and is replaced
   uint16_t Rights = 0;        // the older file's access rights, 0777 at most
   uint32_t Group = 0;         // the older file's group

@@ -487,17 +487,27 @@ def Batch():
         Fail("batch from standard input: the workers' files differ from one process's")
     _, err = Expect(["render", "--batch", "-"], work, 1, stdin=b"wKe1\nsQe8\n", what="<stdin>:2:")
     Expect(["render", "--batch", "nosuch.txt"], work, 1, what="nosuch.txt")
-    Expect(["render", "--batch", "list.txt", "-d", "nosuch"], work, 1, what="nosuch: No such")
+    # --out-dir makes its last folder, and only that one.
+    Expect(["render", "--batch", "list.txt", "-d", "nosuch/deeper"], work, 1,
+           what="nosuch/deeper: No such file or directory (only the last folder of --out-dir is "
+                "made)")
+    if os.path.exists(os.path.join(work, "nosuch")):
+        Fail("a batch into nosuch/deeper made nosuch")
+    Expect(["render", "--batch", "-", "-d", "made"], work, 0, stdin=b"wKe1\n")
+    if Listing(os.path.join(work, "made")) != ["0001.PCX"]:
+        Fail("a batch into the missing folder made wrote %s" % Listing(work))
+    open(os.path.join(work, "plain"), "w").close()
+    Expect(["render", "--batch", "-", "-d", "plain"], work, 1, stdin=b"wKe1\n",
+           what="plain: not a folder")
     Ok("batch from standard input: numbered PNG files, quiet, exit code 0")
 
 
-def Interrupt():
-    """Ctrl+C (SIGINT to the tool) ends a batch after the files in progress: every file there is
-    complete, no temporary file is left, and the tool ends by the signal, after saying so."""
-    work = Workdir()
+def StartSlowBatch(work, count):
+    """Starts a batch of count large PNG files into work/out in two workers, and returns it once
+    its first file is there."""
     os.mkdir(os.path.join(work, "out"))
     with open(os.path.join(work, "big.txt"), "w") as f:
-        f.write("".join("wK%s%d sKh8\n" % ("abcdefgh"[i % 8], 1 + i // 8 % 7) for i in range(300)))
+        f.write("".join("wK%s%d sKh8\n" % ("abcdefgh"[i % 8], 1 + i // 8 % 7) for i in range(count)))
     proc = subprocess.Popen([TOOL, "render", "--batch", "big.txt", "-d", "out", "-t", "png", "-s",
                              "8", "-j", "2"], cwd=work, stderr=subprocess.PIPE)
     deadline = time.time() + 30
@@ -505,6 +515,14 @@ def Interrupt():
         if time.time() > deadline or proc.poll() is not None:
             Fail("the big batch wrote no file")
         time.sleep(0.02)
+    return proc
+
+
+def Interrupt():
+    """Ctrl+C (SIGINT to the tool) ends a batch after the files in progress: every file there is
+    complete, no temporary file is left, and the tool ends by the signal, after saying so."""
+    work = Workdir()
+    proc = StartSlowBatch(work, 300)
     proc.send_signal(signal.SIGINT)
     _, err = proc.communicate(timeout=60)
     err = err.decode()
@@ -519,6 +537,152 @@ def Interrupt():
             Fail("an interrupted batch left the incomplete %s" % name)
     Ok("Ctrl+C ends a batch after the files in progress (%d of 300), complete files only"
        % len(names))
+
+
+def BatchLinks():
+    """A batch names files inside its output folder only: no symbolic link there leads it out
+    (to a folder outside, to a file outside, dangling to outside, ".." through a link), while a
+    link inside the folder to a file inside it is followed as a single render follows it; the
+    same with worker processes."""
+    for jobs in ("1", "3"):
+        work = Workdir()
+        out, outside = os.path.join(work, "out"), os.path.join(work, "outside")
+        os.mkdir(out)
+        os.mkdir(outside)
+        os.mkdir(os.path.join(out, "sub"))
+        with open(os.path.join(outside, "victim.pcx"), "wb") as f:
+            f.write(b"victim")
+        with open(os.path.join(out, "kept.pcx"), "wb") as f:
+            f.write(b"older")
+        os.symlink("../outside", os.path.join(out, "link"))
+        os.symlink("../outside/victim.pcx", os.path.join(out, "evil.pcx"))
+        os.symlink("../outside/fresh.pcx", os.path.join(out, "dangling.pcx"))
+        os.symlink("kept.pcx", os.path.join(out, "inside.pcx"))
+        os.symlink("sub", os.path.join(out, "lsub"))
+        lines = ["wKe1\tlink/through.pcx",      # 1 a link to a folder outside
+                 "wKe2\tevil.pcx",              # 2 a link to a file outside
+                 "wKe3\tdangling.pcx",          # 3 a dangling link to outside
+                 "wKe4\tinside.pcx",            # 4 a link inside to a file inside: followed
+                 "wKe5\tlink/../out/x.pcx",     # 5 ".." through a link
+                 "wKe6\tlsub/y.pcx"]            # 6 a link inside to a folder inside: followed
+        lines += ["wKh%d\tn%02d.pcx" % (1 + i % 8, i) for i in range(40)]  # work for the workers
+        with open(os.path.join(work, "links.txt"), "w") as f:
+            f.write("\n".join(lines) + "\n")
+        _, err = Expect(["render", "--batch", "links.txt", "-d", "out", "-j", jobs], work, 1)
+        leaves = "leads out of the output folder through a symbolic link"
+        for where, name, why in ((1, "out/link/through.pcx", leaves),
+                                 (2, "out/evil.pcx", leaves), (3, "out/dangling.pcx", leaves),
+                                 (5, "link/../out/x.pcx", "a name in a batch must stay inside")):
+            if "diagram: links.txt:%d: %s: %s" % (where, name, why) not in err:
+                Fail("batch -j %s: no refusal of line %d in %r" % (jobs, where, err))
+        if "4 of 46 positions failed, 42 rendered" not in err:
+            Fail("batch -j %s through links: %r" % (jobs, err))
+        if Listing(outside) != ["victim.pcx"] or ReadBytes(os.path.join(outside,
+                                                                      "victim.pcx")) != b"victim":
+            Fail("batch -j %s wrote outside its folder: %s" % (jobs, Listing(outside)))
+        if not os.path.islink(os.path.join(out, "inside.pcx")):
+            Fail("batch -j %s replaced the link inside.pcx" % jobs)
+        CheckPcx(os.path.join(out, "kept.pcx"), BoardOfList("wKe4"), "the file behind inside.pcx")
+        CheckPcx(os.path.join(out, "sub", "y.pcx"), BoardOfList("wKe6"), "lsub/y.pcx")
+        if [n for n in Listing(out) if n.startswith("~")] or Listing(os.path.join(out, "sub")) != [
+                "y.pcx"]:
+            Fail("batch -j %s left %s" % (jobs, Listing(out)))
+    Ok("batch: no link leads out of the output folder (-j 1 and 3); links inside are followed")
+
+
+def BatchSpellings():
+    """One file named twice in one batch, spelt otherwise ("./dot.pcx", "sub//x.pcx",
+    "sub/./x.pcx", through a link inside): written for the first line only, also when the lines
+    fall to different worker processes."""
+    work = Workdir()
+    out = os.path.join(work, "out")
+    os.makedirs(os.path.join(out, "sub"))
+    os.symlink("sub", os.path.join(out, "lsub"))
+    lines = ["wKa1\tdot.pcx", "wKb1\t./dot.pcx", "wKc1\tsub//x.pcx", "wKd1\tsub/./x.pcx",
+             "wKe1\tlsub/x.pcx", "wKf1\t.//dot.pcx"]
+    lines += ["wKh%d\tn%02d.pcx" % (1 + i % 8, i) for i in range(40)]
+    with open(os.path.join(work, "twice.txt"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+    for jobs in ("1", "2", "3"):
+        _, err = Expect(["render", "--batch", "twice.txt", "-d", "out", "-j", jobs], work, 1)
+        for where, name, first in ((2, "out/./dot.pcx", 1), (4, "out/sub/./x.pcx", 3),
+                                   (5, "out/lsub/x.pcx", 3), (6, "out/.//dot.pcx", 1)):
+            if "diagram: twice.txt:%d: %s: already written for line %d" % (where, name,
+                                                                          first) not in err:
+                Fail("batch -j %s: line %d not refused as a repeat: %r" % (jobs, where, err))
+        if "4 of 46 positions failed" not in err:
+            Fail("batch -j %s with repeated names: %r" % (jobs, err))
+        CheckPcx(os.path.join(out, "dot.pcx"), BoardOfList("wKa1"), "dot.pcx, -j " + jobs)
+        CheckPcx(os.path.join(out, "sub", "x.pcx"), BoardOfList("wKc1"), "sub/x.pcx, -j " + jobs)
+    Ok("batch: one file spelt twice is written for the first line only, in 1, 2 and 3 processes")
+
+
+def BatchFolderMoved():
+    """The output folder is moved away and a link put in its place while a batch runs: every
+    file is completed in the folder where the batch began it, none lands behind the link, and no
+    temporary file stays anywhere."""
+    work = Workdir()
+    os.mkdir(os.path.join(work, "elsewhere"))
+    count = 200
+    proc = StartSlowBatch(work, count)
+    os.rename(os.path.join(work, "out"), os.path.join(work, "moved"))
+    os.symlink("elsewhere", os.path.join(work, "out"))
+    before = len([n for n in os.listdir(os.path.join(work, "moved")) if n.endswith(".png")])
+    _, err = proc.communicate(timeout=120)
+    if proc.returncode != 0 or err:
+        Fail("a batch whose folder was moved ended with %d: %r" % (proc.returncode, err))
+    names = Listing(os.path.join(work, "moved"))
+    if names != ["%04d.png" % n for n in range(1, count + 1)]:
+        Fail("the moved folder holds %s" % names[:5])
+    for name in names:
+        if PixelsOf(os.path.join(work, "moved", name)).size != (5120, 5120):
+            Fail("the moved folder holds the incomplete %s" % name)
+    if Listing(os.path.join(work, "elsewhere")) or [n for n in Listing(work) if "~" in n]:
+        Fail("a batch whose folder was moved wrote %s and %s" % (
+            Listing(os.path.join(work, "elsewhere")), Listing(work)))
+    Ok("a batch whose folder is moved away (after %d of %d files) finishes every file there, none "
+       "elsewhere" % (before, count))
+
+
+def SharedStickyFolder():
+    """A single render follows links, but not one that another user put into a folder that
+    everyone may write and that is sticky (as /tmp), as the system protects such links."""
+    if os.geteuid() != 0:
+        Ok("(a link of another user needs root to be made; skipped)")
+        return
+    work = Workdir()
+    shared = os.path.join(work, "shared")
+    os.mkdir(shared)
+    os.chmod(shared, 0o1777)
+    with open(os.path.join(work, "mine.pcx"), "wb") as f:
+        f.write(b"older")
+    link = os.path.join(shared, "trap.pcx")
+    os.symlink("../mine.pcx", link)
+    os.lchown(link, 54321, 54321)
+    Expect(["render", "wKe1", "-o", "shared/trap.pcx"], work, 1,
+           what="shared/trap.pcx: is a symbolic link in a shared folder (writable by everyone, "
+                "sticky) that belongs to another user; not followed")
+    if ReadBytes(os.path.join(work, "mine.pcx")) != b"older" or Listing(shared) != ["trap.pcx"]:
+        Fail("a render through another user's link in a sticky folder wrote %s" % Listing(shared))
+    os.lchown(link, 0, 0)
+    Expect(["render", "wKe1", "-o", "shared/trap.pcx"], work, 0)
+    CheckPcx(os.path.join(work, "mine.pcx"), BoardOfList("wKe1"), "through the user's own link")
+    Ok("a render does not follow another user's link in a shared sticky folder")
+
+
+def ReadmeBatchExample():
+    """The README's batch example, typed as it stands there, in a folder without out/."""
+    work = Workdir()
+    with open(os.path.join(work, "batch.txt"), "w") as f:
+        f.write("wKe1 sKe8\n# a comment\nwKe1 sDd8\tqueen.png\nwKx1\n")
+    _, err = Expect(["render", "--batch", "batch.txt", "--out-dir", "out"], work, 1)
+    want = ("diagram: batch.txt:4:3: found 'x1', expected a square (a1 to h8) or a rotation (R, U "
+            "or L)\ndiagram: 1 of 3 positions failed, 2 rendered\n")
+    if err != want:
+        Fail("the README's batch example says %r" % err)
+    if Listing(os.path.join(work, "out")) != ["0001.PCX", "queen.png"]:
+        Fail("the README's batch example wrote %s" % Listing(os.path.join(work, "out")))
+    Ok("the README's batch example runs as written")
 
 
 def TooLargeInput():
@@ -549,6 +713,22 @@ def TooLargeInput():
         if result.returncode != 1 or what not in err or result.stdout:
             Fail("diagram %s: exit code %d, messages %r, expected 1 and %r"
                  % (" ".join(args), result.returncode, err, what))
+    # Refusing takes no more memory than the limit: a larger file is not read at all, and from a
+    # device no more than the limit is kept (a copy to a larger block held it twice).
+    huge = os.path.join(work, "huge.txt")
+    with open(huge, "wb") as f:
+        f.truncate(300 << 20)  # sparse: nothing on the disk
+    for source, most in ((huge, 100 << 20), ("/dev/zero", (256 + 100) << 20)):
+        proc = subprocess.Popen([TOOL, "render", "--batch", source], cwd=work,
+                                stderr=subprocess.PIPE)
+        err = proc.stderr.read().decode()
+        _, status, usage = os.wait4(proc.pid, 0)
+        proc.returncode = os.waitstatus_to_exitcode(status)
+        if proc.returncode != 1 or "too large for a batch" not in err:
+            Fail("a batch of %s: exit code %d, %r" % (source, proc.returncode, err))
+        if usage.ru_maxrss * 1024 > most:
+            Fail("refusing the batch %s took %d MB" % (source, usage.ru_maxrss >> 10))
+    os.remove(huge)
     # The limit itself still reads: blanks and the position, limit bytes in all.
     out, _ = Expect(["convert", "--to", "list", "-"], work, 0,
                     stdin=b" " * (limit - 9) + b"wKe1 sKe8")
@@ -688,6 +868,11 @@ def main():
         Unwritable()
         Batch()
         Interrupt()
+        BatchLinks()
+        BatchSpellings()
+        BatchFolderMoved()
+        SharedStickyFolder()
+        ReadmeBatchExample()
         TooLargeInput()
         Convert()
         NeutralPieceFirst()

@@ -120,6 +120,16 @@ const TargetCase TargetCases[] = {
      "store/real.pcx", 0600, nullptr},
     {"DanglingLink", [] { return symlink("store/new.pcx", "target.pcx") == 0; }, "store/new.pcx",
      0644, nullptr},
+    // Another user's link in a folder that everyone may write and that is sticky (as /tmp) is
+    // not followed, as the system protects such links; giving it to another user needs root.
+    {"StrangersLinkInASharedStickyFolder",
+     [] {
+       OlderFile("store/real.pcx", 0640);
+       return symlink("store/real.pcx", "target.pcx") == 0 &&
+              lchown("target.pcx", 54321, 54321) == 0 && chmod(".", 01777) == 0;
+     },
+     "", 0,
+     "ein Verweis eines anderen Benutzers in einem gemeinsamen Ordner; ihm wird nicht gefolgt"},
     {"DanglingLinkIntoMissingFolder", [] { return symlink("nowhere/new.pcx", "target.pcx") == 0; },
      "", 0, "der Ordner fehlt"},
     {"LinkLoop", [] { return symlink("target.pcx", "target.pcx") == 0; }, "", 0,

@@ -1,0 +1,65 @@
+// Saving through folder descriptors. Every replacement (see FileBeginReplace) works in the folder
+// of its file held open: the temporary file is created, given its rights, committed and renamed
+// there, or removed, by descriptor, so that a folder moved or replaced while a file is written
+// still receives that file complete, and nothing stays behind anywhere else.
+//
+// The same rules decide what a name may stand for, whether it is found by path (a single save,
+// which follows symbolic links wherever they lead) or beneath a save folder (a batch):
+// - a symbolic link in a shared folder (writable by everyone, sticky, as /tmp) that belongs to
+//   neither this user nor the folder's owner is not followed (FileUnsafeLink), as the system
+//   itself refuses such links where it is set to protect them;
+// - beneath a save folder, a name is looked up one folder at a time without the system following
+//   any link; a link is followed only while it stays inside the save folder: an absolute link,
+//   or a ".." that would climb above the save folder, is refused (FileLeavesFolder). Links inside
+//   the folder to files or folders inside it are followed, as a single save follows them.
+#pragma once
+#include "platform/dos_files.h"
+
+#include <cstdint>
+#include <sys/stat.h>
+
+// The folder that FileBeginReplace resolves names beneath, while one is open; -1 when none is,
+// and names are paths as usual.
+extern int SaveFolder;
+
+// Opens the folder of that path (UTF-8; links in it are followed, it is the user's own) as the
+// save folder. With makeLast, a missing last folder of the path is made first (only the last:
+// one whose parent is missing stays missing). False with the system's error number in code
+// (ENOTDIR for something other than a folder).
+bool OpenSaveFolder(const char* path, bool makeLast, int& code);
+// Closes the save folder; names are paths again.
+void CloseSaveFolder();
+
+// Where a save under a name would write: the folder's identity and the file's name in it, with
+// links followed as FileBeginReplace follows them. Two names with the same place are one file.
+struct FilePlace {
+  uint64_t FolderDevice = 0;
+  uint64_t FolderInode = 0;
+  char Name[FilePathLimit] = {};
+};
+uint16_t FileReplacePlace(std::string_view name, FilePlace& place);
+
+// For tests: looks beneath the save folder one step at a time even where openat2 could take
+// the whole folder part at once, so that both ways are tested alike.
+extern bool StepwiseLookOnly;
+
+// ---- The shared rules and steps, for dos_files.cpp
+
+// The folder's record (that of the save folder as it was opened). False when it cannot be had.
+bool FolderStat(int folder, struct stat& st);
+// Whether a link (looked at without following it) in a folder may be followed.
+bool MayFollowLink(const struct stat& folder, const struct stat& link);
+// Judges what stands under name in folder (looked at without following a link, into st, not
+// itself a link): records it in replacement as the file replaced, or says why it must not be.
+uint16_t JudgeReplaced(int folder, const char* name, const struct stat& st,
+                       FileReplacement& replacement);
+// Resolves a relative path beneath base into replacement (Folder, Target and what is there).
+uint16_t LookBeneath(int base, const char* path, FileReplacement& replacement);
+// Creates the temporary file in replacement.Folder and gives it the older file's rights.
+uint16_t BeginInFolder(FileReplacement& replacement);
+// Commits, closes and renames the temporary file to the target in replacement.Folder.
+uint16_t FinishInFolder(FileReplacement& replacement);
+// Closes and removes the temporary file, and releases the folder.
+void AbandonInFolder(FileReplacement& replacement);
+// Releases the folder of a replacement (when this replacement opened it).
+void ReleaseFolder(FileReplacement& replacement);
