@@ -109,6 +109,7 @@ data:
 	@tools/install-deps.sh data
 	/usr/bin/python3 tools/make_rom_fonts.py
 	/usr/bin/python3 tools/make_data.py
+	/usr/bin/python3 tools/make_vector_data.py
 	/usr/bin/python3 tools/make_icon.py
 
 format:
