@@ -2,6 +2,7 @@
 #include "vector_support.h"
 
 #include "export/diagram_export.h"
+#include "export/images.h"
 #include "platform/dos_files.h"
 #include "support/test_paths.h"
 #include "vector/vector_data.h"
@@ -13,6 +14,7 @@ void LoadTestOutlines() {
   static std::string folder;
   folder = DataDir() + "/";
   DataFolderOverride = folder.c_str();
+  LoadGlyphs(); // bigfont.fon, for the characters of the bitmap
   std::string why;
   ASSERT_TRUE(LoadVectorData(why)) << why;
 }

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-// Points the data lookup at data/ and loads the outlines; fails the test when that fails.
+// Points the data lookup at data/ and loads the outlines and the bitmap glyphs; fails the test
+// when that fails.
 void LoadTestOutlines();
 
 Board EmptyBoard();
