@@ -107,6 +107,7 @@ TEST(VectorData, ADamagedFileInTheDataFolderIsNamedAndNotUsed) {
         .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
   }
   DataFolderOverride = folder.c_str(); // the current folder (the build folder) has none
+  VectorPieces = VectorChars = VectorCaption = VectorSet();
   testing::internal::CaptureStderr();
   std::string why;
   EXPECT_FALSE(LoadVectorData(why));
