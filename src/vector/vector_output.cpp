@@ -36,7 +36,10 @@ bool Finish(cairo_surface_t* surface, cairo_t* cr, std::string& why) {
 
 bool RenderPaged(const Board& board, const VectorStyle& style, const VectorLayout& layout,
                  VectorFormat format, std::vector<uint8_t>& bytes, std::string& why) {
-  const double w = layout.Width * PointsPerMm, h = layout.Height * PointsPerMm;
+  // PDF and EPS measure in points; the SVG says millimetres, and cairo writes its numbers as
+  // given with that unit, so the SVG is drawn in millimetres.
+  const double scale = format == formatSvg ? 1.0 : PointsPerMm;
+  const double w = layout.Width * scale, h = layout.Height * scale;
   cairo_surface_t* surface = nullptr;
   if (format == formatSvg) {
     surface = cairo_svg_surface_create_for_stream(Collect, &bytes, w, h);
@@ -49,7 +52,7 @@ bool RenderPaged(const Board& board, const VectorStyle& style, const VectorLayou
     cairo_ps_surface_set_eps(surface, 1);
   }
   cairo_t* cr = cairo_create(surface);
-  cairo_scale(cr, PointsPerMm, PointsPerMm);
+  cairo_scale(cr, scale, scale);
   DrawDiagram(cr, board, style, layout);
   cairo_show_page(cr);
   return Finish(surface, cr, why);
