@@ -75,13 +75,14 @@ const VectorShape& PiecePart(uint8_t symbol, uint8_t part) {
   return *FindShape(VectorPieces, uint32_t(symbol) * 4 + part);
 }
 
-// One side of a piece (white or black) with the silhouette in paper under it.
+// The layers of one side of a piece (white or black), over the silhouette.
 void DrawPieceSide(cairo_t* cr, uint8_t symbol, uint8_t part) {
-  FillShape(cr, VectorPieces, PiecePart(symbol, pieceSilhouette));
   FillShape(cr, VectorPieces, PiecePart(symbol, part));
 }
 
-// A piece on the square whose top left corner is (x, y), in millimetres.
+// A piece on the square whose top left corner is (x, y), in millimetres. The silhouette is
+// filled in paper once, on a dark square stroked in paper as wide as the halo with the same
+// path, so that a PDF carries it once.
 void DrawPiece(cairo_t* cr, const Square& sq, bool dark, double x, double y, double side) {
   const double units = VectorPieces.Units;
   const uint8_t symbol = uint8_t(sq.Symbol % 6);
@@ -91,14 +92,17 @@ void DrawPiece(cairo_t* cr, const Square& sq, bool dark, double x, double y, dou
   cairo_translate(cr, units / 2, units / 2);
   cairo_rotate(cr, (sq.Rotation & 3) * M_PI / 2); // clockwise on the page (y downwards)
   cairo_translate(cr, -units / 2, -units / 2);
+  const VectorShape& silhouette = PiecePart(symbol, pieceSilhouette);
+  for (uint32_t l = 0; l < silhouette.LayerCount; ++l)
+    AddLayerPath(cr, VectorPieces, VectorPieces.Layers[silhouette.FirstLayer + l]);
+  Paint(cr, paintPaper);
   if (dark) {
-    const VectorShape& silhouette = PiecePart(symbol, pieceSilhouette);
-    for (uint32_t l = 0; l < silhouette.LayerCount; ++l)
-      AddLayerPath(cr, VectorPieces, VectorPieces.Layers[silhouette.FirstLayer + l]);
-    Paint(cr, paintPaper);
+    cairo_fill_preserve(cr);
     cairo_set_line_width(cr, HaloWidth * units);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke(cr);
+  } else {
+    cairo_fill(cr);
   }
   if (sq.Color == 1) { // neutral: white left of the middle, black right of it
     cairo_save(cr);
