@@ -45,3 +45,9 @@ echo
 "$python" "$here/summary.py" "$out/bench.json" "$work/bench.log" "$work/window.txt" \
   "$out/pillow-before.json" "$out/pillow-after.json" --batch "$out/render.json" |
   tee "$out/bench-summary.txt"
+
+# Print outputs: diagram render --batch to PDF against pdflatex with the diagram package of
+# chess-problem-diagrams (texlive-games), 1,000 positions each; SVG timings and file sizes.
+mkdir "$work/print"
+cp "$root/data/pieces.vec" "$root/data/chars.vec" "$root/data/caption.vec" "$work/print/"
+"$python" "$here/pdf_bench.py" "$build/diagram" "$work/print" 3 | tee -a "$out/bench-summary.txt"

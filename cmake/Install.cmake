@@ -94,7 +94,9 @@ if(TARGET diagram)
 The command-line tool diagram renders positions given as Fairy FEN or as
 piece lists into the same pictures, as PCX or PNG files, one at a time or
 in batches, reads saved diagrams back into positions, and converts
-positions between the two notations.")
+positions between the two notations. For print it draws the diagram as
+curves into SVG, PDF, EPS or a PNG at any resolution, with frame,
+coordinates and caption.")
 endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)

@@ -18,7 +18,7 @@ declare -A GROUPS_PKGS=(
   [data]="python3 python3-pil fonts-dejavu-core console-setup-linux xfonts-base python3-fonttools"
   [install]="dpkg-dev file desktop-file-utils groff-base man-db"
   [package]="dpkg-dev file lintian"
-  [bench]="libbenchmark-dev python3 python3-pil xvfb xdotool x11-apps"
+  [bench]="libbenchmark-dev python3 python3-pil xvfb xdotool x11-apps texlive-latex-base texlive-games poppler-utils"
   [format]="clang-format"
 )
 want=()
