@@ -457,10 +457,13 @@ int RunBatch(const BatchSettings& settings) {
   std::vector<BatchJob> jobs = PlanJobs(lines, settings, source);
   const int count = int(jobs.size());
   int pending = 0;
-  for (const BatchJob& job : jobs)
+  int bitmaps = 0; // the jobs that need pieces.bit: all but the print outputs
+  for (const BatchJob& job : jobs) {
     pending += job.Status == jobPending ? 1 : 0;
+    bitmaps += job.Status == jobPending && !IsVectorTarget(job.Target) ? 1 : 0;
+  }
   LoadRenderData();
-  if (pending > 0 && !HoldImagesInMemory(why)) {
+  if (bitmaps > 0 && !HoldImagesInMemory(why)) {
     Report(why);
     return ExitFailed;
   }

@@ -329,7 +329,7 @@ bool LayOutDiagram(const Board& board, const VectorStyle& style, VectorLayout& l
   }
   for (CaptionLine& line : belowLines) {
     if (&line == &belowLines.front() && style.Stipulation.empty() && !style.Count) y += gap;
-    line.X = boardLeft;
+    line.X = std::min(boardLeft, width - line.Width); // a line wider than the board: widened
     line.Y = y + ascent;
     y += lineStep;
     layout.Text.push_back(line);

@@ -152,6 +152,24 @@ TEST(VectorConventions, InkOnlyWhereEachConventionPutsIt) {
   }
 }
 
+// A caption line wider than the board widens the picture: the whole line is on it, its last
+// letter at the right edge, and the board centred above it.
+TEST(VectorConventions, ALineWiderThanTheBoardWidensThePicture) {
+  LoadTestOutlines();
+  VectorStyle style;
+  style.Lines = {"Neutral knightrider b4, Circe Parrain, Anti-Andernach, Madrasi (twins a-d)"};
+  const Raster r = RasteriseAt80(Sample(), style);
+  const Placement at = BoardAt(Sample(), style);
+  ASSERT_GT(r.Width, 700);
+  EXPECT_NEAR(at.X, (r.Width - 640) / 2, 2);
+  int rightmost = -1;
+  for (int x = 0; x < r.Width; ++x)
+    if (Ink(r, x, 650, x + 1, r.Height) > 0) rightmost = x;
+  EXPECT_GT(rightmost, r.Width - 20);
+  EXPECT_LT(rightmost, r.Width - 1);          // not cut off at the edge
+  EXPECT_GT(Ink(r, 0, 650, 20, r.Height), 0); // the line starts at the left edge
+}
+
 // Seen from Black's side, the board is the same as the board turned about its centre seen from
 // White's: the pieces keep their own rotation and every square its shade.
 TEST(VectorConventions, FlipShowsTheBoardFromBlacksSide) {
