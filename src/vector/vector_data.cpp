@@ -54,15 +54,6 @@ struct Reader {
   }
 };
 
-uint32_t Adler32(const uint8_t* data, size_t size) {
-  uint32_t a = 1, b = 0;
-  for (size_t i = 0; i < size; ++i) {
-    a = (a + data[i]) % 65521u;
-    b = (b + a) % 65521u;
-  }
-  return b << 16 | a;
-}
-
 // One layer's operations: closed contours only, every point within -limit..limit (glyphs) or
 // -units..2 x units (pieces).
 bool ReadOps(Reader& in, uint16_t count, int low, int high, VectorSet& set) {
@@ -180,6 +171,15 @@ bool LoadOne(const char* name, uint8_t kind, VectorSet& set, std::string& why) {
 }
 
 } // namespace
+
+uint32_t Adler32(const uint8_t* data, size_t size) {
+  uint32_t a = 1, b = 0;
+  for (size_t i = 0; i < size; ++i) {
+    a = (a + data[i]) % 65521u;
+    b = (b + a) % 65521u;
+  }
+  return b << 16 | a;
+}
 
 bool ParseVectorSet(const uint8_t* data, size_t size, uint8_t kind, VectorSet& set) {
   set = VectorSet();

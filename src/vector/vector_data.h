@@ -51,6 +51,9 @@ enum : uint8_t { pieceWhite, pieceBlack, pieceSilhouette };
 // Loaded false); a pieces file must hold all three parts of the six piece types.
 bool ParseVectorSet(const uint8_t* data, size_t size, uint8_t kind, VectorSet& set);
 
+// The checksum that ends an outline file: Adler-32 of the bytes before it.
+uint32_t Adler32(const uint8_t* data, size_t size);
+
 // The shape with key, or null.
 const VectorShape* FindShape(const VectorSet& set, uint32_t key);
 

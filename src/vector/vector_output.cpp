@@ -2,6 +2,7 @@
 // through the safe saving of whole files), and the smooth PNG through libspng.
 #include "vector/vector_output.h"
 
+#include "vector/png_encoding.h"
 #include "vector/vector_diagram.h"
 
 #include <cairo-pdf.h>
@@ -58,11 +59,6 @@ bool RenderPaged(const Board& board, const VectorStyle& style, const VectorLayou
   return Finish(surface, cr, why);
 }
 
-bool Failed(int err, const char* step, std::string& why) {
-  why = std::string("PNG encoder: ") + step + ": " + spng_strerror(err);
-  return false;
-}
-
 } // namespace
 
 bool RasteriseVector(const Board& board, const VectorStyle& style, double pixelsPerMm,
@@ -115,23 +111,13 @@ bool EncodeGreyPng(const uint8_t* grey, int width, int height, double dpi,
   int err = spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1);
   if (err == 0) err = spng_set_ihdr(ctx, &header);
   if (err == 0) err = spng_set_phys(ctx, &phys);
-  if (err != 0) ok = Failed(err, "set-up", why);
+  if (err != 0) ok = PngStepFailed(err, "set-up", why);
   if (ok) {
     err = spng_encode_image(ctx, grey, size_t(width) * size_t(height), SPNG_FMT_PNG,
                             SPNG_ENCODE_FINALIZE);
-    if (err != 0) ok = Failed(err, "image", why);
+    if (err != 0) ok = PngStepFailed(err, "image", why);
   }
-  if (ok) {
-    size_t length = 0;
-    void* buffer = spng_get_png_buffer(ctx, &length, &err);
-    if (buffer == nullptr) {
-      ok = Failed(err, "finish", why);
-    } else {
-      const uint8_t* b = static_cast<const uint8_t*>(buffer);
-      png.assign(b, b + length);
-      std::free(buffer); // handed over, allocated with malloc
-    }
-  }
+  if (ok) ok = TakePngBuffer(ctx, png, why);
   spng_ctx_free(ctx);
   return ok;
 }

@@ -22,15 +22,6 @@ VectorSet Real[3];
 VectorSet* const Sets[3] = {&VectorPieces, &VectorChars, &VectorCaption};
 const uint8_t Kinds[3] = {vectorPieces, vectorGlyphs, vectorGlyphs};
 
-uint32_t Adler32(const uint8_t* data, size_t size) {
-  uint32_t a = 1, b = 0;
-  for (size_t i = 0; i < size; ++i) {
-    a = (a + data[i]) % 65521u;
-    b = (b + a) % 65521u;
-  }
-  return b << 16 | a;
-}
-
 Board Sample() {
   Board board;
   for (int row = 0; row < 8; ++row)

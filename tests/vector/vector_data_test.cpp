@@ -21,17 +21,8 @@ std::vector<uint8_t> ReadData(const char* name) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-uint32_t Adler32(const std::vector<uint8_t>& data, size_t size) {
-  uint32_t a = 1, b = 0;
-  for (size_t i = 0; i < size; ++i) {
-    a = (a + data[i]) % 65521u;
-    b = (b + a) % 65521u;
-  }
-  return b << 16 | a;
-}
-
 void FixChecksum(std::vector<uint8_t>& file) {
-  const uint32_t sum = Adler32(file, file.size() - 4);
+  const uint32_t sum = Adler32(file.data(), file.size() - 4);
   for (int k = 0; k < 4; ++k)
     file[file.size() - 4 + size_t(k)] = uint8_t(sum >> (8 * k));
 }
