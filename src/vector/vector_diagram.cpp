@@ -242,9 +242,12 @@ std::string PieceCount(const Board& board) {
   for (int row = 0; row < 8; ++row)
     for (int column = 0; column < 8; ++column)
       if (board[row][column].Color < 3) ++count[board[row][column].Color];
-  std::string text = "(" + std::to_string(count[0]) + "+" + std::to_string(count[2]);
-  if (count[1] > 0) text += "+" + std::to_string(count[1]);
-  return text + ")";
+  char text[24];
+  if (count[1] > 0)
+    std::snprintf(text, sizeof text, "(%d+%d+%d)", count[0], count[2], count[1]);
+  else
+    std::snprintf(text, sizeof text, "(%d+%d)", count[0], count[2]);
+  return text;
 }
 
 bool LayOutDiagram(const Board& board, const VectorStyle& style, VectorLayout& layout,
