@@ -1,7 +1,7 @@
 // Drawing the diagram with cairo. The board is drawn in layers as the bitmap composes each
 // cell: the hatching of the dark squares (lines X + Y = k / 20 in square units, as wide as the
-// bitmap's one-pixel diagonals at 80 pixels a square), then per piece the silhouette in paper,
-// grown by the halo on a dark square, then the piece's own ink and paper layers; characters in
+// bitmap's one-pixel diagonals at 80 pixels a square), then per piece on a dark square the
+// silhouette in paper grown by the halo, then the piece's own ink and paper layers; characters in
 // ink; the outline of marked regions last. Caption texts are laid out with the glyphs of
 // caption.vec, coordinates too; nothing is drawn as text, so no viewer needs a font.
 #include "vector/vector_diagram.h"
@@ -80,9 +80,9 @@ void DrawPieceSide(cairo_t* cr, uint8_t symbol, uint8_t part) {
   FillShape(cr, VectorPieces, PiecePart(symbol, part));
 }
 
-// A piece on the square whose top left corner is (x, y), in millimetres. The silhouette is
-// filled in paper once, on a dark square stroked in paper as wide as the halo with the same
-// path, so that a PDF carries it once.
+// A piece on the square whose top left corner is (x, y), in millimetres. On a dark square the
+// silhouette is filled in paper and stroked in paper as wide as the halo with the same path,
+// so that a PDF carries it once.
 void DrawPiece(cairo_t* cr, const Square& sq, bool dark, double x, double y, double side) {
   const double units = VectorPieces.Units;
   const uint8_t symbol = uint8_t(sq.Symbol % 6);
@@ -92,17 +92,15 @@ void DrawPiece(cairo_t* cr, const Square& sq, bool dark, double x, double y, dou
   cairo_translate(cr, units / 2, units / 2);
   cairo_rotate(cr, (sq.Rotation & 3) * M_PI / 2); // clockwise on the page (y downwards)
   cairo_translate(cr, -units / 2, -units / 2);
-  const VectorShape& silhouette = PiecePart(symbol, pieceSilhouette);
-  for (uint32_t l = 0; l < silhouette.LayerCount; ++l)
-    AddLayerPath(cr, VectorPieces, VectorPieces.Layers[silhouette.FirstLayer + l]);
-  Paint(cr, paintPaper);
-  if (dark) {
+  if (dark) { // on a light square the paper is there already
+    const VectorShape& silhouette = PiecePart(symbol, pieceSilhouette);
+    for (uint32_t l = 0; l < silhouette.LayerCount; ++l)
+      AddLayerPath(cr, VectorPieces, VectorPieces.Layers[silhouette.FirstLayer + l]);
+    Paint(cr, paintPaper);
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, HaloWidth * units);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke(cr);
-  } else {
-    cairo_fill(cr);
   }
   if (sq.Color == 1) { // neutral: white left of the middle, black right of it
     cairo_save(cr);
