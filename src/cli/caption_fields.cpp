@@ -52,8 +52,10 @@ void AddPrintOptions(CLI::App& command, PrintOptions& o) {
   add(command.add_flag("--flip", o.Flip, "the board seen from Black's side"));
   add(command.add_option("--number", o.Number, "caption above the board: the problem's number")
           ->type_name("TEXT"));
+  // Each of the repeatable ones takes one word, so that the position may follow.
   add(command.add_option("--author", o.Authors, "an author (repeatable), above the board")
-          ->type_name("TEXT"));
+          ->type_name("TEXT")
+          ->allow_extra_args(false));
   add(command.add_option("--source", o.Source, "where it was published, above the board")
           ->type_name("TEXT"));
   add(command.add_option("--award", o.Award, "its award, above the board")->type_name("TEXT"));

@@ -93,11 +93,11 @@ CLI::App* SetupRender(CLI::App& app) {
       "  diagram render '4k3/8/8/8/8/8/8/R3K3' -o study.png --scale 2\n"
       "  diagram render 'wKe1 wTa1 sKe8' -o study.pdf --frame --stipulation '#2' --count\n"
       "A batch file holds one position a line, optionally followed by a tab and the name of its\n"
-      "file; other files are numbered (0001.PCX, ...); further tab-separated fields\n"
-      "KEY=TEXT give the caption of that line (number, author, source, award, stipulation,\n"
-      "line). Blank lines and lines starting with '#'\n"
-      "are skipped. The data files pieces.bit and bigfont.fon are read from the current folder,\n"
-      "or else the installed copies are.");
+      "file; other files are numbered (0001.PCX, ...). Further tab-separated fields KEY=TEXT\n"
+      "give the caption of that line (number, author, source, award, stipulation, line).\n"
+      "Blank lines and lines starting with '#' are skipped. The data files pieces.bit and\n"
+      "bigfont.fon (and for print pieces.vec, chars.vec, caption.vec) are read from the\n"
+      "current folder, or else the installed copies are.");
   sub->add_option("position", Options.Words,
                   "the position (several words are joined by spaces; '-' reads standard input)")
       ->type_name("TEXT");

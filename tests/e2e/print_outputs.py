@@ -252,6 +252,12 @@ def BatchAndRefusals(work):
         if os.path.exists(os.path.join(work, args[2])):
             Fail("diagram render %s left %s behind" % (" ".join(args), args[2]))
     Ok("print options that the output does not take, and a character the face lacks, refused")
+    # A repeatable caption option takes one word: the position may follow it.
+    Diagram(["--author", "A. Autor", "--author", "B. Bautor", "wKe1 sKe8", "-o", "two.pdf",
+             "--line", "Circe", "--line", "Madrasi"], work)
+    if not os.path.exists(os.path.join(work, "two.pdf")):
+        Fail("no two.pdf")
+    Ok("the position may follow --author and --line")
 
 
 def main():
