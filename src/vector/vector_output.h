@@ -19,7 +19,9 @@ struct RasterSize {
   int BoardPixels = 0;
 };
 constexpr double MaxDpi = 4800;
-constexpr int MaxPngSide = 20000;
+// The largest side of a PNG drawn for print, as of the largest --scale PNG: drawn in 4 bytes a
+// pixel, such a picture takes some 400 MB while it is made.
+constexpr int MaxPngSide = 10240;
 
 // Draws the diagram into bytes of the format. False with why when the layout refuses a text
 // or the library fails.
