@@ -32,7 +32,7 @@ run: deps-build
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DDIAG_TESTS=OFF
 	cmake --build $(BUILD) -j $(JOBS) --target diagedit
 	@mkdir -p diagrams
-	@for f in small.bit pieces.bit bigfont.fon; do \
+	@for f in small.bit pieces.bit bigfont.fon pieces.vec chars.vec caption.vec; do \
 	  [ -f diagrams/$$f ] || cp data/$$f diagrams/$$f; done
 	cd diagrams && ../$(BUILD)/diagedit
 
@@ -141,6 +141,7 @@ data:
 	@tools/install-deps.sh data
 	/usr/bin/python3 tools/make_rom_fonts.py
 	/usr/bin/python3 tools/make_data.py
+	/usr/bin/python3 tools/make_vector_data.py
 	/usr/bin/python3 tools/make_icon.py
 
 # Formats every C++ file under src/, tests/ and bench/ (found with find, git or not); the test

@@ -68,5 +68,12 @@ echo
 "$python" "$here/web_bench.py" "${WEB_BUILD:-$root/build-web}" "$build/web_redraw_probe" "$root" |
   tee "$out/web-summary.txt"
 
+# Print outputs: diagram render --batch to PDF against pdflatex with the diagram package of
+# chess-problem-diagrams (texlive-games), 1,000 positions each; SVG timings and file sizes.
+echo
+mkdir "$work/print"
+cp "$root/data/pieces.vec" "$root/data/chars.vec" "$root/data/caption.vec" "$work/print/"
+"$python" "$here/pdf_bench.py" "$build/diagram" "$work/print" 3 | tee -a "$out/bench-summary.txt"
+
 echo
 "$python" "$here/goals.py" "$BENCH_GOALS" | tee -a "$out/bench-summary.txt"

@@ -2,7 +2,8 @@
 # finds its data files as ../share/diagedit/ seen from the folder that holds it:
 #
 #   bin/diagedit, bin/diagram              the editor and the command-line renderer
-#   share/diagedit/                         small.bit, pieces.bit, bigfont.fon
+#   share/diagedit/                         small.bit, pieces.bit, bigfont.fon, pieces.vec,
+#                                           chars.vec, caption.vec
 #   share/man/man1/                         diagedit.1.gz, diagram.1.gz
 #   share/applications/diagedit.desktop     the desktop entry
 #   share/icons/hicolor/NxN/apps/           diagedit.png in six sizes
@@ -57,7 +58,8 @@ endif()")
   endforeach()
 endif()
 install(FILES ${CMAKE_SOURCE_DIR}/data/small.bit ${CMAKE_SOURCE_DIR}/data/pieces.bit
-  ${CMAKE_SOURCE_DIR}/data/bigfont.fon DESTINATION share/diagedit)
+  ${CMAKE_SOURCE_DIR}/data/bigfont.fon ${CMAKE_SOURCE_DIR}/data/pieces.vec
+  ${CMAKE_SOURCE_DIR}/data/chars.vec ${CMAKE_SOURCE_DIR}/data/caption.vec DESTINATION share/diagedit)
 install(FILES ${diag_man_gz} DESTINATION share/man/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/diagedit.desktop DESTINATION share/applications)
 foreach(size 16 32 48 64 128 256)
@@ -92,7 +94,9 @@ if(TARGET diagram)
 The command-line tool diagram renders positions given as Fairy FEN or as
 piece lists into the same pictures, as PCX or PNG files, one at a time or
 in batches, reads saved diagrams back into positions, and converts
-positions between the two notations.")
+positions between the two notations. For print it draws the diagram as
+curves into SVG, PDF, EPS or a PNG at any resolution, with frame,
+coordinates and caption.")
 endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)

@@ -109,11 +109,12 @@ def EnclosedPaper(binary):
     return sorted(found, key=lambda item: item[1][1])
 
 
-def OpenBishopHead(white):
+def BishopHead(white):
     """DejaVu draws the white bishop's head as a solid disc with a paper cross. Printed diagrams
     show a white bishop's head as paper with an ink cross, so that white and black bishops
-    differ at a glance and the neutral bishop is split through the head too. Replaces the disc
-    by a ring of the glyph's own stroke width around the cross, drawn in ink."""
+    differ at a glance and the neutral bishop is split through the head too. Finds the head on
+    a hi-res rendering: (centre x, centre y, radius, stroke width, cross mask) in its pixels,
+    the centre being that of the cross and the stroke that of the ball's ring on top."""
     binary = white.point(lambda v: 255 if v >= 128 else 0)
     holes = EnclosedPaper(binary)  # the ball on top, the cross, the foot
     if len(holes) != 3:
@@ -139,11 +140,17 @@ def OpenBishopHead(white):
     radii = sorted(RayToPaper(math.cos(a * math.pi / 16), math.sin(a * math.pi / 16))
                    for a in range(32))
     radius = radii[len(radii) // 2]
-    # The stroke: the ball's ring, read on the centre line from the top.
     top = binary.getbbox()[1]
     stroke = 0
     while pixels[int(cx), top + stroke]:
         stroke += 1
+    return cx, cy, radius, stroke, cross
+
+
+def OpenBishopHead(white):
+    """The white bishop with its head opened (see BishopHead): within the head a ring of the
+    glyph's own stroke width around the cross, drawn in ink."""
+    cx, cy, radius, stroke, cross = BishopHead(white)
     cross_pixels = cross.load()
     out = white.copy()
     opened = out.load()

@@ -18,6 +18,7 @@
 // batch after the files being written.
 #include "cli/batch.h"
 
+#include "cli/caption_fields.h"
 #include "cli/commands.h"
 #include "cli/messages.h"
 #include "cli/position_input.h"
@@ -44,9 +45,10 @@ namespace {
 // The lines and the jobs refer to the input, which stays in memory until the batch is done, so
 // that a large batch is held once.
 struct BatchLine {
-  int Number = 0;        // line number in the input, from 1
-  std::string_view Text; // the position
-  std::string_view Name; // the file name after the tab; "" for a numbered file
+  int Number = 0;          // line number in the input, from 1
+  std::string_view Text;   // the position
+  std::string_view Name;   // the file name after the tab; "" for a numbered file
+  std::string_view Fields; // the caption fields after a second tab
 };
 
 // The outcome of a job.
@@ -125,7 +127,12 @@ std::vector<BatchLine> SplitLines(std::string_view input) {
     while (!text.empty() && (IsBlank(text.back()) || text.back() == '\r'))
       text.remove_suffix(1);
     entry.Text = text;
-    if (tab != std::string_view::npos) entry.Name = Trimmed(line.substr(tab + 1));
+    if (tab != std::string_view::npos) {
+      const std::string_view rest = line.substr(tab + 1);
+      const size_t second = rest.find('\t');
+      entry.Name = Trimmed(rest.substr(0, second));
+      if (second != std::string_view::npos) entry.Fields = rest.substr(second + 1);
+    }
     lines.push_back(std::move(entry));
   }
   return lines;
@@ -134,7 +141,7 @@ std::vector<BatchLine> SplitLines(std::string_view input) {
 std::string Numbered(int n, int width, OutputType type) {
   std::string digits = std::to_string(n);
   if (int(digits.size()) < width) digits.insert(0, size_t(width - int(digits.size())), '0');
-  return digits + (type == outputPng ? ".png" : ".PCX");
+  return digits + ExtensionOf(type);
 }
 
 int DigitsFor(int count) {
@@ -192,12 +199,22 @@ std::vector<BatchJob> PlanJobs(const std::vector<BatchLine>& lines, const BatchS
     job.Target.Scale = settings.Scale;
     std::string name =
         line.Name.empty() ? Numbered(i + 1, width, settings.DefaultType) : std::string(line.Name);
-    if (!HasExtension(name)) name += settings.DefaultType == outputPng ? ".png" : ".PCX";
+    if (!HasExtension(name)) name += ExtensionOf(settings.DefaultType);
     job.Target.Type = TypeOfExtension(name);
     const std::string where = source + ":" + std::to_string(line.Number) + ": ";
     if (job.Target.Type == outputNone) {
       job.Status = jobFailed;
-      job.Message = where + name + ": cannot tell the format from the name: end it in .pcx or .png";
+      job.Message = where + name +
+                    ": cannot tell the format from the name: end it in .pcx, .png, .svg, .pdf or "
+                    ".eps";
+      continue;
+    }
+    job.Target.Style = settings.Style;
+    job.Target.Raster = settings.Raster;
+    std::string why;
+    if (!ApplyCaptionFields(line.Fields, job.Target.Style, why)) {
+      job.Status = jobFailed;
+      job.Message = where + why;
       continue;
     }
     // A batch file may come from anywhere: the names it gives stay inside the output folder.
@@ -467,10 +484,13 @@ int RunBatchJobs(const BatchSettings& settings) {
   std::vector<BatchJob> jobs = PlanJobs(lines, settings, source);
   const int count = int(jobs.size());
   int pending = 0;
-  for (const BatchJob& job : jobs)
+  int bitmaps = 0; // the jobs that need pieces.bit: all but the print outputs
+  for (const BatchJob& job : jobs) {
     pending += job.Status == jobPending ? 1 : 0;
+    bitmaps += job.Status == jobPending && !IsVectorTarget(job.Target) ? 1 : 0;
+  }
   LoadRenderData();
-  if (pending > 0 && !HoldImagesInMemory(why)) {
+  if (bitmaps > 0 && !HoldImagesInMemory(why)) {
     Report(why);
     return ExitFailed;
   }

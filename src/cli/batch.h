@@ -5,6 +5,7 @@
 #pragma once
 #include "cli/output_files.h"
 #include "position/position_text.h"
+#include "vector/vector_output.h"
 
 #include <cstddef>
 #include <string>
@@ -17,6 +18,8 @@ struct BatchSettings {
   int Scale = 1;                      // of the PNG files
   bool Progress = true;               // a progress bar when standard error is a terminal
   int Jobs = 0;                       // worker processes; 0 = as many as are useful
+  VectorStyle Style;                  // of the print outputs; a line's caption fields add to it
+  RasterSize Raster;                  // of PNG files drawn from the outlines
 };
 
 // A batch is long enough for a progress bar from the start above this many positions (a

@@ -3,6 +3,7 @@
 #include "cli/output_files.h"
 
 #include "cli/messages.h"
+#include "export/whole_file.h"
 #include "platform/dos_files.h"
 #include "platform/key_words.h"
 
@@ -46,7 +47,20 @@ OutputType TypeOfExtension(std::string_view path) {
   const std::string_view ext = Extension(path);
   if (SameLetters(ext, "pcx")) return outputPcx;
   if (SameLetters(ext, "png")) return outputPng;
+  if (SameLetters(ext, "svg")) return outputSvg;
+  if (SameLetters(ext, "pdf")) return outputPdf;
+  if (SameLetters(ext, "eps")) return outputEps;
   return outputNone;
+}
+
+const char* ExtensionOf(OutputType type) {
+  switch (type) {
+  case outputPng: return ".png";
+  case outputSvg: return ".svg";
+  case outputPdf: return ".pdf";
+  case outputEps: return ".eps";
+  default: return ".PCX";
+  }
 }
 
 bool HasExtension(std::string_view path) {
@@ -99,26 +113,7 @@ bool FileLayerName(std::string_view path, String255& name, std::string& why) {
 bool WriteFileSafely(const String255& name, const uint8_t* data, size_t size, uint8_t& step,
                      uint16_t& code) {
   const std::string_view target(reinterpret_cast<const char*>(name.Ptr() + 1), name.Length());
-  static FileReplacement replacement; // two paths of 4 KiB: kept off the stack
-  step = 0;
-  code = FileBeginReplace(target, replacement);
-  if (code != DosOk) {
-    step = replacement.FailedStep;
-    return false;
-  }
-  code = size > UINT32_MAX ? uint16_t(DosShortWrite)
-                           : FileWrite(replacement.File, data, uint32_t(size));
-  if (code != DosOk) {
-    step = FileStepWrite;
-    FileAbandonReplace(replacement);
-    return false;
-  }
-  code = FileFinishReplace(replacement);
-  if (code != DosOk) {
-    step = replacement.FailedStep;
-    return false;
-  }
-  return true;
+  return SaveWholeFile(target, data, size, step, code);
 }
 
 std::string ReplaceFailureText(uint8_t step, uint16_t code) {

@@ -10,11 +10,13 @@
 #include <string>
 #include <string_view>
 
-enum OutputType : uint8_t { outputNone, outputPcx, outputPng };
+enum OutputType : uint8_t { outputNone, outputPcx, outputPng, outputSvg, outputPdf, outputEps };
 
-// The type that the extension of the path's last part names (".pcx" or ".png", any case), or
-// outputNone for another extension or none.
+// The type that the extension of the path's last part names (".pcx", ".png", ".svg", ".pdf" or
+// ".eps", any case), or outputNone for another extension or none.
 OutputType TypeOfExtension(std::string_view path);
+// The extension given to a numbered file of the type: ".PCX", ".png", ".svg", ".pdf", ".eps".
+const char* ExtensionOf(OutputType type);
 // Whether the path's last part has an extension (a dot after its first character).
 bool HasExtension(std::string_view path);
 

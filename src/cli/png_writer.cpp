@@ -4,6 +4,7 @@
 #include "cli/png_writer.h"
 
 #include "export/diagram_export.h"
+#include "vector/png_encoding.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -24,11 +25,6 @@ void WidenLine(const uint8_t* line, int scale, uint8_t* row) {
       out += scale;
     }
   }
-}
-
-bool Failed(int err, const char* step, std::string& why) {
-  why = std::string("PNG encoder: ") + step + ": " + spng_strerror(err);
-  return false;
 }
 
 } // namespace
@@ -55,11 +51,11 @@ bool EncodePng(const uint8_t* image, int scale, std::vector<uint8_t>& png, std::
   bool ok = true;
   int err = spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1);
   if (err == 0) err = spng_set_ihdr(ctx, &header);
-  if (err != 0) ok = Failed(err, "set-up", why);
+  if (err != 0) ok = PngStepFailed(err, "set-up", why);
   if (ok) {
     err = spng_encode_image(ctx, nullptr, 0, SPNG_FMT_PNG,
                             SPNG_ENCODE_PROGRESSIVE | SPNG_ENCODE_FINALIZE);
-    if (err != 0) ok = Failed(err, "start", why);
+    if (err != 0) ok = PngStepFailed(err, "start", why);
   }
   for (int y = 0; ok && y < DiagramLines; ++y) {
     const uint8_t* line = image + DiagramLineBytes * y;
@@ -71,20 +67,10 @@ bool EncodePng(const uint8_t* image, int scale, std::vector<uint8_t>& png, std::
     for (int k = 0; ok && k < scale; ++k) {
       err = spng_encode_row(ctx, source, rowBytes);
       // The last row finishes the picture and reports the end of the image.
-      if (err != 0 && err != SPNG_EOI) ok = Failed(err, "row", why);
+      if (err != 0 && err != SPNG_EOI) ok = PngStepFailed(err, "row", why);
     }
   }
-  if (ok) {
-    size_t length = 0;
-    void* buffer = spng_get_png_buffer(ctx, &length, &err);
-    if (buffer == nullptr) {
-      ok = Failed(err, "finish", why);
-    } else {
-      const uint8_t* bytes = static_cast<const uint8_t*>(buffer);
-      png.assign(bytes, bytes + length);
-      std::free(buffer); // the library hands the buffer over, allocated with malloc
-    }
-  }
+  if (ok) ok = TakePngBuffer(ctx, png, why);
   spng_ctx_free(ctx);
   return ok;
 }

@@ -1,6 +1,7 @@
-// diagram render: one position into a PCX or PNG file (or a PNG on standard output), or a
-// whole batch of positions into a folder.
+// diagram render: one position into a PCX or PNG file, or a print output (SVG, PDF, EPS, or a
+// PNG at a resolution), or to standard output, or a whole batch of positions into a folder.
 #include "cli/batch.h"
+#include "cli/caption_fields.h"
 #include "cli/commands.h"
 #include "cli/messages.h"
 #include "cli/png_writer.h"
@@ -23,6 +24,7 @@ struct RenderOptions {
   bool NoProgress = false;
   int Jobs = 0;
   CLI::Option* ScaleOption = nullptr;
+  PrintOptions Print;
 };
 RenderOptions Options;
 
@@ -31,6 +33,9 @@ constexpr const char* Command = "diagram render";
 OutputType TypeNamed(const std::string& name) {
   if (name == "pcx") return outputPcx;
   if (name == "png") return outputPng;
+  if (name == "svg") return outputSvg;
+  if (name == "pdf") return outputPdf;
+  if (name == "eps") return outputEps;
   return outputNone;
 }
 
@@ -40,7 +45,8 @@ int Usage(const std::string& what) {
 }
 
 int RenderOne() {
-  if (Options.Output.empty()) return Usage("no output: give -o NAME.pcx or -o NAME.png");
+  if (Options.Output.empty())
+    return Usage("no output: give -o NAME.pcx, NAME.png, NAME.svg, NAME.pdf or NAME.eps");
   RenderTarget target;
   target.Path = Options.Output;
   target.Scale = Options.Scale;
@@ -48,7 +54,7 @@ int RenderOne() {
   target.Type = Options.Output == "-" ? outputPng : TypeOfExtension(Options.Output);
   if (named != outputNone) {
     if (Options.Output == "-" && named == outputPcx)
-      return Usage("a PCX file cannot go to standard output; use --type png");
+      return Usage("a PCX file cannot go to standard output; use --type png, svg, pdf or eps");
     if (target.Type != outputNone && target.Type != named && HasExtension(Options.Output))
       return Usage("--type " + Options.Type + " contradicts the name " + Options.Output);
     target.Type = named;
@@ -57,15 +63,18 @@ int RenderOne() {
     return Usage("standard output is a terminal: redirect it, or give -o NAME.png");
   if (target.Type == outputNone)
     return Usage("cannot tell the format from the name " + Options.Output +
-                 ": end it in .pcx or .png, or give --type");
+                 ": end it in .pcx, .png, .svg, .pdf or .eps, or give --type");
   if (target.Type == outputPcx && Options.ScaleOption->count() > 0 && Options.Scale != 1)
     return Usage("--scale applies to PNG pictures only; a PCX diagram is always 640 x 640");
+  std::string why;
+  if (!ApplyPrintOptions(Options.Print, target.Type, Options.ScaleOption->count() > 0, target.Style,
+                         target.Raster, why))
+    return Usage(why);
 
   Board board;
   if (!ReadWordsPosition(Options.Words, Options.Format, "diagram render -o NAME.pcx", board))
     return ExitFailed;
   LoadRenderData();
-  std::string why;
   const RenderFault fault = RenderBoard(board, target, why);
   if (fault == renderOk) return ExitOk;
   Report(fault == renderOutputFault && target.Path != "-" ? target.Path + ": " + why : why);
@@ -76,21 +85,25 @@ int RenderOne() {
 
 CLI::App* SetupRender(CLI::App& app) {
   CLI::App* sub = app.add_subcommand(
-      "render", "Render a position as the editor saves it: a 640 x 640 PCX file, or a PNG.");
+      "render", "Render a position as the editor saves it: a 640 x 640 PCX file, or a PNG; or "
+                "for print as SVG, PDF, EPS or a PNG at a resolution.");
   sub->footer(
       "A position is Fairy FEN or a piece list, for example\n"
       "  diagram render 'wKe1 wTa1 sKe8' -o study.pcx\n"
       "  diagram render '4k3/8/8/8/8/8/8/R3K3' -o study.png --scale 2\n"
+      "  diagram render 'wKe1 wTa1 sKe8' -o study.pdf --frame --stipulation '#2' --count\n"
       "A batch file holds one position a line, optionally followed by a tab and the name of its\n"
-      "file; other files are numbered (0001.PCX, ...). Blank lines and lines starting with '#'\n"
-      "are skipped. The data files pieces.bit and bigfont.fon are read from the current folder,\n"
-      "or else the installed copies are.");
+      "file; other files are numbered (0001.PCX, ...). Further tab-separated fields KEY=TEXT\n"
+      "give the caption of that line (number, author, source, award, stipulation, line).\n"
+      "Blank lines and lines starting with '#' are skipped. The data files pieces.bit and\n"
+      "bigfont.fon (and for print pieces.vec, chars.vec, caption.vec) are read from the\n"
+      "current folder, or else the installed copies are.");
   sub->add_option("position", Options.Words,
                   "the position (several words are joined by spaces; '-' reads standard input)")
       ->type_name("TEXT");
   CLI::Option* output = sub->add_option("-o,--output", Options.Output,
-                                        "the file to write: NAME.pcx or NAME.png (any case); '-' "
-                                        "writes a PNG to standard output")
+                                        "the file to write: NAME.pcx, .png, .svg, .pdf or .eps "
+                                        "(any case); '-' writes to standard output")
                             ->type_name("FILE");
   sub->add_option("-f,--format", Options.Format, "notation of the position (default: auto)")
       ->type_name("NOTATION")
@@ -99,7 +112,7 @@ CLI::App* SetupRender(CLI::App& app) {
                   "picture format, for '-o -', for names without an extension and for numbered "
                   "batch files (default: pcx)")
       ->type_name("TYPE")
-      ->check(CLI::IsMember({"pcx", "png"}));
+      ->check(CLI::IsMember({"pcx", "png", "svg", "pdf", "eps"}));
   Options.ScaleOption = sub->add_option("-s,--scale", Options.Scale,
                                         "enlarge a PNG by this whole factor (default: 1)")
                             ->type_name("N")
@@ -121,6 +134,7 @@ CLI::App* SetupRender(CLI::App& app) {
           ->check(CLI::Range(1, 64));
   CLI::Option* noProgress =
       sub->add_flag("--no-progress", Options.NoProgress, "no progress bar for a long batch");
+  AddPrintOptions(*sub, Options.Print);
   batch->excludes(output);
   outDir->needs(batch);
   jobs->needs(batch);
@@ -139,7 +153,11 @@ int RunRender() {
   settings.Source = Options.Batch;
   settings.OutDir = Options.OutDir;
   settings.Notation = NotationOf(Options.Format);
-  settings.DefaultType = Options.Type == "png" ? outputPng : outputPcx;
+  settings.DefaultType = TypeNamed(Options.Type.empty() ? "pcx" : Options.Type);
+  std::string why;
+  if (!ApplyPrintOptions(Options.Print, outputNone, Options.ScaleOption->count() > 0,
+                         settings.Style, settings.Raster, why))
+    return Usage(why);
   settings.Scale = Options.Scale;
   settings.Progress = !Options.NoProgress;
   settings.Jobs = Options.Jobs;

@@ -125,6 +125,7 @@ void LoadRenderData() {
 }
 
 RenderFault RenderBoard(const Board& board, const RenderTarget& target, std::string& why) {
+  if (IsVectorTarget(target)) return RenderVectorTarget(board, target, why);
   // The editor prints nothing for characters when bigfont.fon is missing; here that would be
   // a picture that silently lacks what was asked for.
   if (!GlyphsLoaded) {

@@ -4,6 +4,7 @@
 #pragma once
 #include "cli/output_files.h"
 #include "export/board.h"
+#include "vector/vector_output.h"
 
 #include <string>
 
@@ -11,6 +12,10 @@ struct RenderTarget {
   OutputType Type = outputNone;
   std::string Path; // UTF-8, as the user gave it; "-" for standard output
   int Scale = 1;    // PNG only
+  // The print outputs (SVG, PDF, EPS, and a PNG given a resolution or a size): the drawing's
+  // sizes and conventions, and the PNG's resolution.
+  VectorStyle Style;
+  RasterSize Raster;
 };
 
 // Why a rendering failed: pieces.bit (every later board would fail alike), bigfont.fon (for a
@@ -30,3 +35,13 @@ bool HoldImagesInMemory(std::string& why);
 // form that follows the output's path in a message ("no such folder"), for the data files as a
 // message of its own ("pieces.bit: no such file in the current folder").
 RenderFault RenderBoard(const Board& board, const RenderTarget& target, std::string& why);
+
+// Whether the target is drawn from the outlines: SVG, PDF, EPS, or a PNG with a resolution.
+bool IsVectorTarget(const RenderTarget& target);
+
+// The outline files, loaded on the first vector target; false with why when one is missing or
+// damaged.
+bool LoadVectorOutlines(std::string& why);
+
+// Draws board into a vector target and saves it (or writes it to standard output for "-").
+RenderFault RenderVectorTarget(const Board& board, const RenderTarget& target, std::string& why);

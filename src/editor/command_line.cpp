@@ -18,6 +18,7 @@
 #include "graphics/primitives.h"
 #include "graphics/text.h"
 #include "input/cursor.h"
+#include "vector/vector_save.h"
 
 namespace {
 constexpr uint16_t KeyHome = 0x4700;
@@ -141,7 +142,11 @@ void NormalizeLine() {
 void ExecuteLine() {
   const InputLineString& line = Editor.InputLine;
   if (Editor.FileNameEntry == 1) {
-    Editor.Saved = ExportDiagram(line.Ptr(), Diagram) ? 1 : 0;
+    // A name ending in .svg, .pdf, .eps or .png saves that format; every other the PCX.
+    const int format = PrintFormatOfName(line.Ptr());
+    const bool saved = format < 0 ? ExportDiagram(line.Ptr(), Diagram)
+                                  : SaveVectorDiagram(line.Ptr(), format, Diagram);
+    Editor.Saved = saved ? 1 : 0;
     if (Editor.Saved == 0) NoteFailedSave(); // the prompt stays open; the reason goes to stderr
     return;
   }

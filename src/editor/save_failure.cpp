@@ -78,6 +78,15 @@ void SaveFailureReason(char* text, size_t size) {
     break;
   case ExportNameTooLong: std::snprintf(text, size, "der Name ist zu lang"); break;
   case ExportOutputFailed: OutputReason(text, size); break;
+  case ExportDrawingFailed:
+    std::snprintf(text, size,
+                  "die Umrissdateien (pieces.vec, chars.vec, caption.vec) fehlen oder sind "
+                  "besch\xC3\xA4"
+                  "digt");
+    break;
+  case ExportFormatUnavailable:
+    std::snprintf(text, size, "SVG, PDF, EPS und PNG speichert diese Ausgabe nicht");
+    break;
   default: WithCode(text, size, "unbekannter Fehler"); break;
   }
 }

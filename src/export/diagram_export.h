@@ -25,6 +25,10 @@ enum : uint8_t {
   ExportImagesShort,       // a read of pieces.bit failed: an image the board needs is not there
   ExportNameTooLong,       // the name with ".PCX" does not fit into PcxFileName
   ExportOutputFailed,      // the PCX file could not be written; FileStep tells where
+  // The editor's saves of the print formats (vector/vector_save.h):
+  ExportDrawingFailed,     // an outline file (pieces.vec, chars.vec, caption.vec) is missing or
+                           // damaged
+  ExportFormatUnavailable, // this build has no print formats
 };
 struct ExportFailureRecord {
   uint8_t Cause = 0;    // 0 after a success

@@ -51,6 +51,8 @@ import test_editor_window as e2e  # noqa: E402  (the window driving and the pain
 
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
 DATA_FILES = ("small.bit", "pieces.bit", "bigfont.fon")
+# The outlines of the print outputs, installed beside them (the editor notes none missing at start).
+INSTALLED_DATA = DATA_FILES + ("pieces.vec", "chars.vec", "caption.vec")
 
 
 def Fail(message):
@@ -62,7 +64,7 @@ def ExpectedFiles(with_diagram):
     programs = ["diagedit"] + (["diagram"] if with_diagram else [])
     files = {"bin/" + p: 0o755 for p in programs}
     files.update({"share/man/man1/%s.1.gz" % p: 0o644 for p in programs})
-    files.update({"share/diagedit/" + name: 0o644 for name in DATA_FILES})
+    files.update({"share/diagedit/" + name: 0o644 for name in INSTALLED_DATA})
     files["share/applications/diagedit.desktop"] = 0o644
     files.update({"share/icons/hicolor/%dx%d/apps/diagedit.png" % (n, n): 0o644
                   for n in ICON_SIZES})
@@ -110,7 +112,7 @@ def CheckLayout(build_dir, with_diagram):
         problems = Differences(found, expected, "the DESTDIR")
         problems += ["%s has mode %o, expected %o" % (p, found[p], m)
                      for p, m in sorted(expected.items()) if p in found and found[p] != m]
-        for name in DATA_FILES:
+        for name in INSTALLED_DATA:
             with open(os.path.join(prefix, "share", "diagedit", name), "rb") as a, \
                     open(os.path.join(SOURCE_DIR, "data", name), "rb") as b:
                 if a.read() != b.read():

@@ -1,0 +1,191 @@
+// The print options of diagram render and the caption fields of batch lines.
+#include "cli/caption_fields.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+
+namespace {
+
+constexpr double MmPerInch = 25.4;
+
+bool AnyGiven(const PrintOptions& options) {
+  for (const CLI::Option* option : options.Given)
+    if (option->count() > 0) return true;
+  return false;
+}
+
+} // namespace
+
+void AddPrintOptions(CLI::App& command, PrintOptions& o) {
+  const char* group = "Print outputs (SVG, PDF, EPS, and PNG with --dpi or --size)";
+  auto add = [&](CLI::Option* option) {
+    option->group(group);
+    o.Given.push_back(option);
+    return option;
+  };
+  o.DpiOption = add(command.add_option("--dpi", o.Dpi, "draw a PNG for print at N dots an inch")
+                        ->type_name("N")
+                        ->check(CLI::Range(10.0, MaxDpi)));
+  o.SizeOption = add(command
+                         .add_option("--size", o.Size,
+                                     "width of the board: 45mm (default), 4.5cm, 1.8in, "
+                                     "128pt, or for a PNG 600px")
+                         ->type_name("SIZE"));
+  add(command
+          .add_option("--mark-width", o.MarkMm,
+                      "outline of marked regions, millimetres (default 0.3 at 45 mm)")
+          ->type_name("MM")
+          ->check(CLI::Range(0.01, 5.0)));
+  add(command
+          .add_option("--char-height", o.CharMm,
+                      "height of a capital letter on a square, millimetres (default 2.5 at "
+                      "45 mm)")
+          ->type_name("MM")
+          ->check(CLI::Range(0.1, 20.0)));
+  add(command.add_flag("--frame", o.Frame, "the border line around the board"));
+  add(command
+          .add_option("--frame-width", o.FrameMm,
+                      "thickness of the frame, millimetres (default 0.4)")
+          ->type_name("MM")
+          ->check(CLI::Range(0.01, 5.0)));
+  add(command.add_flag("--coordinates", o.Coordinates, "a..h under the board, 1..8 at its left"));
+  add(command.add_flag("--flip", o.Flip, "the board seen from Black's side"));
+  add(command.add_option("--number", o.Number, "caption above the board: the problem's number")
+          ->type_name("TEXT"));
+  // Each of the repeatable ones takes one word, so that the position may follow.
+  add(command.add_option("--author", o.Authors, "an author (repeatable), above the board")
+          ->type_name("TEXT")
+          ->allow_extra_args(false));
+  add(command.add_option("--source", o.Source, "where it was published, above the board")
+          ->type_name("TEXT"));
+  add(command.add_option("--award", o.Award, "its award, above the board")->type_name("TEXT"));
+  add(command.add_option("--stipulation", o.Stipulation, "under the board at the left ('#2')")
+          ->type_name("TEXT"));
+  add(command.add_flag("--count", o.Count,
+                       "the piece count under the board at the right: (white+black), "
+                       "(white+black+neutral)"));
+  add(command
+          .add_option("--line", o.Lines,
+                      "a line under the board (repeatable): conditions, twins, fairy pieces")
+          ->type_name("TEXT"));
+}
+
+bool ReadSize(std::string_view text, double& value, std::string& unit) {
+  const std::string s(text);
+  char* end = nullptr;
+  value = std::strtod(s.c_str(), &end);
+  if (end == s.c_str() || !(value > 0)) return false;
+  unit = std::string(end);
+  return unit == "mm" || unit == "cm" || unit == "in" || unit == "pt" || unit == "px";
+}
+
+bool ApplyPrintOptions(const PrintOptions& o, OutputType type, bool scaleGiven, VectorStyle& style,
+                       RasterSize& raster, std::string& why) {
+  const bool any = AnyGiven(o);
+  if (type == outputPcx && any) {
+    why = "the print options apply to SVG, PDF, EPS and --dpi PNG; a PCX diagram is always the "
+          "editor's 640 x 640";
+    return false;
+  }
+  const bool rasterGiven = o.DpiOption->count() > 0 || o.SizeOption->count() > 0;
+  if (type == outputPng && any && !rasterGiven) {
+    why = "a PNG drawn for print needs --dpi N or --size; without them it is the editor's "
+          "640 x 640 picture, enlarged by --scale";
+    return false;
+  }
+  if (scaleGiven && rasterGiven) {
+    why = "--scale enlarges the editor's pixels; a PNG with --dpi or --size is drawn at that "
+          "size instead";
+    return false;
+  }
+  style = VectorStyle();
+  raster = RasterSize();
+  raster.Dpi = o.Dpi;
+  if (!o.Size.empty()) {
+    double value = 0;
+    std::string unit;
+    if (!ReadSize(o.Size, value, unit)) {
+      why = "--size " + o.Size + ": give a number and mm, cm, in, pt or px (45mm, 600px)";
+      return false;
+    }
+    if (unit == "px") {
+      if (type != outputPng && type != outputNone) {
+        why = "--size in px applies to PNG only; give mm, cm, in or pt";
+        return false;
+      }
+      if (value > MaxPngSide) {
+        why = "--size " + o.Size + ": at most " + std::to_string(MaxPngSide) + "px";
+        return false;
+      }
+      raster.BoardPixels = int(value + 0.5);
+    } else {
+      style.BoardMm = unit == "mm"   ? value
+                      : unit == "cm" ? value * 10
+                      : unit == "in" ? value * MmPerInch
+                                     : value * MmPerInch / 72;
+    }
+    if (style.BoardMm < 5 || style.BoardMm > 1000) {
+      why = "--size " + o.Size + ": the board must be 5 to 1000 mm wide";
+      return false;
+    }
+  }
+  if (raster.Dpi <= 0 && raster.BoardPixels <= 0 && o.SizeOption->count() > 0 && type == outputPng)
+    raster.Dpi = 300; // a size in millimetres alone: printed at 300 dpi
+  // Sizes given for the 45 mm board grow and shrink with it.
+  const double share = style.BoardMm / 45.0;
+  style.MarkMm = o.MarkMm * share;
+  style.CharMm = o.CharMm * share;
+  style.FrameMm = o.FrameMm;
+  style.Frame = o.Frame;
+  style.Coordinates = o.Coordinates;
+  style.Flip = o.Flip;
+  style.Number = o.Number;
+  style.Authors = o.Authors;
+  style.Source = o.Source;
+  style.Award = o.Award;
+  style.Stipulation = o.Stipulation;
+  style.Count = o.Count;
+  style.Lines = o.Lines;
+  return true;
+}
+
+bool ApplyCaptionFields(std::string_view fields, VectorStyle& style, std::string& why) {
+  bool authors = false, lines = false;
+  while (!fields.empty()) {
+    const size_t tab = fields.find('\t');
+    std::string_view field = fields.substr(0, tab);
+    fields.remove_prefix(tab == std::string_view::npos ? fields.size() : tab + 1);
+    while (!field.empty() && (field.back() == '\r' || field.back() == ' '))
+      field.remove_suffix(1);
+    if (field.empty()) continue;
+    const size_t eq = field.find('=');
+    const std::string key(field.substr(0, eq));
+    const std::string text(eq == std::string_view::npos ? "" : field.substr(eq + 1));
+    if (eq == std::string_view::npos || text.empty()) {
+      why = "caption field '" + std::string(field) + "': give KEY=TEXT";
+      return false;
+    }
+    if (key == "number") {
+      style.Number = text;
+    } else if (key == "author") {
+      if (!authors) style.Authors.clear();
+      authors = true;
+      style.Authors.push_back(text);
+    } else if (key == "source") {
+      style.Source = text;
+    } else if (key == "award") {
+      style.Award = text;
+    } else if (key == "stipulation") {
+      style.Stipulation = text;
+    } else if (key == "line") {
+      if (!lines) style.Lines.clear();
+      lines = true;
+      style.Lines.push_back(text);
+    } else {
+      why = "unknown caption field '" + key +
+            "' (fields: number, author, source, award, stipulation, line)";
+      return false;
+    }
+  }
+  return true;
+}

@@ -1,0 +1,45 @@
+// The options of the print outputs (sizes, frame, coordinates, flip, caption) as the render
+// command takes them, and the caption fields of a batch line.
+#pragma once
+#include "cli/output_files.h"
+#include "vector/vector_output.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace CLI {
+class App;
+class Option;
+} // namespace CLI
+
+struct PrintOptions {
+  std::string Size;
+  double Dpi = 0;
+  double MarkMm = 0.3;
+  double CharMm = 2.5;
+  double FrameMm = 0.4;
+  bool Frame = false, Coordinates = false, Flip = false, Count = false;
+  std::string Number, Source, Award, Stipulation;
+  std::vector<std::string> Authors, Lines;
+  std::vector<CLI::Option*> Given; // every option above, to tell whether one was used
+  CLI::Option* DpiOption = nullptr;
+  CLI::Option* SizeOption = nullptr;
+};
+
+void AddPrintOptions(CLI::App& command, PrintOptions& options);
+
+// Turns the options into the style and the PNG's size, checked against the output type
+// (outputNone for a batch, where each file's type decides). False with why for a size that
+// cannot be read, or options that the type does not take (a PCX, a PNG without --dpi or
+// --size, --scale with them).
+bool ApplyPrintOptions(const PrintOptions& options, OutputType type, bool scaleGiven,
+                       VectorStyle& style, RasterSize& raster, std::string& why);
+
+// A size: a number and its unit, mm, cm, in, pt or px ("45mm", "600px"). False when unreadable.
+bool ReadSize(std::string_view text, double& value, std::string& unit);
+
+// Applies the caption fields of a batch line, tab-separated KEY=TEXT (number, author, source,
+// award, stipulation, line; author and line repeatable); the first author or line of the
+// line replaces those of the command line. False with why for an unknown or empty key.
+bool ApplyCaptionFields(std::string_view fields, VectorStyle& style, std::string& why);

@@ -1,0 +1,54 @@
+// Rendering a board into a print output: the outlines are loaded once (from the current
+// folder, else the installed copies), the picture is drawn into memory and saved as a whole
+// through the safe saving, or written to standard output.
+#include "cli/messages.h"
+#include "cli/render_output.h"
+#include "vector/vector_data.h"
+
+#include <cstdio>
+
+bool IsVectorTarget(const RenderTarget& target) {
+  return target.Type == outputSvg || target.Type == outputPdf || target.Type == outputEps ||
+         (target.Type == outputPng && (target.Raster.Dpi > 0 || target.Raster.BoardPixels > 0));
+}
+
+bool LoadVectorOutlines(std::string& why) {
+  static bool failed = false;
+  static std::string failure;
+  if (failed) {
+    why = failure;
+    return false;
+  }
+  if (LoadVectorData(why)) return true;
+  failed = true;
+  failure = why;
+  return false;
+}
+
+RenderFault RenderVectorTarget(const Board& board, const RenderTarget& target, std::string& why) {
+  // A missing or damaged outline file fails every later board alike, as pieces.bit does.
+  if (!LoadVectorOutlines(why)) return renderPiecesFault;
+  const bool toStdout = target.Path == "-";
+  String255 name;
+  if (!toStdout && !FileLayerName(target.Path, name, why)) return renderOutputFault;
+  const VectorFormat format = target.Type == outputSvg   ? formatSvg
+                              : target.Type == outputPdf ? formatPdf
+                              : target.Type == outputEps ? formatEps
+                                                         : formatPng;
+  std::vector<uint8_t> bytes;
+  if (!RenderVector(board, target.Style, format, target.Raster, bytes, why))
+    return renderGlyphsFault;
+  if (toStdout) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
+        !StandardOutputWritten()) {
+      why = "standard output could not take the picture";
+      return renderOutputFault;
+    }
+    return renderOk;
+  }
+  uint8_t step = 0;
+  uint16_t code = 0;
+  if (WriteFileSafely(name, bytes.data(), bytes.size(), step, code)) return renderOk;
+  why = ReplaceFailureText(step, code);
+  return renderOutputFault;
+}

@@ -1,0 +1,210 @@
+// The loader of the outline files. The whole file is read, its checksum (Adler-32) compared,
+// then every field checked as it is taken: the header against the kind expected, each shape's
+// key above the one before, each layer's paint and operation count, each operation's kind in
+// its place within a closed contour and each point within the bounds of the file's units.
+#include "vector/vector_data.h"
+
+#include "platform/dos_files.h"
+
+#include <cstdio>
+#include <cstring>
+
+VectorSet VectorPieces;
+VectorSet VectorChars;
+VectorSet VectorCaption;
+
+namespace {
+
+constexpr uint32_t MaxFileSize = 4u << 20;
+constexpr uint16_t MaxUnits = 16384;
+constexpr uint16_t MaxShapes = 4096;
+constexpr uint16_t MaxLayers = 16;
+constexpr uint16_t MaxOps = 4096;
+constexpr uint8_t PieceParts = 3;
+constexpr uint8_t PieceTypes = 6;
+
+struct Reader {
+  const uint8_t* Data;
+  size_t Size;
+  size_t Pos;
+  bool Ok;
+
+  const uint8_t* Take(size_t n) {
+    if (!Ok || Size - Pos < n) {
+      Ok = false;
+      return nullptr;
+    }
+    const uint8_t* at = Data + Pos;
+    Pos += n;
+    return at;
+  }
+  uint8_t U8() {
+    const uint8_t* p = Take(1);
+    return p ? p[0] : 0;
+  }
+  uint16_t U16() {
+    const uint8_t* p = Take(2);
+    return p ? uint16_t(p[0] | p[1] << 8) : 0;
+  }
+  int16_t I16() { return int16_t(U16()); }
+  uint32_t U32() {
+    const uint8_t* p = Take(4);
+    return p ? uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24
+             : 0;
+  }
+};
+
+// One layer's operations: closed contours only, every point within -limit..limit (glyphs) or
+// -units..2 x units (pieces).
+bool ReadOps(Reader& in, uint16_t count, int low, int high, VectorSet& set) {
+  bool inContour = false;
+  for (uint16_t i = 0; i < count; ++i) {
+    VectorOp op = {};
+    op.Kind = in.U8();
+    int points = 0;
+    switch (op.Kind) {
+    case vectorMove:
+      if (inContour) return false;
+      inContour = true;
+      points = 1;
+      break;
+    case vectorLine: points = 1; [[fallthrough]];
+    case vectorQuad:
+      if (!inContour) return false;
+      if (op.Kind == vectorQuad) points = 2;
+      break;
+    case vectorClose:
+      if (!inContour) return false;
+      inContour = false;
+      break;
+    default: return false;
+    }
+    for (int k = 0; k < points; ++k) {
+      op.X[k] = in.I16();
+      op.Y[k] = in.I16();
+      if (op.X[k] < low || op.X[k] > high || op.Y[k] < low || op.Y[k] > high) return false;
+    }
+    if (!in.Ok) return false;
+    set.Ops.push_back(op);
+  }
+  return !inContour;
+}
+
+bool Parse(const uint8_t* data, size_t size, uint8_t kind, VectorSet& set) {
+  if (size < 18) return false;
+  Reader check = {data + size - 4, 4, 0, true};
+  if (check.U32() != Adler32(data, size - 4)) return false;
+  Reader in = {data, size - 4, 0, true};
+  const uint8_t* magic = in.Take(4);
+  if (std::memcmp(magic, "DGV1", 4) != 0) return false;
+  set.Kind = in.U8();
+  const uint8_t reserved = in.U8();
+  set.Units = in.U16();
+  set.Ascent = in.I16();
+  set.Descent = in.I16();
+  const uint16_t shapes = in.U16();
+  if (set.Kind != kind || reserved != 0 || set.Units == 0 || set.Units > MaxUnits || shapes == 0 ||
+      shapes > MaxShapes)
+    return false;
+  const int units = set.Units;
+  if (kind == vectorPieces &&
+      (set.Ascent != 0 || set.Descent != 0 || shapes != PieceParts * PieceTypes))
+    return false;
+  if (kind == vectorGlyphs &&
+      (set.Ascent <= 0 || set.Ascent > 2 * units || set.Descent < 0 || set.Descent > 2 * units))
+    return false;
+  const int low = kind == vectorPieces ? -units : -4 * units;
+  const int high = kind == vectorPieces ? 2 * units : 4 * units;
+  for (uint16_t s = 0; s < shapes; ++s) {
+    VectorShape shape;
+    shape.Key = in.U32();
+    shape.Advance = in.I16();
+    const uint16_t layers = in.U16();
+    if (!in.Ok || layers > MaxLayers) return false;
+    if (!set.Shapes.empty() && shape.Key <= set.Shapes.back().Key) return false;
+    if (kind == vectorPieces && (shape.Key != uint32_t(s / PieceParts * 4 + s % PieceParts) ||
+                                 shape.Advance != 0 || layers == 0))
+      return false;
+    if (kind == vectorGlyphs && (shape.Advance < 0 || shape.Advance > 4 * units)) return false;
+    shape.FirstLayer = uint32_t(set.Layers.size());
+    shape.LayerCount = layers;
+    for (uint16_t l = 0; l < layers; ++l) {
+      VectorLayer layer;
+      layer.Paint = in.U8();
+      const uint16_t ops = in.U16();
+      if (!in.Ok || layer.Paint > paintPaper || ops == 0 || ops > MaxOps) return false;
+      layer.FirstOp = uint32_t(set.Ops.size());
+      layer.OpCount = ops;
+      if (!ReadOps(in, ops, low, high, set)) return false;
+      set.Layers.push_back(layer);
+    }
+    set.Shapes.push_back(shape);
+  }
+  return in.Ok && in.Pos == in.Size;
+}
+
+// Loads one file into set unless it is loaded already; false with why otherwise.
+bool LoadOne(const char* name, uint8_t kind, VectorSet& set, std::string& why) {
+  if (set.Loaded) return true;
+  DosFile file;
+  const uint16_t opened = FileOpenData(name, file);
+  if (opened != DosOk) {
+    why = std::string(name) +
+          ": no such file in the current folder nor among the installed data files";
+    return false;
+  }
+  uint32_t size = 0;
+  std::vector<uint8_t> bytes;
+  bool ok = FileSize(file, size) == DosOk && size <= MaxFileSize;
+  if (ok) {
+    bytes.resize(size);
+    uint32_t got = 0;
+    ok = FileRead(file, bytes.data(), size, got) == DosOk && got == size;
+  }
+  FileClose(file);
+  if (ok) ok = ParseVectorSet(bytes.data(), bytes.size(), kind, set);
+  if (!ok) {
+    why = std::string(name) + " is damaged";
+    std::fprintf(stderr, "%s is damaged and is not used\n", name);
+  }
+  return ok;
+}
+
+} // namespace
+
+uint32_t Adler32(const uint8_t* data, size_t size) {
+  uint32_t a = 1, b = 0;
+  for (size_t i = 0; i < size; ++i) {
+    a = (a + data[i]) % 65521u;
+    b = (b + a) % 65521u;
+  }
+  return b << 16 | a;
+}
+
+bool ParseVectorSet(const uint8_t* data, size_t size, uint8_t kind, VectorSet& set) {
+  set = VectorSet();
+  if (data == nullptr || !Parse(data, size, kind, set)) {
+    set = VectorSet();
+    return false;
+  }
+  set.Loaded = true;
+  return true;
+}
+
+const VectorShape* FindShape(const VectorSet& set, uint32_t key) {
+  size_t lo = 0, hi = set.Shapes.size();
+  while (lo < hi) {
+    const size_t mid = (lo + hi) / 2;
+    if (set.Shapes[mid].Key < key)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return lo < set.Shapes.size() && set.Shapes[lo].Key == key ? &set.Shapes[lo] : nullptr;
+}
+
+bool LoadVectorData(std::string& why) {
+  return LoadOne("pieces.vec", vectorPieces, VectorPieces, why) &&
+         LoadOne("chars.vec", vectorGlyphs, VectorChars, why) &&
+         LoadOne("caption.vec", vectorGlyphs, VectorCaption, why);
+}

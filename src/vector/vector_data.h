@@ -1,0 +1,67 @@
+// The outlines of the print outputs: the piece types (pieces.vec), the characters of code page
+// 437 for squares (chars.vec) and the proportional face of the caption (caption.vec), made by
+// tools/make_vector_data.py from the DejaVu fonts. A file holds shapes, each a few layers of
+// closed contours painted in ink or paper; the format is described in that generator.
+//
+// The loader checks every field: a damaged file loads nothing and is named on standard error.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum : uint8_t { vectorMove, vectorLine, vectorQuad, vectorClose };
+enum : uint8_t { paintInk, paintPaper };
+enum : uint8_t { vectorPieces = 1, vectorGlyphs = 2 };
+
+struct VectorOp {
+  uint8_t Kind; // vectorMove .. vectorClose
+  int16_t X[2]; // the point (move, line), or the control point and the end (curve)
+  int16_t Y[2];
+};
+
+struct VectorLayer {
+  uint8_t Paint = paintInk;
+  uint32_t FirstOp = 0;
+  uint32_t OpCount = 0;
+};
+
+struct VectorShape {
+  uint32_t Key = 0;
+  int16_t Advance = 0;
+  uint32_t FirstLayer = 0;
+  uint32_t LayerCount = 0;
+};
+
+struct VectorSet {
+  bool Loaded = false;
+  uint8_t Kind = 0;
+  uint16_t Units = 0;              // per square (pieces) or per em (glyphs)
+  int16_t Ascent = 0;              // glyphs: above the base line, in units
+  int16_t Descent = 0;             // glyphs: below the base line
+  std::vector<VectorShape> Shapes; // keys ascending
+  std::vector<VectorLayer> Layers;
+  std::vector<VectorOp> Ops;
+};
+
+// The parts of a piece type in pieces.vec: key = symbol x 4 + part.
+enum : uint8_t { pieceWhite, pieceBlack, pieceSilhouette };
+
+// Reads a whole file image of the given kind into set. False for any damage (set then empty,
+// Loaded false); a pieces file must hold all three parts of the six piece types.
+bool ParseVectorSet(const uint8_t* data, size_t size, uint8_t kind, VectorSet& set);
+
+// The checksum that ends an outline file: Adler-32 of the bytes before it.
+uint32_t Adler32(const uint8_t* data, size_t size);
+
+// The shape with key, or null.
+const VectorShape* FindShape(const VectorSet& set, uint32_t key);
+
+extern VectorSet VectorPieces;  // pieces.vec
+extern VectorSet VectorChars;   // chars.vec, keys the code page 437 codes
+extern VectorSet VectorCaption; // caption.vec, keys Unicode code points
+
+// Loads the three files once (the current folder, else the installed copies), for every later
+// drawing; a file already loaded stays. False when one is missing or damaged: why names it
+// ("pieces.vec is damaged"), and a damaged file is also named on standard error.
+bool LoadVectorData(std::string& why);

@@ -1,0 +1,147 @@
+// The print outputs through cairo's surfaces, written into memory (the caller saves the bytes
+// through the safe saving of whole files), and the smooth PNG through libspng.
+#include "vector/vector_output.h"
+
+#include "vector/png_encoding.h"
+#include "vector/vector_diagram.h"
+
+#include <cairo-pdf.h>
+#include <cairo-ps.h>
+#include <cairo-svg.h>
+#include <cairo.h>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <spng.h>
+
+namespace {
+
+constexpr double PointsPerMm = 72.0 / 25.4;
+
+cairo_status_t Collect(void* closure, const unsigned char* data, unsigned int length) {
+  std::vector<uint8_t>& out = *static_cast<std::vector<uint8_t>*>(closure);
+  out.insert(out.end(), data, data + length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+bool Finish(cairo_surface_t* surface, cairo_t* cr, std::string& why) {
+  cairo_status_t status = cairo_status(cr);
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
+  cairo_surface_destroy(surface);
+  if (status == CAIRO_STATUS_SUCCESS) return true;
+  why = std::string("drawing failed: ") + cairo_status_to_string(status);
+  return false;
+}
+
+bool RenderPaged(const Board& board, const VectorStyle& style, const VectorLayout& layout,
+                 VectorFormat format, std::vector<uint8_t>& bytes, std::string& why) {
+  // PDF and EPS measure in points; the SVG says millimetres, and cairo writes its numbers as
+  // given with that unit, so the SVG is drawn in millimetres.
+  const double scale = format == formatSvg ? 1.0 : PointsPerMm;
+  const double w = layout.Width * scale, h = layout.Height * scale;
+  cairo_surface_t* surface = nullptr;
+  if (format == formatSvg) {
+    surface = cairo_svg_surface_create_for_stream(Collect, &bytes, w, h);
+    cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_MM);
+  } else if (format == formatPdf) {
+    surface = cairo_pdf_surface_create_for_stream(Collect, &bytes, w, h);
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "diagram");
+  } else {
+    surface = cairo_ps_surface_create_for_stream(Collect, &bytes, w, h);
+    cairo_ps_surface_set_eps(surface, 1);
+  }
+  cairo_t* cr = cairo_create(surface);
+  cairo_scale(cr, scale, scale);
+  DrawDiagram(cr, board, style, layout);
+  cairo_show_page(cr);
+  return Finish(surface, cr, why);
+}
+
+} // namespace
+
+bool RasteriseVector(const Board& board, const VectorStyle& style, double pixelsPerMm,
+                     std::vector<uint8_t>& grey, int& width, int& height, std::string& why) {
+  VectorLayout layout;
+  if (!LayOutDiagram(board, style, layout, why)) return false;
+  width = int(std::ceil(layout.Width * pixelsPerMm - 1e-6));
+  height = int(std::ceil(layout.Height * pixelsPerMm - 1e-6));
+  if (width < 1 || height < 1 || width > MaxPngSide || height > MaxPngSide) {
+    why = "the picture would be " + std::to_string(width) + " x " + std::to_string(height) +
+          " pixels; at most " + std::to_string(MaxPngSide) + " a side";
+    return false;
+  }
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_t* cr = cairo_create(surface);
+  cairo_scale(cr, pixelsPerMm, pixelsPerMm);
+  DrawDiagram(cr, board, style, layout);
+  cairo_surface_flush(surface);
+  bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+  if (ok) {
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    grey.resize(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y) {
+      const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(stride) * size_t(y));
+      for (int x = 0; x < width; ++x)
+        grey[size_t(y) * size_t(width) + size_t(x)] = uint8_t(row[x] >> 8 & 0xFF);
+    }
+  }
+  return Finish(surface, cr, why) && ok;
+}
+
+bool EncodeGreyPng(const uint8_t* grey, int width, int height, double dpi,
+                   std::vector<uint8_t>& png, std::string& why) {
+  png.clear();
+  spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
+  if (ctx == nullptr) {
+    why = "PNG encoder: out of memory";
+    return false;
+  }
+  spng_ihdr header = {};
+  header.width = uint32_t(width);
+  header.height = uint32_t(height);
+  header.bit_depth = 8;
+  header.color_type = SPNG_COLOR_TYPE_GRAYSCALE;
+  spng_phys phys = {};
+  phys.ppu_x = phys.ppu_y = uint32_t(std::lround(dpi / 0.0254));
+  phys.unit_specifier = 1; // per metre
+  bool ok = true;
+  int err = spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1);
+  if (err == 0) err = spng_set_ihdr(ctx, &header);
+  if (err == 0) err = spng_set_phys(ctx, &phys);
+  if (err != 0) ok = PngStepFailed(err, "set-up", why);
+  if (ok) {
+    err = spng_encode_image(ctx, grey, size_t(width) * size_t(height), SPNG_FMT_PNG,
+                            SPNG_ENCODE_FINALIZE);
+    if (err != 0) ok = PngStepFailed(err, "image", why);
+  }
+  if (ok) ok = TakePngBuffer(ctx, png, why);
+  spng_ctx_free(ctx);
+  return ok;
+}
+
+bool RenderVector(const Board& board, const VectorStyle& style, VectorFormat format,
+                  const RasterSize& raster, std::vector<uint8_t>& bytes, std::string& why) {
+  bytes.clear();
+  if (format != formatPng) {
+    VectorLayout layout;
+    return LayOutDiagram(board, style, layout, why) &&
+           RenderPaged(board, style, layout, format, bytes, why);
+  }
+  double pixelsPerMm = raster.Dpi / 25.4;
+  double dpi = raster.Dpi;
+  if (raster.BoardPixels > 0) {
+    pixelsPerMm = raster.BoardPixels / style.BoardMm;
+    if (dpi <= 0) dpi = pixelsPerMm * 25.4;
+  }
+  if (!(pixelsPerMm > 0) || dpi > MaxDpi * 4) {
+    why = "no resolution for the PNG";
+    return false;
+  }
+  std::vector<uint8_t> grey;
+  int width = 0, height = 0;
+  return RasteriseVector(board, style, pixelsPerMm, grey, width, height, why) &&
+         EncodeGreyPng(grey.data(), width, height, dpi, bytes, why);
+}

@@ -1,0 +1,262 @@
+#!/usr/bin/python3
+"""Builds the outlines of the print outputs (SVG, PDF, EPS, smooth PNG) from the same freely
+licensed fonts as the bitmaps:
+
+  data/pieces.vec   the six piece types as curves, placed in the square exactly as the 80 x 80
+                    images of pieces.bit place them (tools/make_data.py)
+  data/chars.vec    the 256 characters of code page 437 from DejaVu Sans Mono, for squares
+  data/caption.vec  a proportional face (DejaVu Sans) for the caption around the board
+
+The fonts are read with fontTools; the output is the same, byte for byte, on every run with
+the same packages.
+
+File format (all numbers little-endian):
+
+  offset size
+  0      4    magic "DGV1"
+  4      1    kind: 1 pieces, 2 glyphs
+  5      1    0
+  6      2    units: per square (pieces) or per em (glyphs), 1..16384
+  8      2    ascent: glyphs, units above the base line (pieces: 0)
+  10     2    descent: glyphs, units below the base line (pieces: 0)
+  12     2    shape count, 1..4096
+  14          the shapes, keys strictly ascending:
+                u32 key      pieces: symbol x 4 + part; glyphs: the code (code page 437
+                             byte in chars.vec, Unicode code point in caption.vec)
+                i16 advance  glyphs: advance width in units (pieces: 0)
+                u16 layers   0..16
+                per layer: u8 paint (0 ink, 1 paper), u16 operation count (1..4096), then
+                the operations, each a byte and its points (i16 x, i16 y):
+                  0 move (1 point), 1 line (1 point), 2 quadratic curve (control, end),
+                  3 close (no point)
+                a layer's path is closed contours only: it starts with a move, a close ends
+                every contour, line and curve only inside one
+  end    4    Adler-32 of every byte before it
+
+Coordinates run x to the right and y downwards. Pieces: (0, 0) the top left corner of the
+square, (units, units) the bottom right, points within -units..2 x units. Glyphs: (0, 0) the
+start of the base line, points within -4 x units..4 x units. Layers are filled with the
+non-zero rule, each over the ones before.
+
+Pieces, unrotated, per symbol (K D T L S B):
+  part 0  the white piece: the white symbol in ink; the bishop's head then opened as the
+          bitmaps have it (a paper disc, the cross in ink again)
+  part 1  the black piece: the black symbol in ink
+  part 2  the silhouette: the outline of the black symbol without its inner lines, in paper
+What is composed, as the bitmaps compose it, is done by the renderer (src/vector): the
+silhouette in paper under every piece, grown by the halo on dark squares; a neutral piece is
+the white piece left of the middle and the black one right of it; the rotations; the hatching.
+"""
+
+import math
+import os
+import struct
+import sys
+import zlib
+
+from fontTools.pens.basePen import BasePen
+from fontTools.pens.boundsPen import BoundsPen
+from fontTools.ttLib import TTFont
+from PIL import ImageFont
+
+import make_data as md
+from console_fonts import Cp437Char
+
+DATA_DIR = md.DATA_DIR
+DEJAVU_MONO = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"
+PIECE_UNITS = 4096
+
+MOVE, LINE, QUAD, CLOSE = 0, 1, 2, 3
+INK, PAPER = 0, 1
+
+# The characters of the caption face: Latin with its accents, Greek and Cyrillic, the common
+# punctuation and signs of problem captions, and the chess figurines.
+CAPTION_RANGES = [(0x20, 0x7E), (0xA0, 0x24F), (0x370, 0x3FF), (0x400, 0x4FF), (0x2010, 0x2027),
+                  (0x2030, 0x203A), (0x20AC, 0x20AC), (0x2116, 0x2116), (0x2122, 0x2122),
+                  (0x2190, 0x2193), (0x2212, 0x2212), (0x2654, 0x265F)]
+
+
+class PathPen(BasePen):
+    """Collects a glyph's contours as lists of operations, the points mapped by transform."""
+
+    def __init__(self, glyph_set, transform):
+        super().__init__(glyph_set)
+        self.Map = transform
+        self.Contours = []
+
+    def P(self, pt):
+        x, y = self.Map(pt)
+        return (round(x), round(y))
+
+    def _moveTo(self, pt):
+        self.Contours.append([(MOVE, [self.P(pt)])])
+
+    def _lineTo(self, pt):
+        self.Contours[-1].append((LINE, [self.P(pt)]))
+
+    def _qCurveToOne(self, pt1, pt2):
+        self.Contours[-1].append((QUAD, [self.P(pt1), self.P(pt2)]))
+
+    def _curveToOne(self, pt1, pt2, pt3):
+        sys.exit("cubic curve in a TrueType font")
+
+    def _closePath(self):
+        self.Contours[-1].append((CLOSE, []))
+
+    _endPath = _closePath
+
+
+def Contours(font, code, transform):
+    glyph_set = font.getGlyphSet()
+    pen = PathPen(glyph_set, transform)
+    glyph_set[font.getBestCmap()[code]].draw(pen)
+    return pen.Contours
+
+
+def Bounds(contour):
+    pts = [p for _, ps in contour for p in ps]
+    return (min(p[0] for p in pts), min(p[1] for p in pts), max(p[0] for p in pts),
+            max(p[1] for p in pts))
+
+
+def Inside(a, b):
+    """Whether box a lies within box b."""
+    return a != b and a[0] >= b[0] and a[1] >= b[1] and a[2] <= b[2] and a[3] <= b[3]
+
+
+def Outer(contours):
+    boxes = [Bounds(c) for c in contours]
+    return [c for c, box in zip(contours, boxes) if not any(Inside(box, o) for o in boxes)]
+
+
+def Circle(cx, cy, r):
+    """A circle as eight quadratic arcs."""
+    ops = []
+    k = r / math.cos(math.pi / 8)
+    for i in range(9):
+        a = i * math.pi / 4
+        end = (round(cx + r * math.cos(a)), round(cy + r * math.sin(a)))
+        if i == 0:
+            ops.append((MOVE, [end]))
+        else:
+            m = a - math.pi / 8
+            ops.append((QUAD, [(round(cx + k * math.cos(m)), round(cy + k * math.sin(m))), end]))
+    ops.append((CLOSE, []))
+    return [ops]
+
+
+def Flatten(contours):
+    return [op for c in contours for op in c]
+
+
+def PieceShapes():
+    """The 18 shapes of pieces.vec, placed as DrawPieces places the LARGE image set."""
+    style = md.LARGE
+    n = style.Size
+    canvas = 2 * n
+    hi = n * md.OVERSAMPLE
+    font = TTFont(md.DEJAVU)
+    em = font["head"].unitsPerEm
+    px = style.FontPx * md.OVERSAMPLE
+    scale = px / em
+    ascent = ImageFont.truetype(md.DEJAVU, px).getmetrics()[0]
+    origin = (canvas * md.OVERSAMPLE) // 4  # where RenderCoverage puts the text
+
+    renders = []
+    for symbol in range(md.SYMBOL_COUNT):
+        white = md.RenderCoverage(chr(md.WHITE_SYMBOL_BASE + symbol), style.FontPx, canvas)
+        black = md.RenderCoverage(chr(md.BLACK_SYMBOL_BASE + symbol), style.FontPx, canvas)
+        renders.append((white, md.Silhouette([white, black])))
+    boxes = [shape.getbbox() for _, shape in renders]
+    top = min(b[1] for b in boxes)
+    bottom = max(b[3] for b in boxes)
+    dy = (hi - (bottom - top)) // 2 - top
+
+    shapes = []
+    for symbol, ((white, _), box) in enumerate(zip(renders, boxes)):
+        dx = (hi - (box[2] - box[0])) // 2 - box[0]
+        # Font units to hi-res pixels as Pillow draws the text, then moved and scaled down as
+        # ShiftAndReduce does, in units of the square.
+        to_units = PIECE_UNITS / (n * md.OVERSAMPLE)
+
+        def Hires(x, y):
+            return ((x + dx) * to_units, (y + dy) * to_units)
+
+        def Map(pt):
+            return Hires(origin + pt[0] * scale, origin + ascent - pt[1] * scale)
+
+        white_ink = Contours(font, md.WHITE_SYMBOL_BASE + symbol, Map)
+        black_ink = Contours(font, md.BLACK_SYMBOL_BASE + symbol, Map)
+        white_layers = [(INK, Flatten(white_ink))]
+        if symbol == md.BISHOP:
+            cx, cy, radius, stroke, _ = md.BishopHead(white)
+            centre = Hires(cx, cy)
+            white_layers.append((PAPER, Flatten(Circle(centre[0], centre[1],
+                                                       (radius - stroke) * to_units))))
+            # The cross: the white symbol's inner contour around the head's centre.
+            crosses = [c for c in white_ink
+                       if Bounds(c)[0] < centre[0] < Bounds(c)[2]
+                       and Bounds(c)[1] < centre[1] < Bounds(c)[3] and c not in Outer(white_ink)]
+            if len(crosses) != 1:
+                sys.exit("white bishop: no single cross around the head's centre")
+            white_layers.append((INK, crosses[0]))
+        shapes.append((symbol * 4 + 0, 0, white_layers))
+        shapes.append((symbol * 4 + 1, 0, [(INK, Flatten(black_ink))]))
+        shapes.append((symbol * 4 + 2, 0, [(PAPER, Flatten(Outer(black_ink)))]))
+    return shapes
+
+
+def GlyphShapes(path, codes):
+    """(key, code point) pairs as glyph shapes in font units, y downwards."""
+    font = TTFont(path)
+    cmap = font.getBestCmap()
+    hmtx = font["hmtx"]
+    shapes = []
+    for key, cp in codes:
+        if cp not in cmap:
+            sys.exit(f"{path}: no glyph for U+{cp:04X}")
+        layers = []
+        contours = Contours(font, cp, lambda pt: (pt[0], -pt[1]))
+        if contours:
+            layers.append((INK, Flatten(contours)))
+        shapes.append((key, hmtx[cmap[cp]][0], layers))
+    return font, shapes
+
+
+def Pack(kind, units, ascent, descent, shapes):
+    out = bytearray(b"DGV1")
+    out += struct.pack("<BBHhhH", kind, 0, units, ascent, descent, len(shapes))
+    for key, advance, layers in shapes:
+        out += struct.pack("<IhH", key, advance, len(layers))
+        for paint, ops in layers:
+            out += struct.pack("<BH", paint, len(ops))
+            for op, pts in ops:
+                out.append(op)
+                for x, y in pts:
+                    out += struct.pack("<hh", x, y)
+    out += struct.pack("<I", zlib.adler32(bytes(out)))
+    return bytes(out)
+
+
+def Metrics(font):
+    return font["head"].unitsPerEm, font["hhea"].ascent, -font["hhea"].descent
+
+
+def main():
+    for path in (md.DEJAVU, DEJAVU_MONO):
+        if not os.path.exists(path):
+            sys.exit(f"missing {path}: install fonts-dejavu-core")
+    os.makedirs(DATA_DIR, exist_ok=True)
+    md.WriteFile("pieces.vec", Pack(1, PIECE_UNITS, 0, 0, PieceShapes()))
+    mono, chars = GlyphShapes(DEJAVU_MONO, [(c, ord(Cp437Char(c))) for c in range(1, 256)])
+    chars.insert(0, (0, chars[0][1], []))  # code 0: the empty square, nothing printed
+    md.WriteFile("chars.vec", Pack(2, *Metrics(mono), chars))
+    sans_font = TTFont(md.DEJAVU)
+    have = sans_font.getBestCmap()
+    codes = [(cp, cp) for lo, hi in CAPTION_RANGES for cp in range(lo, hi + 1) if cp in have]
+    sans, caption = GlyphShapes(md.DEJAVU, codes)
+    md.WriteFile("caption.vec", Pack(2, *Metrics(sans), caption))
+
+
+if __name__ == "__main__":
+    main()
