@@ -6,6 +6,7 @@
 #include "platform/dos_files.h"
 #include "platform/key_words.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 
@@ -121,22 +122,29 @@ bool WriteFileSafely(const String255& name, const uint8_t* data, size_t size, ui
   return true;
 }
 
-std::string ReplaceFailureText(uint8_t step, uint16_t code) {
+std::string ReplaceFailureText(uint8_t step, uint16_t code, int error) {
+  // A missing folder on the way: the DOS codes 2 and 3, from the system's ENOENT (or none).
+  const bool noFolder =
+      (code == DosPathNotFound || code == DosFileNotFound) && (error == 0 || error == ENOENT);
   switch (step) {
   case FileStepLook:
     if (code == FileNotRegular) return "is a folder, a device, a FIFO or a socket; left as it is";
+    if (code == FileReadOnly && error == EROFS) return "read-only file system";
     if (code == FileReadOnly) return "permission denied: the file is read-only";
-    if (code == DosPathNotFound || code == DosFileNotFound) return "no such folder";
-    return "cannot look at the file there: " + DosErrorText(code);
+    if (noFolder) return "no such folder";
+    return "cannot look at the file there: " + FileErrorText(code, error);
   case FileStepCreate:
-    if (code == DosFileNotFound || code == DosPathNotFound) return "no such folder";
-    if (code == DosAccessDenied) return "permission denied: the folder cannot be written";
-    return "cannot create a file there: " + DosErrorText(code);
+    if (noFolder) return "no such folder";
+    if (error == EACCES || (error == 0 && code == DosAccessDenied))
+      return "permission denied: the folder cannot be written";
+    return "cannot create a file there: " + FileErrorText(code, error);
   case FileStepRights:
-    return "cannot give the new file the older file's access rights: " + DosErrorText(code);
-  case FileStepRename: return "cannot replace the file: " + DosErrorText(code);
+    return "cannot give the new file the older file's access rights: " + FileErrorText(code, error);
+  case FileStepRename: return "cannot replace the file: " + FileErrorText(code, error);
   default: // writing, committing, closing
-    if (code == DosShortWrite) return "not all of it could be written: the disk is full";
-    return "write error: " + DosErrorText(code);
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+      return "not all of it could be written: " + SystemErrorText(error);
+    if (code == DosShortWrite && error == 0) return "not all of it could be written";
+    return "write error: " + FileErrorText(code, error);
   }
 }

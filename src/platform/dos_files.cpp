@@ -1,8 +1,9 @@
 // File access by name with DOS error codes, over the POSIX file calls. Names arrive as code
 // page 437 bytes with "\" or "/" between folders and reach the file system as UTF-8; every
 // failure comes back as the DOS code the callers test for (2, 3, 5, 100, 101) or, for anything
-// DOS has no code for here, the system's error number. Writes, closes, the look at a file to be
-// replaced and the change of rights can be made to fail on purpose (FileFaults), so that the
+// DOS has no code for here, the system's error number; the system's error itself is kept in
+// FileSystemError, so that an input/output error (EIO, 5) is never taken for DOS's "access
+// denied" (also 5). Every kind of call can be made to fail on purpose (FileFaults), so that the
 // handling of those failures can be tested.
 //
 // A move only records the position in the DosFile, and reads and writes name their position
@@ -27,9 +28,24 @@ static_assert(PATH_MAX <= FilePathLimit);
 
 FileFaultPlan FileFaults;
 FileTally FileCalls;
+int FileSystemError = 0;
 const char* DataFolderOverride = nullptr;
 
 namespace {
+
+// A failure: code for the caller, err (0 for one of the layer's own) kept for the messages.
+uint16_t Failure(uint16_t code, int err) {
+  FileSystemError = err;
+  return code;
+}
+
+// True, once, where the fault plan fails this kind of call; err is then the planned error.
+bool PlannedFault(uint8_t call, int& err) {
+  if (FileFaults.FailCall != call || call == FileCallNone) return false;
+  FileFaults.FailCall = FileCallNone;
+  err = FileFaults.FailError;
+  return true;
+}
 
 // A Linux path in a buffer of its own, so that no file operation takes heap memory. A path
 // that does not fit is one the system would refuse as too long anyway.
@@ -82,6 +98,11 @@ bool HostPath(std::string_view name, HostName& path) {
   return !path.Overflow;
 }
 
+// The failure for a name that HostPath could not turn into a path.
+uint16_t NameFault(const HostName& path) {
+  return Failure(DosPathNotFound, path.Overflow ? ENAMETOOLONG : 0);
+}
+
 // A missing file is "file not found" (2) when its folder exists and "path not found" (3) when
 // the folder itself is missing.
 uint16_t NotFoundCode(const HostName& path) {
@@ -131,12 +152,17 @@ uint16_t OpenPath(std::string_view name, int flags, DosFile& file) {
   file.Fd = -1;
   file.Position = 0;
   HostName path;
-  if (!HostPath(name, path)) return DosPathNotFound;
-  int fd;
-  do {
-    fd = open(path.CStr(), flags | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return NameErrorCode(errno, path);
+  if (!HostPath(name, path)) return NameFault(path);
+  int fd, err = 0;
+  if (PlannedFault((flags & O_CREAT) != 0 ? FileCallCreate : FileCallOpen, err)) {
+    fd = -1;
+  } else {
+    do {
+      fd = open(path.CStr(), flags | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    err = errno;
+  }
+  if (fd < 0) return Failure(NameErrorCode(err, path), err);
   // Linux opens a folder for reading; DOS refuses it. Opening for writing refuses a folder
   // already (EISDIR), so only a read needs the check.
   file.Fd = fd;
@@ -144,7 +170,7 @@ uint16_t OpenPath(std::string_view name, int flags, DosFile& file) {
   if ((flags & O_ACCMODE) == O_RDONLY && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     close(fd);
     file.Fd = -1;
-    return DosAccessDenied;
+    return Failure(DosAccessDenied, EISDIR);
   }
   return DosOk;
 }
@@ -156,18 +182,20 @@ uint16_t OpenRegularFile(HostName& path, DosFile& file) {
   // Anything but a regular file is left unopened: opening a FIFO waits for a writer, and
   // opening a device may set it going.
   struct stat st;
-  if (stat(path.CStr(), &st) != 0) return NameErrorCode(errno, path);
-  if (!S_ISREG(st.st_mode)) return DosFileNotFound;
+  int err = 0;
+  if (PlannedFault(FileCallOpen, err)) return Failure(NameErrorCode(err, path), err);
+  if (stat(path.CStr(), &st) != 0) return Failure(NameErrorCode(errno, path), errno);
+  if (!S_ISREG(st.st_mode)) return Failure(DosFileNotFound, 0);
   // Should another program have put something else there meanwhile, the open still returns at
   // once, and the check of what was opened refuses it.
   int fd;
   do {
     fd = open(path.CStr(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return NameErrorCode(errno, path);
+  if (fd < 0) return Failure(NameErrorCode(errno, path), errno);
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
     close(fd);
-    return DosFileNotFound;
+    return Failure(DosFileNotFound, 0);
   }
   file.Fd = fd;
   return DosOk;
@@ -205,15 +233,15 @@ void FindDataFolder() {
 // The installed copy of the data file name (a bare name), opened for reading.
 uint16_t OpenInstalledCopy(std::string_view name, DosFile& file) {
   const char* folder = InstalledDataFolder();
-  if (*folder == 0) return DosFileNotFound;
+  if (*folder == 0) return Failure(DosFileNotFound, ENOENT);
   HostName leaf;
-  if (!HostPath(name, leaf)) return DosFileNotFound;
+  if (!HostPath(name, leaf)) return Failure(DosFileNotFound, 0);
   HostName path; // the folder's bytes as they are, then the name in UTF-8
   for (const char* c = folder; *c != 0; ++c)
     path.Add(*c);
   for (size_t i = 0; i < leaf.Length; ++i)
     path.Add(leaf.Text[i]);
-  if (path.Overflow) return DosFileNotFound;
+  if (path.Overflow) return Failure(DosFileNotFound, ENAMETOOLONG);
   return OpenRegularFile(path, file);
 }
 
@@ -228,12 +256,16 @@ uint16_t FileOpenData(std::string_view name, DosFile& file) {
   if (!HostPath(name, path)) {
     file.Fd = -1;
     file.Position = 0;
-    return DosPathNotFound;
+    return NameFault(path);
   }
   const uint16_t here = OpenRegularFile(path, file);
   if (here != DosFileNotFound || name.find_first_of("\\/") != std::string_view::npos) return here;
-  if (OpenInstalledCopy(name, file) == DosOk) return DosOk;
-  return here;
+  const int hereError = FileSystemError;
+  const uint16_t installed = OpenInstalledCopy(name, file);
+  // An installed copy that is there but cannot be opened says why; else the file is missing.
+  if (installed == DosOk || (installed != DosFileNotFound && installed != DosPathNotFound))
+    return installed;
+  return Failure(here, hereError);
 }
 
 const char* InstalledDataFolder() {
@@ -252,27 +284,37 @@ uint16_t FileCreateNew(std::string_view name, DosFile& file) {
 
 uint16_t FileRead(DosFile& file, void* buffer, uint32_t count, uint32_t& got) {
   got = 0;
-  if (file.Fd < 0) return DosInvalidHandle;
+  if (file.Fd < 0) return Failure(DosInvalidHandle, 0);
   ++FileCalls.Reads;
   uint8_t* bytes = static_cast<uint8_t*>(buffer);
+  int planned = 0;
+  const bool fails = PlannedFault(FileCallRead, planned);
   while (got < count) {
-    ssize_t n = pread(file.Fd, bytes + got, count - got, off_t(file.Position));
-    if (n < 0 && errno == ESPIPE) n = read(file.Fd, bytes + got, count - got); // a pipe
+    ssize_t n = -1;
+    if (fails) {
+      errno = planned;
+    } else {
+      n = pread(file.Fd, bytes + got, count - got, off_t(file.Position));
+      if (n < 0 && errno == ESPIPE) n = read(file.Fd, bytes + got, count - got); // a pipe
+    }
     if (n < 0) {
-      if (errno == EINTR) continue;
+      const int err = errno;
+      if (err == EINTR) continue;
       FileCalls.BytesRead += got;
-      return errno == EBADF ? uint16_t(DosInvalidHandle) : uint16_t(errno);
+      return Failure(err == EBADF ? uint16_t(DosInvalidHandle) : uint16_t(err), err);
     }
     if (n == 0) break; // end of file
     got += uint32_t(n);
     file.Position += uint64_t(n);
   }
   FileCalls.BytesRead += got;
-  return got < count ? uint16_t(DosShortRead) : uint16_t(DosOk);
+  return got < count ? Failure(DosShortRead, 0) : uint16_t(DosOk);
 }
 
 uint16_t FileWrite(DosFile& file, const void* buffer, uint32_t count) {
-  if (file.Fd < 0) return DosInvalidHandle;
+  if (file.Fd < 0) return Failure(DosInvalidHandle, 0);
+  int planned = 0;
+  if (PlannedFault(FileCallWrite, planned)) return Failure(WriteErrorCode(planned), planned);
   // The planned fault: only the remaining budget reaches the disk, then it counts as full.
   uint32_t allowed = count;
   if (FileFaults.WriteBudget >= 0 && int64_t(count) > FileFaults.WriteBudget)
@@ -292,12 +334,13 @@ uint16_t FileWrite(DosFile& file, const void* buffer, uint32_t count) {
   int err = done < allowed ? errno : 0;
   if (FileFaults.WriteBudget >= 0) FileFaults.WriteBudget -= done;
   if (done == count) return DosOk;
-  if (err != 0) return WriteErrorCode(err);
-  return DosShortWrite;
+  if (err == 0 && allowed < count) err = ENOSPC; // the planned full disk
+  if (err != 0) return Failure(WriteErrorCode(err), err);
+  return Failure(DosShortWrite, 0);
 }
 
 uint16_t FileSeek(DosFile& file, uint32_t position) {
-  if (file.Fd < 0) return DosInvalidHandle;
+  if (file.Fd < 0) return Failure(DosInvalidHandle, 0);
   ++FileCalls.Seeks;
   file.Position = position; // the next read or write goes there; no system call needed
   return DosOk;
@@ -305,27 +348,29 @@ uint16_t FileSeek(DosFile& file, uint32_t position) {
 
 uint16_t FileSize(DosFile& file, uint32_t& size) {
   size = 0;
-  if (file.Fd < 0) return DosInvalidHandle;
+  if (file.Fd < 0) return Failure(DosInvalidHandle, 0);
   struct stat st;
-  if (fstat(file.Fd, &st) != 0) return uint16_t(errno);
-  if (st.st_size > off_t(UINT32_MAX)) return uint16_t(EOVERFLOW);
+  if (fstat(file.Fd, &st) != 0) return Failure(uint16_t(errno), errno);
+  if (st.st_size > off_t(UINT32_MAX)) return Failure(uint16_t(EOVERFLOW), EOVERFLOW);
   size = uint32_t(st.st_size);
   return DosOk;
 }
 
 uint16_t FileCommit(DosFile& file) {
-  if (file.Fd < 0) return DosInvalidHandle;
+  if (file.Fd < 0) return Failure(DosInvalidHandle, 0);
+  int planned = 0;
+  if (PlannedFault(FileCallCommit, planned)) return Failure(WriteErrorCode(planned), planned);
   int r;
   do {
     r = fsync(file.Fd);
   } while (r != 0 && errno == EINTR);
   // Folders, pipes and some virtual file systems cannot be synced; nothing is lost there.
-  if (r != 0 && errno != EINVAL && errno != EROFS) return WriteErrorCode(errno);
+  if (r != 0 && errno != EINVAL && errno != EROFS) return Failure(WriteErrorCode(errno), errno);
   return DosOk;
 }
 
 uint16_t FileClose(DosFile& file) {
-  if (file.Fd < 0) return DosInvalidHandle;
+  if (file.Fd < 0) return Failure(DosInvalidHandle, 0);
   int fd = file.Fd;
   file.Fd = -1;
   // Linux releases the descriptor even when close reports an error, so it is never retried.
@@ -334,27 +379,30 @@ uint16_t FileClose(DosFile& file) {
   if (FileFaults.FailNextClose) {
     // As a deferred write error shows itself: the data did not all reach the disk.
     FileFaults.FailNextClose = false;
-    return DosShortWrite;
+    return Failure(DosShortWrite, ENOSPC);
   }
-  if (err != 0 && err != EINTR) return WriteErrorCode(err);
+  PlannedFault(FileCallClose, err);
+  if (err != 0 && err != EINTR) return Failure(WriteErrorCode(err), err);
   return DosOk;
 }
 
 uint16_t FileErase(std::string_view name) {
   HostName path;
-  if (!HostPath(name, path)) return DosPathNotFound;
-  if (unlink(path.CStr()) != 0) return NameErrorCode(errno, path);
+  if (!HostPath(name, path)) return NameFault(path);
+  if (unlink(path.CStr()) != 0) return Failure(NameErrorCode(errno, path), errno);
   return DosOk;
 }
 
 uint16_t FileRename(std::string_view from, std::string_view to) {
   HostName source, target;
-  if (!HostPath(from, source) || !HostPath(to, target)) return DosPathNotFound;
-  if (std::rename(source.CStr(), target.CStr()) != 0) {
-    int err = errno;
+  if (!HostPath(from, source)) return NameFault(source);
+  if (!HostPath(to, target)) return NameFault(target);
+  int err = 0;
+  if (PlannedFault(FileCallRename, err) || std::rename(source.CStr(), target.CStr()) != 0) {
+    if (err == 0) err = errno;
     // A missing source is reported for the source's name, anything else for the target's.
     struct stat st;
-    return NameErrorCode(err, lstat(source.CStr(), &st) != 0 ? source : target);
+    return Failure(NameErrorCode(err, lstat(source.CStr(), &st) != 0 ? source : target), err);
   }
   return DosOk;
 }
@@ -375,39 +423,44 @@ size_t FolderPartLength(const HostName& path) {
 uint16_t LookAtTarget(HostName& path, FileReplacement& replacement) {
   if (FileFaults.FailNextLook) {
     FileFaults.FailNextLook = false;
-    return uint16_t(EIO);
+    return Failure(uint16_t(EIO), EIO);
   }
+  int planned = 0;
+  if (PlannedFault(FileCallLook, planned)) return Failure(NameErrorCode(planned, path), planned);
   for (int links = 0;; ++links) {
     struct stat st;
     if (lstat(path.CStr(), &st) != 0) {
       // Nothing of that name (also where a link points to nothing): a new file.
       if (errno == ENOENT) return DosOk;
-      return NameErrorCode(errno, path);
+      return Failure(NameErrorCode(errno, path), errno);
     }
     if (!S_ISLNK(st.st_mode)) {
-      if (!S_ISREG(st.st_mode)) return FileNotRegular;
+      if (!S_ISREG(st.st_mode)) return Failure(FileNotRegular, 0);
       // Read-only: nobody may write the file, or this process may not. (The look at the rights
       // themselves is needed for root, whom the system lets write any file.)
-      if ((st.st_mode & 0222) == 0) return FileReadOnly;
-      if (access(path.CStr(), W_OK) != 0)
-        return errno == EACCES || errno == EROFS ? uint16_t(FileReadOnly)
-                                                 : NameErrorCode(errno, path);
+      if ((st.st_mode & 0222) == 0) return Failure(FileReadOnly, 0);
+      if (access(path.CStr(), W_OK) != 0) {
+        const int err = errno;
+        return Failure(
+            err == EACCES || err == EROFS ? uint16_t(FileReadOnly) : NameErrorCode(err, path), err);
+      }
       replacement.Replaces = true;
       replacement.Rights = uint16_t(st.st_mode & 0777);
       replacement.Group = uint32_t(st.st_gid);
       return DosOk;
     }
-    if (links == 40) return uint16_t(ELOOP); // as many links as the system itself follows
+    // As many links as the system itself follows.
+    if (links == 40) return Failure(uint16_t(ELOOP), ELOOP);
     char link[PATH_MAX];
     const ssize_t n = readlink(path.CStr(), link, sizeof link);
-    if (n < 0) return NameErrorCode(errno, path);
-    if (size_t(n) == sizeof link) return DosPathNotFound;
+    if (n < 0) return Failure(NameErrorCode(errno, path), errno);
+    if (size_t(n) == sizeof link) return Failure(DosPathNotFound, ENAMETOOLONG);
     // An absolute link replaces the whole path; a relative one replaces only the last part,
     // since it is read from the folder that holds the link.
     path.Length = link[0] == '/' ? 0 : FolderPartLength(path);
     for (ssize_t i = 0; i < n; ++i)
       path.Add(link[i]);
-    if (path.Overflow) return DosPathNotFound;
+    if (path.Overflow) return Failure(DosPathNotFound, ENAMETOOLONG);
   }
 }
 
@@ -432,6 +485,7 @@ uint16_t CreateTemp(FileReplacement& replacement, const HostName& target) {
   const mode_t mode = replacement.Replaces ? mode_t(RightsForAnyGroup(replacement.Rights)) : 0666;
   HostName temp;
   uint16_t result = DosFileExists;
+  int err = EEXIST;
   for (int attempt = 0; attempt < 100 && result == DosFileExists; ++attempt) {
     serial = uint16_t(serial + 1); // wraps at 65,536; uniqueness comes from the pid
     char own[48];
@@ -442,13 +496,18 @@ uint16_t CreateTemp(FileReplacement& replacement, const HostName& target) {
       temp.Add(target.Text[i]);
     for (int i = 0; i < n; ++i)
       temp.Add(own[i]);
-    if (temp.Overflow) return DosPathNotFound;
+    if (temp.Overflow) return Failure(DosPathNotFound, ENAMETOOLONG);
     int fd;
-    do {
-      fd = open(temp.CStr(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    } while (fd < 0 && errno == EINTR);
+    if (PlannedFault(FileCallCreate, err)) {
+      fd = -1;
+    } else {
+      do {
+        fd = open(temp.CStr(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+      } while (fd < 0 && errno == EINTR);
+      err = errno;
+    }
     if (fd < 0) {
-      result = NameErrorCode(errno, temp);
+      result = NameErrorCode(err, temp);
       continue;
     }
     replacement.File.Fd = fd;
@@ -456,7 +515,7 @@ uint16_t CreateTemp(FileReplacement& replacement, const HostName& target) {
     std::memcpy(replacement.Temp, temp.CStr(), temp.Length + 1);
     result = DosOk;
   }
-  return result;
+  return result == DosOk ? result : Failure(result, err);
 }
 
 // Closes the temporary file if it is open and removes it.
@@ -495,15 +554,18 @@ uint16_t FileBeginReplace(std::string_view name, FileReplacement& replacement) {
   replacement.Rights = 0;
   replacement.Group = 0;
   replacement.FailedStep = FileStepLook;
+  replacement.SystemError = 0;
   HostName target;
-  if (!HostPath(name, target)) return DosPathNotFound;
-  uint16_t result = LookAtTarget(target, replacement);
-  if (result != DosOk) return result;
-  std::memcpy(replacement.Target, target.CStr(), target.Length + 1);
-
-  replacement.FailedStep = FileStepCreate;
-  result = CreateTemp(replacement, target);
-  if (result != DosOk) return result;
+  uint16_t result = HostPath(name, target) ? LookAtTarget(target, replacement) : NameFault(target);
+  if (result == DosOk) {
+    std::memcpy(replacement.Target, target.CStr(), target.Length + 1);
+    replacement.FailedStep = FileStepCreate;
+    result = CreateTemp(replacement, target);
+  }
+  if (result != DosOk) {
+    replacement.SystemError = FileSystemError;
+    return result;
+  }
 
   // The rights exactly as the older file has them; the save fails where they cannot be set.
   if (replacement.Replaces) {
@@ -518,7 +580,9 @@ uint16_t FileBeginReplace(std::string_view name, FileReplacement& replacement) {
     }
     if (err != 0) {
       RemoveTemp(replacement);
-      return err == EPERM || err == EACCES ? uint16_t(DosAccessDenied) : uint16_t(err);
+      replacement.SystemError = err;
+      return Failure(err == EPERM || err == EACCES ? uint16_t(DosAccessDenied) : uint16_t(err),
+                     err);
     }
   }
   replacement.FailedStep = 0;
@@ -527,6 +591,7 @@ uint16_t FileBeginReplace(std::string_view name, FileReplacement& replacement) {
 
 uint16_t FileFinishReplace(FileReplacement& replacement) {
   replacement.FailedStep = FileStepCommit;
+  replacement.SystemError = 0;
   uint16_t result = FileCommit(replacement.File);
   if (result == DosOk) {
     replacement.FailedStep = FileStepClose;
@@ -534,17 +599,20 @@ uint16_t FileFinishReplace(FileReplacement& replacement) {
   }
   if (result == DosOk) {
     replacement.FailedStep = FileStepRename;
-    if (std::rename(replacement.Temp, replacement.Target) != 0) {
-      const int err = errno;
+    int err = 0;
+    if (PlannedFault(FileCallRename, err) ||
+        std::rename(replacement.Temp, replacement.Target) != 0) {
+      if (err == 0) err = errno;
       HostName target;
       for (const char* c = replacement.Target; *c != 0; ++c)
         target.Add(*c);
-      result = NameErrorCode(err, target);
+      result = Failure(NameErrorCode(err, target), err);
     } else {
       replacement.Temp[0] = 0;
     }
   }
   if (result != DosOk) {
+    replacement.SystemError = FileSystemError;
     RemoveTemp(replacement);
     return result;
   }
