@@ -1,6 +1,7 @@
 // diagram render: one position into a PCX or PNG file (or a PNG on standard output), or a
 // whole batch of positions into a folder.
 #include "cli/batch.h"
+#include "cli/break_signals.h"
 #include "cli/commands.h"
 #include "cli/messages.h"
 #include "cli/png_writer.h"
@@ -65,11 +66,20 @@ int RenderOne() {
   if (!ReadWordsPosition(Options.Words, Options.Format, "diagram render -o NAME.pcx", board))
     return ExitFailed;
   LoadRenderData();
+  // From here on a signal lets the file in progress be finished (or removed), then ends the
+  // tool: no temporary file stays.
+  CatchInterrupts();
   std::string why;
   const RenderFault fault = RenderBoard(board, target, why);
-  if (fault == renderOk) return ExitOk;
-  Report(fault == renderOutputFault && target.Path != "-" ? target.Path + ": " + why : why);
-  return ExitFailed;
+  if (fault != renderOk)
+    Report(fault == renderOutputFault && target.Path != "-" ? target.Path + ": " + why : why);
+  if (Interrupted) {
+    Report(fault == renderOk && target.Path != "-"
+               ? "interrupted after " + target.Path + " was written in full"
+               : "interrupted");
+    EndByInterrupt();
+  }
+  return fault == renderOk ? ExitOk : ExitFailed;
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -622,4 +623,22 @@ uint16_t FileFinishReplace(FileReplacement& replacement) {
 
 void FileAbandonReplace(FileReplacement& replacement) {
   RemoveTemp(replacement);
+}
+
+void FileRemoveTemps(const std::string& folder, long pid) {
+  char own[48]; // the names CreateTemp gives: "~diagedit<pid>-<serial>.tmp"
+  const int n = std::snprintf(own, sizeof own, "~diagedit%ld-", pid);
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = readdir(dir)) {
+    const char* name = entry->d_name;
+    const size_t length = std::strlen(name);
+    if (std::strncmp(name, own, size_t(n)) != 0 || length < size_t(n) + 5) continue;
+    if (std::strcmp(name + length - 4, ".tmp") != 0) continue;
+    bool digits = true;
+    for (size_t i = size_t(n); i < length - 4; ++i)
+      digits = digits && name[i] >= '0' && name[i] <= '9';
+    if (digits) unlinkat(dirfd(dir), name, 0);
+  }
+  closedir(dir);
 }

@@ -6,6 +6,7 @@
 // as UTF-8.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 enum : uint16_t {
@@ -125,6 +126,9 @@ uint16_t FileBeginReplace(std::string_view name, FileReplacement& replacement);
 uint16_t FileFinishReplace(FileReplacement& replacement);
 // Gives up: closes and removes the temporary file.
 void FileAbandonReplace(FileReplacement& replacement);
+// Removes the temporary files that process pid left in folder (a Linux path ending in "/", or ""
+// for the current folder) when it ended before finishing or abandoning its replacements.
+void FileRemoveTemps(const std::string& folder, long pid);
 
 // How often the file services were asked to move and to read, and how many bytes the reads
 // delivered, since the start of the program; tests watch them.
