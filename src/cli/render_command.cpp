@@ -67,16 +67,15 @@ int RenderOne() {
     return ExitFailed;
   LoadRenderData();
   // From here on a signal lets the file in progress be finished (or removed), then ends the
-  // tool: no temporary file stays.
-  CatchInterrupts();
+  // tool: no temporary file stays. A picture for standard output has no file to finish.
+  if (target.Path != "-") CatchInterrupts();
   std::string why;
   const RenderFault fault = RenderBoard(board, target, why);
   if (fault != renderOk)
     Report(fault == renderOutputFault && target.Path != "-" ? target.Path + ": " + why : why);
   if (Interrupted) {
-    Report(fault == renderOk && target.Path != "-"
-               ? "interrupted after " + target.Path + " was written in full"
-               : "interrupted");
+    Report(fault == renderOk ? "interrupted after " + target.Path + " was written in full"
+                             : "interrupted");
     EndByInterrupt();
   }
   return fault == renderOk ? ExitOk : ExitFailed;
