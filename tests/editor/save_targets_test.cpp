@@ -133,7 +133,7 @@ const TargetCase TargetCases[] = {
     {"DanglingLinkIntoMissingFolder", [] { return symlink("nowhere/new.pcx", "target.pcx") == 0; },
      "", 0, "der Ordner fehlt"},
     {"LinkLoop", [] { return symlink("target.pcx", "target.pcx") == 0; }, "", 0,
-     "die vorhandene Datei lässt sich nicht prüfen (Fehler 40)"},
+     "die vorhandene Datei lässt sich nicht prüfen: zu viele symbolische Verknüpfungen"},
     {"LinkToFolder", [] { return symlink("store", "target.pcx") == 0; }, "", 0,
      "keine gewöhnliche Datei"},
     {"Fifo", [] { return mkfifo("target.pcx", 0666) == 0; }, "", 0, "keine gewöhnliche Datei"},
@@ -148,7 +148,7 @@ const TargetCase TargetCases[] = {
        FileFaults.FailNextLook = true;
        return true;
      },
-     "", 0, "die vorhandene Datei lässt sich nicht prüfen (Fehler 5)"},
+     "", 0, "die vorhandene Datei lässt sich nicht prüfen: Ein-/Ausgabefehler"},
     {"RightsCannotBeSet",
      [] {
        OlderFile("target.pcx", 0600);
