@@ -14,7 +14,7 @@
 set -euo pipefail
 declare -A GROUPS_PKGS=(
   [build]="cmake g++ make libsdl2-dev libcli11-dev libspng-dev"
-  [test]="googletest libgtest-dev xvfb xdotool imagemagick netpbm python3 python3-pil python3-xlib x11-utils clang-14 libclang-rt-14-dev"
+  [test]="googletest libgtest-dev xvfb xdotool imagemagick netpbm ffmpeg python3 python3-pil python3-xlib x11-utils clang-14 libclang-rt-14-dev"
   [data]="python3 python3-pil fonts-dejavu-core console-setup-linux xfonts-base"
   [install]="dpkg-dev file desktop-file-utils groff-base man-db"
   [package]="dpkg-dev file lintian"
