@@ -1,11 +1,14 @@
-// Fuzz target for the saved-diagram reader: the PCX decoder, the matching of cells against the
-// catalogue and the solving of the marks, with the delivered data files in a scratch folder.
+// Fuzz target for the saved-diagram reader: the PCX and PNG decoders, the matching of cells
+// against the catalogue and the solving of the marks, with the delivered data files in a
+// scratch folder.
 //
-// Input: when it starts with the PCX mark (byte 10) it is the file itself. Otherwise it
-// changes the picture of a sample diagram: each 3 bytes name a byte of the picture (the first
-// two, modulo its length) and a value to exclusive-or into it (the third); the picture is then
-// encoded as the export would and read. A picture that is read must draw itself again: the
-// board read back is composed and compared with the decoded pixels, and a difference aborts.
+// Input: when it starts with the PCX mark (byte 10) or the PNG signature's first byte (0x89) it
+// is the file itself (seeds: the export's file, Pillow's, ImageMagick's with the palette after
+// the pixels, a header palette white first, 8 bits, PNG files). Otherwise it changes the
+// picture of a sample diagram: each 3 bytes name a byte of the picture (the first two, modulo
+// its length) and a value to exclusive-or into it (the third); the picture is then encoded as
+// the export would and read. A picture that is read must draw itself again: the board read
+// back is composed and compared with the decoded pixels, and a difference aborts.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -109,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (Folder.empty()) Setup();
   const uint8_t* file = data;
   size_t length = size;
-  if (size == 0 || data[0] != 10) {
+  if (size == 0 || (data[0] != 10 && data[0] != 0x89)) {
     std::memcpy(Pixels, Sample, sizeof Pixels);
     for (size_t i = 0; i + 3 <= size; i += 3)
       Pixels[(data[i] | data[i + 1] << 8) % DiagramPixelBytes] ^= data[i + 2];
@@ -124,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   PositionError again;
-  if (!DecodeDiagramPcx(file, length, Pixels, again)) Die("read, but the decoder refuses it");
+  if (!DecodeDiagramPicture(file, length, Pixels, again)) Die("read, but the decoder refuses it");
   if (!ComposeDiagram(board, Again)) Die("composing the board read");
   if (std::memcmp(Again, Pixels, sizeof Pixels) != 0) {
     std::fprintf(stderr, "fuzz_saved_diagram: the board read draws another picture\n");
