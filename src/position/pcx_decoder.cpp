@@ -7,7 +7,6 @@
 
 #include "position/picture_lines.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -15,14 +14,6 @@ namespace {
 
 uint16_t Word(const uint8_t* data, int at) {
   return uint16_t(data[at] | data[at + 1] << 8);
-}
-
-__attribute__((format(printf, 2, 3))) bool Fail(PositionError& error, const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(error.Message, sizeof error.Message, format, args);
-  va_end(args);
-  return false;
 }
 
 bool KnownVersion(uint8_t version) {
@@ -96,7 +87,7 @@ size_t DecodeLine(const uint8_t* data, size_t size, size_t at, uint8_t* out, int
   int filled = 0;
   while (filled < length) {
     if (at >= size) {
-      Fail(error, "the file is cut short: it ends in scan line %d of %d", line + 1, lines);
+      RefusePicture(error, "the file is cut short: it ends in scan line %d of %d", line + 1, lines);
       return 0;
     }
     const uint8_t code = data[at];
@@ -107,15 +98,16 @@ size_t DecodeLine(const uint8_t* data, size_t size, size_t at, uint8_t* out, int
     }
     const int count = code & 0x3F;
     if (at + 1 >= size) {
-      Fail(error, "the file is cut short: it ends inside a run in scan line %d of %d", line + 1,
-           lines);
+      RefusePicture(error, "the file is cut short: it ends inside a run in scan line %d of %d",
+                    line + 1, lines);
       return 0;
     }
     if (filled + count > length) {
-      Fail(error,
-           "a run of %d bytes at byte %zu reaches across the end of scan line %d (%d bytes "
-           "left in it): the file is damaged or not a saved diagram",
-           count, at, line + 1, length - filled);
+      RefusePicture(
+          error,
+          "a run of %d bytes at byte %zu reaches across the end of scan line %d (%d bytes "
+          "left in it): the file is damaged or not a saved diagram",
+          count, at, line + 1, length - filled);
       return 0;
     }
     uint64_t word;
@@ -157,9 +149,9 @@ bool CheckTrailing(const uint8_t* data, size_t size, size_t at, const uint8_t*& 
   for (size_t i = end; padded && i < size; ++i)
     padded = data[i] == 0x1A;
   if (padded) return true;
-  return Fail(error,
-              "%zu bytes follow the last scan line: the file is damaged or not a saved diagram",
-              size - at);
+  return RefusePicture(
+      error, "%zu bytes follow the last scan line: the file is damaged or not a saved diagram",
+      size - at);
 }
 
 // A 1-bit picture of 640 x 640 pixels, the saved diagram itself: decoded straight into pixels.
@@ -209,8 +201,9 @@ bool DecodeOtherLines(const uint8_t* data, size_t size, int bits, int planes, in
     colour[1] = inverted ? OpaqueBlack : OpaqueWhite;
   } else if (planes == 1) {
     if (palette == nullptr)
-      return Fail(error, "the PCX picture of 8 bits has no palette after its pixels (the byte 12 "
-                         "and 768 bytes of colours)");
+      return RefusePicture(error,
+                           "the PCX picture of 8 bits has no palette after its pixels (the byte 12 "
+                           "and 768 bytes of colours)");
     for (int i = 0; i < 256; ++i)
       colour[i] = 0xFF000000u | uint32_t(palette[3 * i]) << 16 | uint32_t(palette[3 * i + 1]) << 8 |
                   palette[3 * i + 2];
@@ -242,35 +235,38 @@ bool IsPcxHeader(const uint8_t* data, size_t size) {
 
 bool DecodeDiagramPcx(const uint8_t* data, size_t size, uint8_t* pixels, PositionError& error) {
   if (size > 0 && data[0] != 10)
-    return Fail(error, "not a PCX picture: the file does not start with the byte 10");
+    return RefusePicture(error, "not a PCX picture: the file does not start with the byte 10");
   if (size < PcxHeaderSize)
-    return Fail(error,
-                "the file is too short for a PCX picture: %zu bytes, the header alone has %d", size,
-                PcxHeaderSize);
+    return RefusePicture(
+        error, "the file is too short for a PCX picture: %zu bytes, the header alone has %d", size,
+        PcxHeaderSize);
   if (!KnownVersion(data[1]))
-    return Fail(error, "not a PCX picture of a known version: version byte %d", data[1]);
+    return RefusePicture(error, "not a PCX picture of a known version: version byte %d", data[1]);
   if (data[2] != 1)
-    return Fail(error, "the PCX picture is not run-length encoded (encoding byte %d)", data[2]);
+    return RefusePicture(error, "the PCX picture is not run-length encoded (encoding byte %d)",
+                         data[2]);
   const int bits = data[3], planes = data[65];
   if (!(bits == 1 && planes == 1) && !(bits == 8 && (planes == 1 || planes == 3)))
-    return Fail(error,
-                "the picture has %d bit%s per pixel in %d plane%s; a saved diagram has 1 bit in 1 "
-                "plane (or 8 bits in 1 or 3 planes, all pixels black or white)",
-                bits, bits == 1 ? "" : "s", planes, planes == 1 ? "" : "s");
+    return RefusePicture(
+        error,
+        "the picture has %d bit%s per pixel in %d plane%s; a saved diagram has 1 bit in 1 "
+        "plane (or 8 bits in 1 or 3 planes, all pixels black or white)",
+        bits, bits == 1 ? "" : "s", planes, planes == 1 ? "" : "s");
   const int xMin = Word(data, 4), yMin = Word(data, 6), xMax = Word(data, 8), yMax = Word(data, 10);
   if (xMax < xMin || yMax < yMin)
-    return Fail(error, "the PCX header gives no picture: x %d..%d, y %d..%d", xMin, xMax, yMin,
-                yMax);
+    return RefusePicture(error, "the PCX header gives no picture: x %d..%d, y %d..%d", xMin, xMax,
+                         yMin, yMax);
   PictureLines lines;
   if (!BeginPictureLines(lines, "PCX", uint32_t(xMax - xMin + 1), uint32_t(yMax - yMin + 1), pixels,
                          error))
     return false;
   const int lineBytes = Word(data, 66), needed = (lines.Width * bits + 7) / 8;
   if (lineBytes < needed || lineBytes > needed + MaxLinePad)
-    return Fail(error,
-                "the PCX header gives %d bytes per scan line; %d pixels of %d bit%s take %d (lines "
-                "padded by at most %d bytes are accepted)",
-                lineBytes, lines.Width, bits, bits == 1 ? "" : "s", needed, MaxLinePad);
+    return RefusePicture(
+        error,
+        "the PCX header gives %d bytes per scan line; %d pixels of %d bit%s take %d (lines "
+        "padded by at most %d bytes are accepted)",
+        lineBytes, lines.Width, bits, bits == 1 ? "" : "s", needed, MaxLinePad);
   if (bits == 1 && lines.Scale == 1)
     return DecodeDiagramLines(data, size, lineBytes, pixels, error);
   return DecodeOtherLines(data, size, bits, planes, lineBytes, lines, error);

@@ -27,6 +27,10 @@ struct PictureLines {
 bool BeginPictureLines(PictureLines& lines, const char* kind, uint32_t width, uint32_t height,
                        uint8_t* pixels, PositionError& error);
 
+// Sets the message of a refused picture, printf-style; returns false, for returning at once.
+__attribute__((format(printf, 2, 3))) bool RefusePicture(PositionError& error, const char* format,
+                                                         ...);
+
 // Takes line y (from 0, in order) of Width colours. False with the message at the first pixel
 // that is neither pure black nor pure white, or that differs from the rest of its block.
 bool TakePictureLine(PictureLines& lines, int y, const uint32_t* colours, PositionError& error);

@@ -10,7 +10,6 @@
 
 #include "position/picture_lines.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,16 +24,8 @@ uint8_t Row[8 * MaxPictureWidth];    // one line of RGBA of 16 bits
 uint8_t Before[8 * MaxPictureWidth]; // the line before it
 uint32_t Colours[MaxPictureWidth];
 
-__attribute__((format(printf, 2, 3))) bool Fail(PositionError& error, const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(error.Message, sizeof error.Message, format, args);
-  va_end(args);
-  return false;
-}
-
 bool Undecodable(PositionError& error, int code) {
-  return Fail(error, "the PNG picture cannot be decoded: %s", spng_strerror(code));
+  return RefusePicture(error, "the PNG picture cannot be decoded: %s", spng_strerror(code));
 }
 
 // A sample of 16 bits as one of 8 that stays off 0 and 255 unless it is exactly black or white.
@@ -80,12 +71,16 @@ bool DecodeInterlaced(spng_ctx* ctx, PictureLines& lines, int format, RowLayout 
   int r = spng_decoded_image_size(ctx, format, &bytes);
   if (r != 0) return Undecodable(error, r);
   if (bytes > MaxWholeImage)
-    return Fail(error,
-                "the PNG picture is interlaced and %d x %d pixels: an interlaced picture is read "
-                "up to 4096 x 4096 pixels (save it without interlacing)",
-                lines.Width, lines.Height);
-  uint8_t* image = static_cast<uint8_t*>(std::malloc(bytes));
-  if (image == nullptr) return Fail(error, "the PNG picture is too large for the memory left");
+    return RefusePicture(
+        error,
+        "the PNG picture is interlaced and %d x %d pixels: an interlaced picture is read "
+        "up to 64 MiB of colours (4096 x 4096 pixels of 8 bits; save it without "
+        "interlacing)",
+        lines.Width, lines.Height);
+  // Cleared: the library sets the bits of samples narrower than a byte into what is there.
+  uint8_t* image = static_cast<uint8_t*>(std::calloc(bytes, 1));
+  if (image == nullptr)
+    return RefusePicture(error, "the PNG picture is too large for the memory left");
   r = spng_decode_image(ctx, image, bytes, format, SPNG_DECODE_TRNS);
   bool ok = r == 0 || Undecodable(error, r);
   const size_t stride = bytes / size_t(lines.Height);
@@ -136,7 +131,8 @@ bool Decode(spng_ctx* ctx, const uint8_t* data, size_t size, uint8_t* pixels,
 
 bool DecodeDiagramPng(const uint8_t* data, size_t size, uint8_t* pixels, PositionError& error) {
   spng_ctx* ctx = spng_ctx_new(0);
-  if (ctx == nullptr) return Fail(error, "the PNG picture cannot be decoded: out of memory");
+  if (ctx == nullptr)
+    return RefusePicture(error, "the PNG picture cannot be decoded: out of memory");
   const bool ok = Decode(ctx, data, size, pixels, error);
   spng_ctx_free(ctx);
   return ok;

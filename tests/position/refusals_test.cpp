@@ -69,6 +69,19 @@ std::string Grey(const std::string& expression) {
          expression + ")";
 }
 
+// The PNG file saved again interlaced by ImageMagick, with its further options.
+Bytes Interlaced(const Bytes& png, const std::string& options) {
+  WriteBytes("plain.png", png);
+  EXPECT_EQ(
+      std::system(
+          ("/usr/bin/convert plain.png -interlace PNG " + options + " interlaced.png").c_str()),
+      0);
+  const Bytes file = ReadBytes("interlaced.png");
+  EXPECT_GT(file.size(), 28u);
+  EXPECT_EQ(file.size() > 28 ? file[28] : 0, 1) << "ImageMagick wrote no interlaced PNG";
+  return file;
+}
+
 class Refusals : public ReaderTest {
 protected:
   void SetUp() override {
@@ -252,6 +265,9 @@ TEST_F(Refusals, PicturesSavedAgainElsewhereAreRead) {
        "PNG, 16-bit greyscale"},
       {PillowFile(Pixels, big + ".convert('L')", "PNG"), "PNG, enlarged twice"},
       {PillowFile(Pixels, huge, "PNG"), "PNG, enlarged 16 times"},
+      {Interlaced(PillowFile(Pixels, "im", "PNG"), ""), "PNG, interlaced, 1 bit"},
+      {Interlaced(PillowFile(Pixels, big + ".convert('RGB')", "PNG"), "-define png:color-type=2"),
+       "PNG, interlaced, colour, enlarged twice"},
   };
   for (const auto& c : cases)
     Expect(c.File, "", c.What);
