@@ -26,7 +26,8 @@ namespace {
 uint8_t Pixels[DiagramPixelBytes + 16]; // the cells' lines are read 16 bytes at a time
 
 // The largest file read by name: far beyond a saved diagram (the export writes at most about
-// 100 kB; lines padded as far as the decoder accepts come to 1.3 MB).
+// 100 kB, other programs' PCX files of 24 bits about 500 kB, and lines padded as far as the
+// decoder accepts 1.3 MB).
 constexpr uint32_t MaxFileSize = 4u << 20;
 uint8_t FileBytes[MaxFileSize + 1];
 
