@@ -47,10 +47,14 @@ bool TakeRow(PictureLines& lines, int y, const uint8_t* row, RowLayout layout,
              PositionError& error) {
   if (layout.Grey) {
     const int d = layout.Depth, top = (1 << d) - 1;
+    uint32_t grey[256]; // the colour of each sample value
+    for (int v = 0; v <= top; ++v) {
+      const uint32_t g = uint32_t(v) * 255u / uint32_t(top);
+      grey[v] = 0xFF000000u | g << 16 | g << 8 | g;
+    }
     for (int x = 0; x < lines.Width; ++x) {
       const int bit = x * d;
-      const uint32_t v = uint32_t((row[bit >> 3] >> (8 - d - (bit & 7))) & top) * 255u / top;
-      Colours[x] = 0xFF000000u | v << 16 | v << 8 | v;
+      Colours[x] = grey[(row[bit >> 3] >> (8 - d - (bit & 7))) & top];
     }
   } else if (layout.Depth == 16) {
     for (int x = 0; x < lines.Width; ++x, row += 8) {
@@ -121,6 +125,10 @@ bool Decode(spng_ctx* ctx, const uint8_t* data, size_t size, uint8_t* pixels,
     r = spng_decode_row(ctx, Row, rowBytes);
     if (r != 0 && !(r == SPNG_EOI && y == lines.Height - 1)) return Undecodable(error, r);
     if (y % lines.Scale != 0 && std::memcmp(Row, Before, rowBytes) == 0) continue;
+    if (layout.Grey && layout.Depth == 1 && lines.Scale == 1) { // diagram render's own file
+      std::memcpy(pixels + 80 * y, Row, 80);
+      continue;
+    }
     if (!TakeRow(lines, y, Row, layout, error)) return false;
     std::memcpy(Before, Row, rowBytes);
   }
