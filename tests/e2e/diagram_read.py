@@ -8,8 +8,10 @@ type and rotation, characters, marked regions) rendered with diagram render and 
 diagram read give the canonical text of the position (diagram convert's); a folder of diagrams
 read in one run gives a batch that diagram render --batch turns into the very same files again;
 and pictures that the data files cannot have drawn are refused with the file and the square
-named, exit code 1, the other files still read. Exits 0 when everything held, 1 on the first
-failure.
+named, exit code 1, the other files still read. A diagram sent through ImageMagick, netpbm,
+ffmpeg, Pillow and GIMP (travelled_pictures.py) reads back as its position; a grey pixel, a
+block of two colours, a wrong size and junk after the image stay refused. Exits 0 when
+everything held, 1 on the first failure.
 """
 
 import os

@@ -232,7 +232,6 @@ TEST_F(Refusals, PicturesSavedAgainElsewhereAreRead) {
     palette.insert(palette.end(), 3, uint8_t(i));
   Bytes padded = File;
   padded.resize((File.size() + 127) / 128 * 128, 0x1A);
-  if (padded.size() == File.size()) padded.resize(File.size() + 128, 0x1A);
   Bytes paletteThenPadding = palette;
   paletteThenPadding.resize((palette.size() + 127) / 128 * 128, 0x1A);
   Encoding inverted;
