@@ -58,17 +58,18 @@ bool ReadOne(const std::string& path, bool withName, bool& incomplete) {
 
 CLI::App* SetupRead(CLI::App& app) {
   CLI::App* sub = app.add_subcommand(
-      "read", "Read saved diagrams (PCX) back and print their positions as text.");
+      "read", "Read saved diagrams (PCX or PNG) back and print their positions as text.");
   sub->footer(
       "For example\n"
       "  diagram read study.pcx\n"
       "  diagram read *.pcx > all.txt && diagram render --batch all.txt -d again\n"
-      "Each file must be a diagram as the editor or diagram render saved it, and the data files\n"
+      "Each file must be a diagram as the editor or diagram render saved it (PCX or PNG), or the\n"
+      "same picture saved again by another program, and the data files\n"
       "pieces.bit and bigfont.fon (from the current folder, or else the installed copies)\n"
       "must be the ones that drew it. A picture that they cannot have drawn is refused,\n"
       "naming the first square that matches nothing. Several files print one line each: the\n"
       "position, a tab and the file's name.");
-  sub->add_option("files", Options.Files, "the PCX files ('-' reads standard input)")
+  sub->add_option("files", Options.Files, "the PCX or PNG files ('-' reads standard input)")
       ->type_name("FILE")
       ->required();
   sub->add_option("-f,--format", Options.Format,

@@ -96,7 +96,7 @@ bool ReadFile(const std::string& path, Board& board, std::string& err) {
     return false;
   }
   const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes.data());
-  if (LooksLikePcx(data, bytes.size())) {
+  if (LooksLikePicture(data, bytes.size())) {
     PositionError error;
     if (ReadSavedDiagram(data, bytes.size(), board, error)) return true;
     err = "diagedit: " + source + ": " + error.Message + "\n";
