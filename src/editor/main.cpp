@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     std::fputs(err.c_str(), stderr);
     return ExitUsage;
   }
+  std::fputs(err.c_str(), stderr); // the warnings on a position that was read, if any
   InitRuntime();
   StartWindowHost();
   RunEditor();

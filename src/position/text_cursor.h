@@ -47,9 +47,11 @@ inline void Advance(TextCursor& cursor) {
     ++cursor.Column;
   }
 }
-// Blank, tab, carriage return and line feed: what separates fields and entries.
+// Blank, tab, carriage return and line feed: what separates fields and entries; also the
+// no-break spaces that web pages put where a blank belongs and that come along when a position
+// is copied from one.
 inline bool IsSpace(uint32_t c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == 0xA0 || c == 0x202F;
 }
 void SkipSpace(TextCursor& cursor);
 // The double quotes, plain and typographic, that come along when a position is copied from a

@@ -1,0 +1,51 @@
+// The LaTeX writer: a diagram environment of the diagram package (chess-problem-diagrams), with
+// the pieces in its notation (that of our piece lists: wKe1, sDUc7 for a queen upside down),
+// their count, and the author, source and stipulation of the notes where given.
+#include "position/notations.h"
+
+namespace {
+
+// Text for a LaTeX argument: the characters that LaTeX reads as commands are escaped.
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (char ch : text) {
+    if (ch == '#' || ch == '$' || ch == '%' || ch == '&' || ch == '_' || ch == '{' || ch == '}') {
+      out += '\\';
+      out += ch;
+    } else if (ch == '\\' || ch == '^' || ch == '~') {
+      out += ch == '\\' ? "\\textbackslash{}" : ch == '^' ? "\\^{}" : "\\~{}";
+    } else if (ch != '\r' && ch != '\n') {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+} // namespace
+
+std::string WriteLatexDiagram(const Board& board, const PositionNotes& notes, WrittenGaps& gaps) {
+  gaps = WrittenGaps{};
+  bool complete = true;
+  std::string list = WritePieceList(board, complete);
+  gaps.Marks = !complete;
+  int count[3] = {}; // white, black, neutral
+  for (const auto& row : board.Squares) {
+    for (const Square& s : row) {
+      if (s.Color == 0 && s.Symbol <= 5) ++count[0];
+      if (s.Color == 2 && s.Symbol <= 5) ++count[1];
+      if (s.Color == 1 && s.Symbol <= 5) ++count[2];
+    }
+  }
+  // The package separates the entries by ", ".
+  std::string entries;
+  for (char ch : list)
+    entries += ch == ' ' ? std::string(", ") : std::string(1, ch);
+  std::string out = "\\begin{diagram}\n";
+  if (!notes.Author.empty()) out += "\\author{" + Escaped(notes.Author) + "}\n";
+  if (!notes.Source.empty()) out += "\\source{" + Escaped(notes.Source) + "}\n";
+  out += "\\pieces[" + std::to_string(count[0]) + "+" + std::to_string(count[1]) +
+         (count[2] > 0 ? "+" + std::to_string(count[2]) : "") + "]{" + entries + "}\n";
+  if (!notes.Stipulation.empty()) out += "\\stip{" + Escaped(notes.Stipulation) + "}\n";
+  out += "\\end{diagram}\n";
+  return out;
+}

@@ -1,0 +1,107 @@
+// A game in PGN, as chess programs and databases export one: tag pairs such as [Event "..."],
+// [SetUp "1"] and [FEN "..."], then optionally the moves. The board is the one of the FEN tag,
+// read as Fairy FEN; the other tags and the moves are noted as left out, since the diagram shows
+// the position the game starts from. A game without a FEN tag starts from the initial position
+// and is refused, as its moves are not played here; a text of several games is refused too.
+#include "position/notations.h"
+
+#include <string>
+
+namespace {
+
+// The value of a tag at the cursor ("[Name "value"]"): name and the value's cursor, narrowed to
+// it; the cursor moves behind the "]".
+bool ReadTag(TextCursor& c, std::string& name, TextCursor& value, PositionError& error) {
+  char what[128];
+  const TextCursor start = c;
+  Advance(c); // "["
+  while ((PeekChar(c) >= 'A' && PeekChar(c) <= 'Z') || (PeekChar(c) >= 'a' && PeekChar(c) <= 'z') ||
+         (PeekChar(c) >= '0' && PeekChar(c) <= '9') || PeekChar(c) == '_') {
+    name += char(PeekChar(c));
+    Advance(c);
+  }
+  while (PeekChar(c) == ' ' || PeekChar(c) == '\t')
+    Advance(c);
+  if (name.empty() || PeekChar(c) != '"') {
+    DescribeChar(PeekChar(c), what, sizeof what);
+    return Fail(error, c, "found %s in a PGN tag, expected its name and its value in quotes", what);
+  }
+  Advance(c);
+  value = c;
+  while (!AtEnd(c) && PeekChar(c) != '"' && PeekChar(c) != '\n') {
+    if (PeekChar(c) == '\\') Advance(c); // an escaped quote or backslash
+    Advance(c);
+  }
+  if (PeekChar(c) != '"') {
+    return Fail(error, start, "the value of the tag [%s is not closed, expected '\"]'",
+                name.c_str());
+  }
+  value.Length = c.Pos;
+  Advance(c);
+  while (PeekChar(c) == ' ' || PeekChar(c) == '\t')
+    Advance(c);
+  if (PeekChar(c) != ']') {
+    DescribeChar(PeekChar(c), what, sizeof what);
+    return Fail(error, c, "found %s at the end of the tag [%s, expected ']'", what, name.c_str());
+  }
+  Advance(c);
+  return true;
+}
+
+std::string ValueText(const TextCursor& value) {
+  return std::string(value.Text + value.Pos, size_t(value.Length - value.Pos));
+}
+
+} // namespace
+
+bool ReadPgnText(TextCursor& c, Board& board, ReadContext& context, PositionError& error) {
+  PositionNotes dropped;
+  PositionNotes& notes = context.Notes != nullptr ? *context.Notes : dropped;
+  bool haveFen = false;
+  TextCursor fen{};
+  std::string moves;
+  for (;;) {
+    SkipSpace(c);
+    if (AtEnd(c)) break;
+    if (PeekChar(c) == '[') {
+      if (!moves.empty()) {
+        return Fail(error, c,
+                    "a second game begins here, expected one game (a batch reads a PGN file "
+                    "of several games, one position per game)");
+      }
+      std::string name;
+      TextCursor value;
+      const TextCursor start = c;
+      if (!ReadTag(c, name, value, error)) return false;
+      if (name == "FEN") {
+        if (haveFen) return Fail(error, start, "a second FEN tag, expected one");
+        haveFen = true;
+        fen = value;
+      } else if (name != "SetUp") {
+        notes.Lines.push_back("[" + name + " \"" + ValueText(value) + "\"]");
+      }
+      continue;
+    }
+    if (PeekChar(c) == '{' || PeekChar(c) == ';') { // a comment in the moves
+      const uint32_t close = PeekChar(c) == '{' ? '}' : '\n';
+      while (!AtEnd(c) && PeekChar(c) != close)
+        Advance(c);
+      Advance(c);
+      continue;
+    }
+    const TextCursor word = c;
+    SkipWord(c);
+    moves +=
+        (moves.empty() ? "" : " ") + std::string(word.Text + word.Pos, size_t(c.Pos - word.Pos));
+  }
+  if (!haveFen) {
+    return Fail(error, c,
+                "the game has no FEN tag: it starts from the initial position, and its moves "
+                "are not played here, expected [FEN \"...\"]");
+  }
+  if (!moves.empty()) {
+    notes.Lines.push_back("the moves " + (moves.size() > 40 ? moves.substr(0, 37) + "..." : moves));
+  }
+  SkipSpace(fen);
+  return ReadFairyFenText(fen, board, context, error);
+}
