@@ -132,6 +132,15 @@ int FindCommand(const std::string& word) {
 // The colour (0 white, 1 neutral, 2 black) that word abbreviates, and its language; language
 // is left as it was when the word fits several (neutral). -1 when none, -2 when ambiguous.
 int FindColour(const std::string& word, int& language) {
+  if (language >= 0) { // first within the language of the text: "bl" is black in English
+    int colour = -1, matches = 0;
+    for (int k = 0; k < 3; ++k) {
+      if (!WordPrefixOf(word, Languages[language].Colours[k], 2)) continue;
+      colour = k;
+      ++matches;
+    }
+    if (matches == 1) return colour;
+  }
   int colour = -1, from = -1, matches = 0;
   for (int l = 0; l < 3; ++l) {
     for (int k = 0; k < 3; ++k) {

@@ -98,8 +98,9 @@ constexpr std::string_view ListHeadings[] = {"white", "black",   "neutral", "wei
 // Whether the word at the cursor is a heading of a colour group: one of ListHeadings, with or
 // without a colon, or W, S, N or B with a colon ("W: Ka1 Db2 S: Ke8").
 bool ListHeading(const TextCursor& c) {
-  std::string_view word(c.Text + c.Pos, size_t(c.Length - c.Pos));
-  word = word.substr(0, word.find_first_of(" \t\r\n"));
+  TextCursor end = c;
+  SkipWord(end);
+  std::string_view word(c.Text + c.Pos, size_t(end.Pos - c.Pos));
   if (word.size() == 2 && word[1] == ':' && strchr("WSNBwsnb", word[0]) != nullptr && word[0])
     return true;
   if (word.ends_with(':')) word.remove_suffix(1);
@@ -134,7 +135,9 @@ PositionNotation DetectForm(TextCursor c) {
   if (first == '[') {
     // The FEN tag alone stays a Fairy FEN; a game's tags ([Name "value"]) are a PGN game.
     const std::string_view rest(c.Text + c.Pos, size_t(c.Length - c.Pos));
-    if (rest.starts_with("[FEN \"") && rest.find('[', 1) == std::string_view::npos)
+    const size_t last = rest.find_last_not_of(" \t\r\n");
+    if (rest.starts_with("[FEN \"") && rest.find('[', 1) == std::string_view::npos &&
+        (rest[last] == ']' || rest.find('\n') == std::string_view::npos))
       return notationFairyFen;
     size_t name = 1;
     while (name < rest.size() &&
