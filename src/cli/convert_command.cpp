@@ -61,8 +61,7 @@ int RunConvert() {
     Report("warning: " + warning);
   // What the text held beside the board goes where the notation can carry it (Popeye, LaTeX);
   // elsewhere it is said.
-  const std::string left = LeftOutText(LastNotes);
-  if (!left.empty() && Options.To != "popeye" && Options.To != "latex") Report("note: " + left);
+  if (Options.To != "popeye" && Options.To != "latex") ReportLeftOut();
   if (!written) {
     Report("standard output could not take the result");
     return ExitFailed;

@@ -20,6 +20,11 @@ PositionNotation NotationOf(const std::string& name) {
 
 PositionNotes LastNotes;
 
+void ReportLeftOut() {
+  const std::string left = LeftOutText(LastNotes);
+  if (!left.empty()) Report("note: " + left);
+}
+
 namespace {
 
 // The words taken out of the command line, in their order; the parser sees "\x01" and the

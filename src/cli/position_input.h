@@ -37,6 +37,9 @@ const std::string& TypedWord(const std::string& seen);
 // The notes of the position last read by ReadWordsPosition (author, stipulation, ... of a
 // Popeye input or a LaTeX diagram), for the writers.
 extern PositionNotes LastNotes;
+// Says on standard error what the diagram leaves out of the text last read (its author,
+// stipulation, twins, ...), if anything: "note: the diagram leaves out ...".
+void ReportLeftOut();
 
 // The position text of the words; "-" alone reads all of standard input. False, with why,
 // when standard input could not be read.

@@ -64,6 +64,7 @@ int RenderOne() {
   Board board;
   if (!ReadWordsPosition(Options.Words, Options.Format, "diagram render -o NAME.pcx", board))
     return ExitFailed;
+  ReportLeftOut();
   LoadRenderData();
   std::string why;
   const RenderFault fault = RenderBoard(board, target, why);

@@ -225,7 +225,9 @@ bool ReadLatexText(TextCursor& c, Board& board, ReadContext& context, PositionEr
     if (frame) continue;
     const std::string value = hasArgument ? Trimmed(argument) : "";
     if (name == "author") {
-      notes.Author += (notes.Author.empty() ? "" : "; ") + value;
+      std::string author = value;
+      if (author.ends_with(", {}")) author.resize(author.size() - 4); // a name of one word
+      notes.Author += (notes.Author.empty() ? "" : "; ") + author;
     } else if (name == "source") {
       notes.Source += (notes.Source.empty() ? "" : "; ") + value;
     } else if (name == "stip" || name == "stipulation") {

@@ -21,6 +21,32 @@ std::string Escaped(const std::string& text) {
   return out;
 }
 
+// The authors as the package reads them, "Surname, Given" each, separated by "; ": a name
+// written "Given Surname" is turned, one of a single word gets an empty given name.
+std::string Authors(const std::string& names) {
+  std::string out;
+  size_t from = 0;
+  while (from <= names.size()) {
+    size_t end = names.find(';', from);
+    if (end == std::string::npos) end = names.size();
+    std::string name = names.substr(from, end - from);
+    while (!name.empty() && name.front() == ' ')
+      name.erase(0, 1);
+    while (!name.empty() && name.back() == ' ')
+      name.pop_back();
+    if (!name.empty()) {
+      if (name.find(',') == std::string::npos) {
+        const size_t space = name.rfind(' ');
+        name = space == std::string::npos ? name + ", {}"
+                                          : name.substr(space + 1) + ", " + name.substr(0, space);
+      }
+      out += (out.empty() ? "" : "; ") + name;
+    }
+    from = end + 1;
+  }
+  return out;
+}
+
 } // namespace
 
 std::string WriteLatexDiagram(const Board& board, const PositionNotes& notes, WrittenGaps& gaps) {
@@ -41,7 +67,7 @@ std::string WriteLatexDiagram(const Board& board, const PositionNotes& notes, Wr
   for (char ch : list)
     entries += ch == ' ' ? std::string(", ") : std::string(1, ch);
   std::string out = "\\begin{diagram}\n";
-  if (!notes.Author.empty()) out += "\\author{" + Escaped(notes.Author) + "}\n";
+  if (!notes.Author.empty()) out += "\\author{" + Authors(Escaped(notes.Author)) + "}\n";
   if (!notes.Source.empty()) out += "\\source{" + Escaped(notes.Source) + "}\n";
   out += "\\pieces[" + std::to_string(count[0]) + "+" + std::to_string(count[1]) +
          (count[2] > 0 ? "+" + std::to_string(count[2]) : "") + "]{" + entries + "}\n";

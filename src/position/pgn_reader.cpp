@@ -59,6 +59,8 @@ bool ReadPgnText(TextCursor& c, Board& board, ReadContext& context, PositionErro
   PositionNotes& notes = context.Notes != nullptr ? *context.Notes : dropped;
   bool haveFen = false;
   TextCursor fen{};
+  SkipSpace(c);
+  const TextCursor game = c; // where the game begins, for the message on a missing FEN tag
   std::string moves;
   for (;;) {
     SkipSpace(c);
@@ -95,7 +97,7 @@ bool ReadPgnText(TextCursor& c, Board& board, ReadContext& context, PositionErro
         (moves.empty() ? "" : " ") + std::string(word.Text + word.Pos, size_t(c.Pos - word.Pos));
   }
   if (!haveFen) {
-    return Fail(error, c,
+    return Fail(error, game,
                 "the game has no FEN tag: it starts from the initial position, and its moves "
                 "are not played here, expected [FEN \"...\"]");
   }

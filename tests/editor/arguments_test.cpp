@@ -43,6 +43,12 @@ const StartCase StartCases[] = {
     {{"-p8/8/8/8/8/8/8/8"}, false, "", true, "8/8/8/8/8/8/8/8"},
     {{"--position", "--"}, false, "", true, "--"}, // the option's value is taken as it is
     {{"--position="}, false, "", true, ""},        // an empty text is the position's to judge
+    // Brackets, commas, quotes and "=" reach the reader as typed.
+    {{"--position", "[wKe1 Dd1 Tf1, sKe8]"}, false, "", true, "[wKe1 Dd1 Tf1, sKe8]"},
+    {{"--position=[SetUp \"1\"]"}, false, "", true, "[SetUp \"1\"]"},
+    {{"-p", "-L7/8/8/8/8/8/8/8"}, false, "", true, "-L7/8/8/8/8/8/8/8"},
+    {{"--format", "popeye", "problem.txt"}, true, "problem.txt", false, ""},
+    {{"-f", "fen-s", "-p", "8/8/8/8/8/8/8/S7"}, false, "", true, "8/8/8/8/8/8/8/S7"},
 };
 
 struct StopCase {
@@ -52,41 +58,42 @@ struct StopCase {
   const char* Err; // part of standard error, "" for none
 };
 
-const StopCase
-    StopCases[] =
-        {
-            {{"--help"}, 0, "Usage: diagedit [FILE]", ""},
-            {{"-h"}, 0, "--position TEXT", ""},
-            {{"problem.txt", "--help"}, 0, "Usage:", ""},
-            {{"a", "b", "--help"},
-             0,
-             "Usage:",
-             ""}, // help is asked for before the files are judged
-            {{"--version"}, 0, "diagedit ", ""},
-            {{"-V"}, 0, "diagedit ", ""},
-            {{"--bogus"}, 2, "", "diagedit: unknown option '--bogus'"},
-            {{"-x", "--help"}, 2, "", "unknown option '-x'"}, // the first word that ends it decides
-            {{"--help=yes"}, 2, "", "--help takes no value"},
-            {{"--position"}, 2, "", "--position needs a position text"},
-            {{"-p"}, 2, "", "-p needs a position text"},
-            {{"a.txt", "b.txt"}, 2, "", "one FILE at most, but 'b.txt' follows 'a.txt'"},
-            {{""}, 2, "", "the FILE name is empty"},
-            // A board that begins with a neutral piece looks like an option.
-            {
-                {"-Q6k/8/8/8/8/8/8/8"},
-                2,
-                "",
-                "a position given as text needs --position: diagedit --position "
-                "'-Q6k/8/8/8/8/8/8/8'"}, // an empty argument, as '' or "$unset" give
-            {{"--bogus\x1B[2J"}, 2, "", "unknown option '--bogus\xEF\xBF\xBD[2J'"},
-            {{"--position", "x", "--position", "y"}, 2, "", "--position is given more than once"},
-            {{"-p", "wKe1", "a.txt"}, 2, "", "either a FILE or --position, not both"},
-            {{"a.txt", "-p", "wKe1"}, 2, "", "either a FILE or --position, not both"},
-            // An unquoted piece list: the words after the first look like a second and third file.
-            {{"--position", "wKe1", "sKe8", "nTLf8"},
-             2,
-             "",
-             "a position of several words needs quotes: --position 'wKe1 sKe8 nTLf8'"},
+const StopCase StopCases[] = {
+    {{"--help"}, 0, "Usage: diagedit [FILE]", ""},
+    {{"-h"}, 0, "--position TEXT", ""},
+    {{"problem.txt", "--help"}, 0, "Usage:", ""},
+    {{"a", "b", "--help"}, 0, "Usage:", ""}, // help is asked for before the files are judged
+    {{"--version"}, 0, "diagedit ", ""},
+    {{"-V"}, 0, "diagedit ", ""},
+    {{"--bogus"}, 2, "", "diagedit: unknown option '--bogus'"},
+    {{"--format", "xml", "a.txt"}, 2, "", "unknown notation 'xml', expected auto, fen"},
+    {{"--format"}, 2, "", "--format needs a notation"},
+    {{"-L7/8/8/8/8/8/8/8"},
+     2,
+     "",
+     "a position given as text needs --position: diagedit --position "
+     "'-L7/8/8/8/8/8/8/8'"},
+    {{"-x", "--help"}, 2, "", "unknown option '-x'"}, // the first word that ends it decides
+    {{"--help=yes"}, 2, "", "--help takes no value"},
+    {{"--position"}, 2, "", "--position needs a position text"},
+    {{"-p"}, 2, "", "-p needs a position text"},
+    {{"a.txt", "b.txt"}, 2, "", "one FILE at most, but 'b.txt' follows 'a.txt'"},
+    {{""}, 2, "", "the FILE name is empty"},
+    // A board that begins with a neutral piece looks like an option.
+    {{"-Q6k/8/8/8/8/8/8/8"},
+     2,
+     "",
+     "a position given as text needs --position: diagedit --position "
+     "'-Q6k/8/8/8/8/8/8/8'"}, // an empty argument, as '' or "$unset" give
+    {{"--bogus\x1B[2J"}, 2, "", "unknown option '--bogus\xEF\xBF\xBD[2J'"},
+    {{"--position", "x", "--position", "y"}, 2, "", "--position is given more than once"},
+    {{"-p", "wKe1", "a.txt"}, 2, "", "either a FILE or --position, not both"},
+    {{"a.txt", "-p", "wKe1"}, 2, "", "either a FILE or --position, not both"},
+    // An unquoted piece list: the words after the first look like a second and third file.
+    {{"--position", "wKe1", "sKe8", "nTLf8"},
+     2,
+     "",
+     "a position of several words needs quotes: --position 'wKe1 sKe8 nTLf8'"},
 };
 
 } // namespace

@@ -207,7 +207,7 @@ TEST(PgnGame, ReadsTheFenTag) {
   };
   ExpectBoards(cases, sizeof cases / sizeof cases[0]);
   const RefusalCase refusals[] = {
-      {"[Event \"Game\"]\n[White \"A\"]\n\n1. e4 e5 *", 4, 11, "no FEN tag"},
+      {"[Event \"Game\"]\n[White \"A\"]\n\n1. e4 e5 *", 1, 1, "no FEN tag"},
       {"[Event \"A\"]\n[FEN \"8/8/8/8/8/8/8/K6k w - - 0 1\"]\n1. Kb1 *\n\n[Event \"B\"]", 5, 1,
        "a second game"},
       {"[Event \"A]\n", 1, 1, "is not closed"},
@@ -342,7 +342,7 @@ TEST(Writers, RoundTrips) {
     ASSERT_TRUE(ReadPositionNoted(latex, notationAuto, back, read, error))
         << latex << error.Message;
     EXPECT_EQ(Differences(back, turned), "") << latex;
-    EXPECT_EQ(read.Author, notes.Author);
+    EXPECT_EQ(read.Author, "Composer, A."); // as the package wants names
     EXPECT_EQ(read.Stipulation, "\\#2");
     EXPECT_FALSE(gaps.Marks);
     const std::string english = WriteEnglishList(plain, gaps);
