@@ -104,7 +104,9 @@ void ProtectPositionWords(std::vector<std::string>& args, const std::vector<std:
   }
   if (!words.empty()) kept.push_back("--");
   for (const std::string& word : words) {
-    kept.push_back(std::string(1, PlaceholderMark) + std::to_string(Taken.size()));
+    std::string placeholder(1, PlaceholderMark);
+    placeholder.append(std::to_string(Taken.size()));
+    kept.push_back(placeholder);
     Taken.push_back(word);
   }
   args = kept;

@@ -36,6 +36,11 @@ bool ReadGroup(TextCursor& c, TextCursor& inner, PositionError& error) {
   int depth = 0;
   while (!AtEnd(c)) {
     const uint32_t ch = PeekChar(c);
+    if (ch == '\\') { // "\{", "\}" and "\]" are characters, not brackets
+      Advance(c);
+      Advance(c);
+      continue;
+    }
     if (ch == '{') ++depth;
     if (ch == '}' && depth > 0 && close == ']') --depth;
     if (ch == close && depth == 0) {

@@ -69,8 +69,10 @@ std::string WriteLatexDiagram(const Board& board, const PositionNotes& notes, Wr
   std::string out = "\\begin{diagram}\n";
   if (!notes.Author.empty()) out += "\\author{" + Authors(Escaped(notes.Author)) + "}\n";
   if (!notes.Source.empty()) out += "\\source{" + Escaped(notes.Source) + "}\n";
-  out += "\\pieces[" + std::to_string(count[0]) + "+" + std::to_string(count[1]) +
-         (count[2] > 0 ? "+" + std::to_string(count[2]) : "") + "]{" + entries + "}\n";
+  out.append("\\pieces[").append(std::to_string(count[0])).append("+");
+  out.append(std::to_string(count[1]));
+  if (count[2] > 0) out.append("+").append(std::to_string(count[2]));
+  out.append("]{").append(entries).append("}\n");
   if (!notes.Stipulation.empty()) out += "\\stip{" + Escaped(notes.Stipulation) + "}\n";
   out += "\\end{diagram}\n";
   return out;

@@ -93,8 +93,8 @@ bool ReadPgnText(TextCursor& c, Board& board, ReadContext& context, PositionErro
     }
     const TextCursor word = c;
     SkipWord(c);
-    moves +=
-        (moves.empty() ? "" : " ") + std::string(word.Text + word.Pos, size_t(c.Pos - word.Pos));
+    moves.append(moves.empty() ? "" : " ")
+        .append(word.Text + word.Pos, size_t(c.Pos - word.Pos));
   }
   if (!haveFen) {
     return Fail(error, game,

@@ -399,7 +399,7 @@ bool ReadPopeyeText(TextCursor& c, Board& board, ReadContext& context, PositionE
     case cmdWords: {
       std::string line(token.Text);
       while ((have = NextToken(c, token)) && FindCommand(Lower(token.Text)) == -1)
-        line += " " + std::string(token.Text);
+        line.append(" ").append(token.Text);
       notes.Lines.push_back(line);
       break;
     }
@@ -437,7 +437,7 @@ bool ReadPopeyeText(TextCursor& c, Board& board, ReadContext& context, PositionE
         }
         if (FindCommand(piece) != -1) break;
         if (colour >= 0 && IsAttribute(piece)) {
-          attributes += (attributes.empty() ? "" : " ") + std::string(token.Text);
+          attributes.append(attributes.empty() ? "" : " ").append(token.Text);
           continue;
         }
         DescribeWord(token.Start, what, sizeof what);

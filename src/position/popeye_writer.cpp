@@ -70,7 +70,11 @@ std::string WritePopeye(const Board& board, const PositionNotes& notes, WrittenG
     if (!group.empty()) out += std::string(" ") + Colours[colour] + group;
   }
   out += '\n';
-  line("stipulation", notes.Stipulation.empty() ? "~1" : notes.Stipulation);
+  // Popeye's stipulation is one word; another text is kept as a remark.
+  const bool oneWord = !notes.Stipulation.empty() &&
+                       notes.Stipulation.find_first_of(" \t") == std::string::npos;
+  if (!oneWord) line("remark", notes.Stipulation);
+  line("stipulation", oneWord ? notes.Stipulation : "~1");
   out += "endproblem\n";
   return out;
 }

@@ -98,8 +98,10 @@ constexpr std::string_view ListHeadings[] = {"white", "black",   "neutral", "wei
 // Whether the word at the cursor is a heading of a colour group: one of ListHeadings, with or
 // without a colon, or W, S, N or B with a colon ("W: Ka1 Db2 S: Ke8").
 bool ListHeading(const TextCursor& c) {
+  if (strchr("WwBbSsNn", c.Text[c.Pos]) == nullptr) return false;
   TextCursor end = c;
-  SkipWord(end);
+  while (!AtEnd(end) && !IsSpace(PeekChar(end)) && end.Pos - c.Pos < 12)
+    Advance(end); // a heading is short: "Schwarz:" is the longest
   std::string_view word(c.Text + c.Pos, size_t(end.Pos - c.Pos));
   if (word.size() == 2 && word[1] == ':' && strchr("WSNBwsnb", word[0]) != nullptr && word[0])
     return true;
@@ -150,11 +152,16 @@ PositionNotation DetectForm(TextCursor c) {
     return notationFairyFen;
   }
   if (first == '\\' || first == '%') return notationLatex;
+  if (first == EndOfText) return Detect(c);
   if (ListHeading(c)) return notationEnglishList;
-  const std::string word = LowerWord(c);
-  TextCursor end = c;
-  SkipWord(end);
-  if (!word.empty() && int(word.size()) == end.Pos - c.Pos) {
+  // A Popeye keyword is a word of letters alone, followed by a blank or the end.
+  int letters = c.Pos;
+  while (letters < c.Length && ((c.Text[letters] | 0x20) >= 'a' && (c.Text[letters] | 0x20) <= 'z'))
+    ++letters;
+  if (letters - c.Pos >= 3 && letters - c.Pos <= 16 &&
+      (letters == c.Length || IsSpace(uint8_t(c.Text[letters])) ||
+       uint8_t(c.Text[letters]) == 0xC2)) { // a no-break space
+    const std::string word = LowerWord(c);
     for (std::string_view opener : PopeyeOpeners)
       if (WordPrefixOf(word, opener, 3)) return notationPopeye;
   }
