@@ -98,6 +98,14 @@ std::string_view Trimmed(std::string_view s) {
 
 std::vector<BatchLine> SplitLines(std::string_view input) {
   std::vector<BatchLine> lines;
+  // A PGN file: one position per game, each numbered by its first line.
+  for (const PgnGameText& game : SplitPgnGames(input)) {
+    BatchLine entry;
+    entry.Number = game.Line;
+    entry.Text = std::string(game.Text);
+    lines.push_back(std::move(entry));
+  }
+  if (!lines.empty()) return lines;
   if (input.substr(0, 3) == "\xEF\xBB\xBF") input.remove_prefix(3); // a UTF-8 byte order mark
   int number = 0;
   while (!input.empty()) {
@@ -221,7 +229,7 @@ void RunJob(BatchJob& job, const BatchSettings& settings, const std::string& sou
   PositionNotes notes;
   if (!CheckUtf8(job.Text, error) ||
       !ReadPositionNoted(job.Text, settings.Notation, board, notes, error)) {
-    error.Line = job.Number; // the text is one line of the batch
+    error.Line = job.Number + error.Line - 1; // the text begins on that line of the batch
     job.Status = jobFailed;
     job.Message = PositionErrorText(source, error);
     return;

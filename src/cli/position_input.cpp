@@ -201,7 +201,9 @@ std::string WriteNotation(const std::string& name, const Board& board, const Pos
     add(std::string(what) + " leaves out the characters and marked squares, which it cannot "
                             "carry");
   if (!gaps.Turned.empty())
-    add(std::string(what) + " gives the rotated pieces on " + gaps.Turned +
-        " unrotated, as it has no symbol for them");
+    add(std::string(what) +
+        (gaps.Turned.find(',') == std::string::npos ? " gives the rotated piece on "
+                                                    : " gives the rotated pieces on ") +
+        gaps.Turned + " unrotated, as it has no symbol for them");
   return text;
 }

@@ -43,6 +43,18 @@ bool ReadOne(const std::string& path, bool withName, std::vector<std::string>& w
     std::printf("%s\n", text.c_str());
     return true;
   }
+  // A Popeye input or a LaTeX block takes several lines: the file's name goes into a remark or
+  // a comment of its own instead.
+  if (Options.Format == "popeye" || Options.Format == "latex") {
+    const std::string name = PrintableText(path);
+    if (Options.Format == "latex") {
+      std::printf("%% %s\n%s\n", name.c_str(), text.c_str());
+    } else {
+      std::printf("beginproblem\nremark %s\n%s\n", name.c_str(),
+                  text.substr(std::string_view("beginproblem\n").size()).c_str());
+    }
+    return true;
+  }
   // A batch line ends at a line end and splits at the first tab: a name holding either would
   // come back as another name.
   if (path.find_first_of("\t\r\n") != std::string::npos) {

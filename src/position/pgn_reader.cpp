@@ -66,7 +66,8 @@ bool ReadPgnText(TextCursor& c, Board& board, ReadContext& context, PositionErro
     SkipSpace(c);
     if (AtEnd(c)) break;
     if (PeekChar(c) == '[') {
-      if (!moves.empty()) {
+      const bool result = moves == "*" || moves == "1-0" || moves == "0-1" || moves == "1/2-1/2";
+  if (!moves.empty() && !result) {
         return Fail(error, c,
                     "a second game begins here, expected one game (a batch reads a PGN file "
                     "of several games, one position per game)");
@@ -101,9 +102,43 @@ bool ReadPgnText(TextCursor& c, Board& board, ReadContext& context, PositionErro
                 "the game has no FEN tag: it starts from the initial position, and its moves "
                 "are not played here, expected [FEN \"...\"]");
   }
-  if (!moves.empty()) {
+  const bool result = moves == "*" || moves == "1-0" || moves == "0-1" || moves == "1/2-1/2";
+  if (!moves.empty() && !result) {
     notes.Lines.push_back("the moves " + (moves.size() > 40 ? moves.substr(0, 37) + "..." : moves));
   }
   SkipSpace(fen);
   return ReadFairyFenText(fen, board, context, error);
+}
+
+std::vector<PgnGameText> SplitPgnGames(std::string_view text) {
+  std::vector<PgnGameText> games;
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos || text[first] != '[' || first + 1 == text.size() ||
+      !((text[first + 1] | 0x20) >= 'a' && (text[first + 1] | 0x20) <= 'z'))
+    return games;
+  int number = 0;
+  bool previousTag = false;
+  size_t start = 0, at = 0;
+  int startLine = 0;
+  while (at < text.size()) {
+    ++number;
+    size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(at, end - at);
+    const size_t lead = line.find_first_not_of(" \t\r");
+    const bool tag = lead != std::string_view::npos && line[lead] == '[';
+    if (tag && !previousTag && startLine != 0) {
+      games.push_back({startLine, text.substr(start, at - start)});
+      startLine = 0;
+    }
+    if (startLine == 0 && lead != std::string_view::npos) {
+      startLine = number;
+      start = at;
+    }
+    previousTag = tag;
+    at = end + 1;
+  }
+  if (startLine != 0) games.push_back({startLine, text.substr(start)});
+  return games;
 }

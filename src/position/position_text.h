@@ -102,6 +102,15 @@ bool ReadPositionNoted(std::string_view text, PositionNotation notation, Board& 
 // the author, the stipulation and 2 other lines: twin, condition"), or empty when nothing.
 std::string LeftOutText(const PositionNotes& notes);
 
+// The games of a PGN file, each with the number of its first line (from 1): a game begins at a
+// tag line ("[Name ...") that follows a line that is not one. Empty when text does not begin,
+// after blanks and a byte order mark, with a tag line.
+struct PgnGameText {
+  int Line;
+  std::string_view Text;
+};
+std::vector<PgnGameText> SplitPgnGames(std::string_view text);
+
 // Reads a position. On success the board holds exactly the position (every square not named
 // is empty and unmarked) and the result is true; on failure the board is unchanged, error says
 // where and why, and the result is false.
