@@ -144,18 +144,8 @@ std::string WriteEnglishList(const Board& board, WrittenGaps& gaps) {
   static constexpr uint8_t ColourOrder[3] = {0, 2, 1};
   static constexpr const char* Names[3] = {"White:", "Neutral:", "Black:"};
   std::string out;
-  gaps = WrittenGaps{};
-  for (int row = 0; row < 8; ++row) {
-    for (int column = 0; column < 8; ++column) {
-      const Square& s = board[row][column];
-      const bool piece = s.Color <= 2 && s.Symbol <= 5;
-      if (s.Marked || (!piece && !(s.Color == 3 && s.Symbol == 0))) gaps.Marks = true;
-      if (piece && (s.Rotation & 3) != 0) {
-        gaps.Turned += gaps.Turned.empty() ? "" : ", ";
-        AppendSquareName(gaps.Turned, row, column);
-      }
-    }
-  }
+  FindWrittenGaps(
+      board, [](const Square&) { return false; }, gaps);
   for (uint8_t colour : ColourOrder) {
     std::string group;
     for (uint8_t type = 0; type < 6; ++type) {

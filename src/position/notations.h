@@ -55,3 +55,8 @@ bool WordPrefixOf(std::string_view typed, std::string_view word, size_t minimum)
 std::string LowerWord(const TextCursor& cursor);
 // Moves the cursor over the word at the cursor (to the next blank or the end).
 void SkipWord(TextCursor& cursor);
+
+// Fills gaps (emptied first) for a writer: Marks when the board has characters or marked
+// squares, Turned with the squares of rotated pieces that carried does not accept, in the
+// order a1, a2, .., h8.
+void FindWrittenGaps(const Board& board, bool (*carried)(const Square&), WrittenGaps& gaps);

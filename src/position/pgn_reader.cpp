@@ -67,7 +67,7 @@ bool ReadPgnText(TextCursor& c, Board& board, ReadContext& context, PositionErro
     if (AtEnd(c)) break;
     if (PeekChar(c) == '[') {
       const bool result = moves == "*" || moves == "1-0" || moves == "0-1" || moves == "1/2-1/2";
-  if (!moves.empty() && !result) {
+      if (!moves.empty() && !result) {
         return Fail(error, c,
                     "a second game begins here, expected one game (a batch reads a PGN file "
                     "of several games, one position per game)");
@@ -94,8 +94,7 @@ bool ReadPgnText(TextCursor& c, Board& board, ReadContext& context, PositionErro
     }
     const TextCursor word = c;
     SkipWord(c);
-    moves.append(moves.empty() ? "" : " ")
-        .append(word.Text + word.Pos, size_t(c.Pos - word.Pos));
+    moves.append(moves.empty() ? "" : " ").append(word.Text + word.Pos, size_t(c.Pos - word.Pos));
   }
   if (!haveFen) {
     return Fail(error, game,

@@ -6,24 +6,11 @@
 
 namespace {
 
-// Notes the squares where the board has characters or marks, or rotated pieces that Popeye has
-// no piece for.
-void FindGaps(const Board& board, WrittenGaps& gaps, bool fairy) {
-  gaps = WrittenGaps{};
-  for (int row = 0; row < 8; ++row) {
-    for (int column = 0; column < 8; ++column) {
-      const Square& s = board[row][column];
-      const bool piece = s.Color <= 2 && s.Symbol <= 5;
-      if (s.Marked || (!piece && !(s.Color == 3 && s.Symbol == 0))) gaps.Marks = true;
-      if (!piece || (s.Rotation & 3) == 0) continue;
-      bool drawn = false;
-      for (const PopeyeFairyPiece& f : PopeyeFairyPieces)
-        drawn = drawn || (fairy && f.Type == s.Symbol && f.Rotation == (s.Rotation & 3));
-      if (drawn) continue;
-      gaps.Turned += gaps.Turned.empty() ? "" : ", ";
-      AppendSquareName(gaps.Turned, row, column);
-    }
-  }
+// Whether Popeye has a piece drawn as the rotated piece s: a fairy piece of the table.
+bool PopeyeDraws(const Square& s) {
+  for (const PopeyeFairyPiece& f : PopeyeFairyPieces)
+    if (f.Type == s.Symbol && f.Rotation == (s.Rotation & 3)) return true;
+  return false;
 }
 
 } // namespace
@@ -32,7 +19,7 @@ std::string WritePopeye(const Board& board, const PositionNotes& notes, WrittenG
   static constexpr uint8_t ColourOrder[3] = {0, 2, 1};
   static constexpr const char* Colours[3] = {"white", "neutral", "black"};
   static constexpr char Letters[7] = "kqrbsp";
-  FindGaps(board, gaps, true);
+  FindWrittenGaps(board, PopeyeDraws, gaps);
   std::string out = "beginproblem\n";
   auto line = [&](const char* keyword, const std::string& text) {
     if (text.empty() || text.find_first_of("\r\n") != std::string::npos) return;
@@ -71,8 +58,8 @@ std::string WritePopeye(const Board& board, const PositionNotes& notes, WrittenG
   }
   out += '\n';
   // Popeye's stipulation is one word; another text is kept as a remark.
-  const bool oneWord = !notes.Stipulation.empty() &&
-                       notes.Stipulation.find_first_of(" \t") == std::string::npos;
+  const bool oneWord =
+      !notes.Stipulation.empty() && notes.Stipulation.find_first_of(" \t") == std::string::npos;
   if (!oneWord) line("remark", notes.Stipulation);
   line("stipulation", oneWord ? notes.Stipulation : "~1");
   out += "endproblem\n";
