@@ -25,7 +25,8 @@ constexpr int CommandCount = int(sizeof Commands / sizeof Commands[0]);
 
 int main(int argc, char** argv) {
   CLI::App app("Renders chess-problem diagrams as the diagram editor saves them, reads saved "
-               "diagrams back, and converts positions between Fairy FEN and piece lists.",
+               "diagrams back, and converts positions between the notations of problem databases, "
+               "solvers (Popeye), LaTeX sheets, PGN games and magazines.",
                "diagram");
   app.set_version_flag("--version", ToolVersion());
   app.require_subcommand(1);

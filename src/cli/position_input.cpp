@@ -102,13 +102,16 @@ void ProtectPositionWords(std::vector<std::string>& args, const std::vector<std:
     if (shape != nullptr && shape->TakesValue && !attached && i + 1 < args.size())
       kept.push_back(args[++i]);
   }
-  if (!words.empty()) kept.push_back("--");
+  // The placeholders go right after the command, before the options: none begins with "-",
+  // and an option at the end that lacks its value finds none to take.
+  std::vector<std::string> placeholders;
   for (const std::string& word : words) {
     std::string placeholder(1, PlaceholderMark);
     placeholder.append(std::to_string(Taken.size()));
-    kept.push_back(placeholder);
+    placeholders.push_back(placeholder);
     Taken.push_back(word);
   }
+  kept.insert(kept.begin() + long(first) + 1, placeholders.begin(), placeholders.end());
   args = kept;
 }
 

@@ -23,7 +23,7 @@ struct OptionShape {
 // list of values split at commas ("[FEN \"...\"]", "[wKe1 Dd1, sKe8]"), and takes a board that
 // begins with "-" ("-Q6/8/...", "-L7/8/...") for an option. So before parsing, every word after
 // the command that is neither an option nor an option's value (options are those of shapes) is
-// taken out of args and put back as a placeholder after "--", which the parser leaves alone;
+// taken out of args and put back as a placeholder, which the parser leaves alone;
 // PositionText and TypedWord give the words back as typed. A word that begins with "-" is a
 // board when it begins with a whole first rank, or when it looks like one (BeginsLikeFenBoard:
 // "-C7/8/...", whose error the position reader then names) and does not begin with a short

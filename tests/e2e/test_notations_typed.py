@@ -131,10 +131,17 @@ def ArgumentsAsTyped():
     rc, out, err = Run(TOOL, ["read", "--format", "list", "[a,b].pcx"], work)
     if rc != 0 or out != b"wKe1 sKe8\n":
         Fail("read '[a,b].pcx': %d %r %r" % (rc, out, err))
-    # Options stay options.
+    # A board with a German letter after its "-" is a position for render too.
+    rc, _, err = Run(TOOL, ["render", "-L7/8/8/8/8/8/8/8", "-o", "x.pcx"], work)
+    if rc != 1 or "position:1:2: found 'L'" not in err or os.path.exists(os.path.join(work, "x.pcx")):
+        Fail("render '-L7/...': %d %r" % (rc, err))
+    # Options stay options; one that lacks its value at the end is said so.
     rc, _, err = Run(TOOL, ["convert", "--bogus", "wKe1"], work)
     if rc != 2 or "--bogus" not in err:
         Fail("an unknown option after the command: %d %r" % (rc, err))
+    rc, _, err = Run(TOOL, ["convert", "wKe1", "--to"], work)
+    if rc != 2 or "--to: 1 required NOTATION" not in err:
+        Fail("--to without its value: %d %r" % (rc, err))
     Ok("%d refused and %d read arguments reach the readers of both programs as typed"
        % (len(refused), len(good)))
 
