@@ -24,7 +24,7 @@ GOALS = [
 ]
 MEDIANS = [
     "drawboard-3x3", "drawmenu", "getevent-idle", "pcx-encode-problem", "export", "read-position",
-    "read", "read-problem",
+    "read", "read-problem", "read-notations",
 ]
 
 

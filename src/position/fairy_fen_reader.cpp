@@ -55,10 +55,8 @@ int CountRestOfRank(TextCursor c) {
 
 // One item of a rank at the cursor: a run of empty squares, a piece, a character or a marker.
 // Gives the squares it stands for in square and their number in width.
-// With knightS, S and s are the knight (the German Forsyth's Springer), not the marker; marker
-// is set when the item was a marker letter.
-bool ReadRankItem(TextCursor& c, Square& square, int& width, bool knightS, bool& marker,
-                  PositionError& error) {
+// With knightS, S and s are the knight (the German Forsyth's Springer), not the marker.
+bool ReadRankItem(TextCursor& c, Square& square, int& width, bool knightS, PositionError& error) {
   char what[128];
   uint32_t ch = PeekChar(c);
   width = 1;
@@ -135,7 +133,6 @@ bool ReadRankItem(TextCursor& c, Square& square, int& width, bool knightS, bool&
                   char(ch), found->Meaning);
     }
     square = Square{3, 0, found->Character, 0};
-    marker = true;
     Advance(c);
     return true;
   }
@@ -182,6 +179,7 @@ bool ReadBoardField(TextCursor& c, Board& board, ReadContext& context, PositionE
   int row = 7;
   int column = 0;
   uint64_t squareMarkers = 0; // where S or s became the square marker
+  const bool knightS = context.KnightS;
   for (;;) {
     uint32_t ch = PeekChar(c);
     if (ch == EndOfText || IsSpace(ch) || ch == '/') {
@@ -202,9 +200,8 @@ bool ReadBoardField(TextCursor& c, Board& board, ReadContext& context, PositionE
     TextCursor start = c;
     Square square;
     int width;
-    bool marker = false;
-    if (!ReadRankItem(c, square, width, context.KnightS, marker, error)) return false;
-    if (marker && Upper(ch) == 'S' && column < 8)
+    if (!ReadRankItem(c, square, width, knightS, error)) return false;
+    if ((ch == 'S' || ch == 's') && !knightS && column < 8) // the marker: no prefix before it
       squareMarkers |= uint64_t(1) << (row * 8 + column);
     if (column + width > 8) {
       return Fail(error, start, "rank %d has %d squares, expected 8", row + 1,
@@ -389,8 +386,7 @@ bool BeginsWithFenRank(std::string_view text) {
   while (squares < 8 && PeekChar(c) != '/' && !IsSpace(PeekChar(c)) && !AtEnd(c)) {
     Square square;
     int width;
-    bool marker = false;
-    if (!ReadRankItem(c, square, width, false, marker, error)) return false;
+    if (!ReadRankItem(c, square, width, false, error)) return false;
     squares += width;
   }
   return squares == 8 && PeekChar(c) == '/';

@@ -98,7 +98,6 @@ constexpr std::string_view ListHeadings[] = {"white", "black",   "neutral", "wei
 // Whether the word at the cursor is a heading of a colour group: one of ListHeadings, with or
 // without a colon, or W, S, N or B with a colon ("W: Ka1 Db2 S: Ke8").
 bool ListHeading(const TextCursor& c) {
-  if (strchr("WwBbSsNn", c.Text[c.Pos]) == nullptr) return false;
   TextCursor end = c;
   while (!AtEnd(end) && !IsSpace(PeekChar(end)) && end.Pos - c.Pos < 12)
     Advance(end); // a heading is short: "Schwarz:" is the longest
@@ -131,8 +130,9 @@ const char* UnreadForm(const TextCursor& c) {
   return nullptr;
 }
 
-PositionNotation DetectForm(TextCursor c) {
-  SkipSpace(c);
+// Tells the notation from the text at c, which stands on its first character that is not a
+// blank.
+PositionNotation DetectForm(const TextCursor& c) {
   const uint32_t first = PeekChar(c);
   if (first == '[') {
     // The FEN tag alone stays a Fairy FEN; a game's tags ([Name "value"]) are a PGN game.
@@ -153,7 +153,10 @@ PositionNotation DetectForm(TextCursor c) {
   }
   if (first == '\\' || first == '%') return notationLatex;
   if (first == EndOfText) return Detect(c);
-  if (ListHeading(c)) return notationEnglishList;
+  if ((first | 0x20) == 'w' || (first | 0x20) == 'b' || (first | 0x20) == 's' ||
+      (first | 0x20) == 'n') {
+    if (ListHeading(c)) return notationEnglishList;
+  }
   // A Popeye keyword is a word of letters alone, followed by a blank or the end.
   int letters = c.Pos;
   while (letters < c.Length && ((c.Text[letters] | 0x20) >= 'a' && (c.Text[letters] | 0x20) <= 'z'))
@@ -173,7 +176,11 @@ PositionNotation DetectForm(TextCursor c) {
 bool ReadPositionNoted(std::string_view text, PositionNotation notation, Board& board,
                        PositionNotes& notes, PositionError& error) {
   error = PositionError{};
-  notes = PositionNotes{};
+  notes.Author.clear(); // cheaper than a new record when, as mostly, all are empty
+  notes.Source.clear();
+  notes.Stipulation.clear();
+  notes.Lines.clear();
+  notes.Warnings.clear();
   if (text.size() > size_t(MaxTextLength)) {
     error.Line = error.Column = 1;
     snprintf(error.Message, sizeof error.Message, "the text has %zu bytes, expected at most %d",
@@ -188,26 +195,25 @@ bool ReadPositionNoted(std::string_view text, PositionNotation notation, Board& 
   }
   TextCursor cursor = StartCursor(text);
   SkipByteOrderMark(cursor);
+  TextCursor probe = cursor; // the first character that is not a blank
+  SkipSpace(probe);
   if (notation == notationAuto || notation == notationFairyFen) {
     // The label that pages print before a FEN: "FEN: rnbqkbnr/...".
-    TextCursor probe = cursor;
-    SkipSpace(probe);
     const std::string_view rest(probe.Text + probe.Pos, size_t(probe.Length - probe.Pos));
     if (rest.size() > 4 && (rest[0] | 0x20) == 'f' && (rest[1] | 0x20) == 'e' &&
         (rest[2] | 0x20) == 'n' && rest[3] == ':') {
       for (int k = 0; k < 4; ++k)
         Advance(probe);
       cursor = probe;
+      SkipSpace(probe);
       notation = notationFairyFen;
     }
   }
   if (notation == notationAuto) {
-    TextCursor probe = cursor;
-    SkipSpace(probe);
     if (AtEnd(probe)) {
       return Fail(error, probe, "the text is empty, expected a Fairy FEN or a piece list");
     }
-    notation = DetectForm(cursor);
+    notation = DetectForm(probe);
     if (notation == notationFairyFen) {
       if (const char* form = UnreadForm(probe))
         return Fail(error, probe, "the text looks like %s, which is not read", form);
@@ -248,10 +254,14 @@ bool NotationNamed(std::string_view name, PositionNotation& notation) {
   return false;
 }
 
+namespace {
+// The notes of ReadPosition, which nobody reads: one record for all calls, emptied by each.
+PositionNotes UnreadNotes;
+} // namespace
+
 bool ReadPosition(std::string_view text, PositionNotation notation, Board& board,
                   PositionError& error) {
-  PositionNotes notes;
-  return ReadPositionNoted(text, notation, board, notes, error);
+  return ReadPositionNoted(text, notation, board, UnreadNotes, error);
 }
 
 std::string LeftOutText(const PositionNotes& notes) {

@@ -51,7 +51,8 @@ inline void Advance(TextCursor& cursor) {
 // no-break spaces that web pages put where a blank belongs and that come along when a position
 // is copied from one.
 inline bool IsSpace(uint32_t c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == 0xA0 || c == 0x202F;
+  if (c > ' ') return c >= 0xA0 && (c == 0xA0 || c == 0x202F); // ASCII: two comparisons
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 void SkipSpace(TextCursor& cursor);
 // The double quotes, plain and typographic, that come along when a position is copied from a
