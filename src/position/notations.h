@@ -1,6 +1,7 @@
 // What the readers and writers of the position notations share: square names, the Fairy FEN
-// markers and the characters they become, and the two readers themselves, which ReadPosition
-// (position_text.cpp) calls after choosing the notation.
+// markers and the characters they become, the keyword helpers, and the readers themselves
+// (Fairy FEN, piece lists, Popeye input, LaTeX, PGN, colour-group lists, each in a file of its
+// own), which ReadPosition (position_text.cpp) calls after choosing the notation.
 #pragma once
 #include "position/text_cursor.h"
 

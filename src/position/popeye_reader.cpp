@@ -339,6 +339,7 @@ bool ReadPopeyeText(TextCursor& c, Board& board, ReadContext& context, PositionE
   Token token;
   bool have = NextToken(c, token);
   bool begun = false;
+  bool placed = false; // a pieces or forsyth command was given
   while (have) {
     const std::string word = Lower(token.Text);
     const int command = FindCommand(word);
@@ -363,6 +364,11 @@ bool ReadPopeyeText(TextCursor& c, Board& board, ReadContext& context, PositionE
       have = NextToken(c, token);
       break;
     case cmdEnd:
+      if (!placed) {
+        return Fail(error, token.Start,
+                    "the Popeye input has no pieces command before its end, expected the position "
+                    "(pieces white ... black ...)");
+      }
       if (NextToken(c, token)) {
         DescribeWord(token.Start, what, sizeof what);
         return Fail(error, token.Start, "found %s after endproblem, expected the end of the text",
@@ -404,12 +410,14 @@ bool ReadPopeyeText(TextCursor& c, Board& board, ReadContext& context, PositionE
       break;
     }
     case cmdForsyth:
+      placed = true;
       if (!NextToken(c, token))
         return Fail(error, c, "found the end of the text after forsyth, expected a board");
       if (!ReadForsythWord(s, token, error)) return false;
       have = NextToken(c, token);
       break;
     case cmdPieces: {
+      placed = true;
       int colour = -1;
       std::string attributes;
       while ((have = NextToken(c, token))) {
@@ -450,6 +458,11 @@ bool ReadPopeyeText(TextCursor& c, Board& board, ReadContext& context, PositionE
       break;
     }
     }
+  }
+  if (!placed) {
+    return Fail(error, have ? token.Start : c,
+                "the Popeye input has no pieces command, expected the position (pieces white "
+                "... black ...)");
   }
   return true;
 }

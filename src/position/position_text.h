@@ -1,6 +1,9 @@
 // Positions as text, in the notations that problem databases, web diagrammers and LaTeX
 // problem sheets use: Fairy FEN (with a small extension for what it cannot say, such as marked
-// squares) and the piece lists of the problem databases ("wKe1 sDe8 nTLf8"). Reading never
+// squares) and the piece lists of the problem databases ("wKe1 sDe8 nTLf8"), described below;
+// also Popeye input, LaTeX (diagram.sty, chessboard.sty), PGN games and the lists that name the
+// colour once for a group ("White: Ke1 Qd1; Black: Ke8"), described in their readers'
+// files (popeye_reader.cpp, latex_reader.cpp, pgn_reader.cpp, english_list.cpp). Reading never
 // changes the board when the text has an error; the error names the place and what was
 // expected there. Text is UTF-8; characters on squares are code page 437 bytes in the board.
 //

@@ -145,6 +145,9 @@ TEST(PopeyeInput, RefusesWhatItCannotDraw) {
       {"begin for 8/8/8/8/8/8/8/8", 1, 7, "more than one Popeye command"},
       {"begin forsyth 8/8/8/8/8/8/8/7", 1, 15, "the forsyth board has"},
       {"4k3/8/8/8/8/8/8/4K3", 1, 1, "expected a Popeye command", notationPopeye},
+      // No pieces: not an empty board unsaid.
+      {"beginproblem\nstipulation #2\nendproblem", 3, 1, "has no pieces command"},
+      {"beginproblem\nauthor A. Composer", 2, 19, "has no pieces command"},
   };
   ExpectRefusals(cases, sizeof cases / sizeof cases[0]);
 }
