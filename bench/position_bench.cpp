@@ -23,17 +23,24 @@ constexpr std::string_view Positions[] = {
     "8/8/8/8/8/8/8/8",
 };
 
-void BM_ReadPosition(benchmark::State& state) {
+// Reads the texts in turn, one a iteration.
+template <size_t Count>
+void ReadInTurn(benchmark::State& state, const std::string_view (&texts)[Count]) {
   Board board;
   PositionError error;
   size_t next = 0;
   for (auto _ : state) {
-    bool ok = ReadPosition(Positions[next], notationAuto, board, error);
+    bool ok = ReadPosition(texts[next], notationAuto, board, error);
     benchmark::DoNotOptimize(ok);
     benchmark::DoNotOptimize(board);
-    next = next + 1 == std::size(Positions) ? 0 : next + 1;
+    next = next + 1 == Count ? 0 : next + 1;
   }
-  if (!ReadPosition(Positions[0], notationAuto, board, error)) state.SkipWithError(error.Message);
+  for (std::string_view text : texts)
+    if (!ReadPosition(text, notationAuto, board, error)) state.SkipWithError(error.Message);
+}
+
+void BM_ReadPosition(benchmark::State& state) {
+  ReadInTurn(state, Positions);
 }
 BENCHMARK(BM_ReadPosition)->Name("read-position");
 
@@ -52,17 +59,7 @@ constexpr std::string_view Notations[] = {
 };
 
 void BM_ReadNotations(benchmark::State& state) {
-  Board board;
-  PositionError error;
-  size_t next = 0;
-  for (auto _ : state) {
-    bool ok = ReadPosition(Notations[next], notationAuto, board, error);
-    benchmark::DoNotOptimize(ok);
-    benchmark::DoNotOptimize(board);
-    next = next + 1 == std::size(Notations) ? 0 : next + 1;
-  }
-  for (std::string_view text : Notations)
-    if (!ReadPosition(text, notationAuto, board, error)) state.SkipWithError(error.Message);
+  ReadInTurn(state, Notations);
 }
 BENCHMARK(BM_ReadNotations)->Name("read-notations");
 
