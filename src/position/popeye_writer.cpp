@@ -58,8 +58,11 @@ std::string WritePopeye(const Board& board, const PositionNotes& notes, WrittenG
   }
   out += '\n';
   // Popeye's stipulation is one word; another text is kept as a remark.
-  const bool oneWord =
-      !notes.Stipulation.empty() && notes.Stipulation.find_first_of(" \t") == std::string::npos;
+  const std::string& stipulation = notes.Stipulation;
+  const bool oneWord = !stipulation.empty() &&
+                       stipulation.find_first_of(" \t") == std::string::npos &&
+                       stipulation.find("\xC2\xA0") == std::string::npos && // no-break spaces
+                       stipulation.find("\xE2\x80\xAF") == std::string::npos;
   if (!oneWord) line("remark", notes.Stipulation);
   line("stipulation", oneWord ? notes.Stipulation : "~1");
   out += "endproblem\n";
