@@ -101,6 +101,14 @@ std::string_view Trimmed(std::string_view s) {
 
 std::vector<BatchLine> SplitLines(std::string_view input) {
   std::vector<BatchLine> lines;
+  // A PGN file: one position per game, each numbered by its first line.
+  for (const PgnGameText& game : SplitPgnGames(input)) {
+    BatchLine entry;
+    entry.Number = game.Line;
+    entry.Text = std::string(game.Text);
+    lines.push_back(std::move(entry));
+  }
+  if (!lines.empty()) return lines;
   if (input.substr(0, 3) == "\xEF\xBB\xBF") input.remove_prefix(3); // a UTF-8 byte order mark
   int number = 0;
   while (!input.empty()) {
@@ -251,12 +259,20 @@ std::vector<BatchJob> PlanJobs(const std::vector<BatchLine>& lines, const BatchS
 void RunJob(BatchJob& job, const BatchSettings& settings, const std::string& source) {
   Board board;
   PositionError error;
-  if (!CheckUtf8(job.Text, error) || !ReadPosition(job.Text, settings.Notation, board, error)) {
-    error.Line = job.Number; // the text is one line of the batch
+  PositionNotes notes;
+  if (!CheckUtf8(job.Text, error) ||
+      !ReadPositionNoted(job.Text, settings.Notation, board, notes, error)) {
+    error.Line = job.Number + error.Line - 1; // the text begins on that line of the batch
     job.Status = jobFailed;
     job.Message = PositionErrorText(source, error);
     return;
   }
+  // A rendered job's message holds the warnings on its text and what the diagram leaves out.
+  const std::string line = source + ":" + std::to_string(job.Number) + ": ";
+  for (const std::string& warning : notes.Warnings)
+    job.Message += (job.Message.empty() ? "" : "\n") + line + "warning: " + warning;
+  if (const std::string left = LeftOutText(notes); !left.empty())
+    job.Message += (job.Message.empty() ? "" : "\n") + line + "note: " + left;
   std::string why;
   const RenderFault fault = RenderBoard(board, job.Target, why);
   const std::string where = source + ":" + std::to_string(job.Number) + ": ";
@@ -283,6 +299,7 @@ void ShowDone(std::vector<BatchJob>& jobs, BatchReport& report) {
     const BatchJob& job = jobs[size_t(report.Next)];
     if (job.Status == jobRendered) {
       ++report.Rendered;
+      if (!job.Message.empty()) Report(job.Message);
     } else {
       ++report.Failed;
       if (job.Status != jobStopped || !report.Stopped) Report(job.Message);

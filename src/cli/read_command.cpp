@@ -21,8 +21,8 @@ struct ReadOptions {
 ReadOptions Options;
 
 // Reads one file and prints its line; false (after a message) when it cannot be read.
-// incomplete is set when the line leaves out what its notation cannot carry.
-bool ReadOne(const std::string& path, bool withName, bool& incomplete) {
+// What the notation leaves out is added to warnings.
+bool ReadOne(const std::string& path, bool withName, std::vector<std::string>& warnings) {
   std::string bytes, why;
   if (!ReadWholeFile(path, PositionReadLimit, TooLargeText, bytes, why)) {
     Report(why);
@@ -36,12 +36,23 @@ bool ReadOne(const std::string& path, bool withName, bool& incomplete) {
     Report(shown + ": " + error.Message);
     return false;
   }
-  bool complete = true;
-  const std::string text =
-      Options.Format == "list" ? WritePieceList(board, complete) : WriteFairyFen(board);
-  if (!complete) incomplete = true;
+  std::string text = WriteNotation(Options.Format, board, PositionNotes{}, warnings);
+  while (!text.empty() && text.back() == '\n')
+    text.pop_back();
   if (!withName) {
     std::printf("%s\n", text.c_str());
+    return true;
+  }
+  // A Popeye input or a LaTeX block takes several lines: the file's name goes into a remark or
+  // a comment of its own instead.
+  if (Options.Format == "popeye" || Options.Format == "latex") {
+    const std::string name = PrintableText(path);
+    if (Options.Format == "latex") {
+      std::printf("%% %s\n%s\n", name.c_str(), text.c_str());
+    } else {
+      std::printf("beginproblem\nremark %s\n%s\n", name.c_str(),
+                  text.substr(std::string_view("beginproblem\n").size()).c_str());
+    }
     return true;
   }
   // A batch line ends at a line end and splits at the first tab: a name holding either would
@@ -73,9 +84,10 @@ CLI::App* SetupRead(CLI::App& app) {
       ->type_name("FILE")
       ->required();
   sub->add_option("-f,--format", Options.Format,
-                  "notation of the output: fen (Fairy FEN with marks, the default) or list")
+                  "notation of the output: fen (Fairy FEN with marks, the default), list, "
+                  "popeye, latex or english")
       ->type_name("NOTATION")
-      ->check(CLI::IsMember({"fen", "list"}));
+      ->check(CLI::IsMember(WrittenNotations));
   sub->add_flag("-n,--names", Options.Names,
                 "follow the position by a tab and the file's name also for a single file");
   return sub;
@@ -83,14 +95,14 @@ CLI::App* SetupRead(CLI::App& app) {
 
 int RunRead() {
   const bool withNames = Options.Names || Options.Files.size() > 1;
-  bool failed = false, incomplete = false;
-  for (const std::string& path : Options.Files) {
-    if (!ReadOne(path, withNames, incomplete)) failed = true;
+  bool failed = false;
+  std::vector<std::string> warnings;
+  for (const std::string& seen : Options.Files) {
+    if (!ReadOne(TypedWord(seen), withNames, warnings)) failed = true;
     std::fflush(stdout); // each line before the message about the next file
   }
-  if (incomplete)
-    Report("warning: the piece list leaves out the characters and marked squares, which a "
-           "piece list cannot carry");
+  for (const std::string& warning : warnings)
+    Report("warning: " + warning);
   if (!StandardOutputWritten()) {
     Report("standard output could not take the result");
     return ExitFailed;

@@ -75,6 +75,7 @@ int RenderOne() {
   Board board;
   if (!ReadWordsPosition(Options.Words, Options.Format, "diagram render -o NAME.pcx", board))
     return ExitFailed;
+  ReportLeftOut();
   LoadRenderData();
   // From here on a signal lets the file in progress be finished (or removed), then ends the
   // tool: no temporary file stays. A picture for standard output has no file to finish.

@@ -175,7 +175,7 @@ def UsageErrors():
         ["render", "wKe1", "-o", "x.png", "--scale", "two"],
         ["render", "wKe1", "-o", "x.png", "--type", "pcx"],
         ["render", "wKe1", "-o", "-", "--type", "pcx"],
-        ["render", "wKe1", "-o", "x.pcx", "--format", "pgn"],
+        ["render", "wKe1", "-o", "x.pcx", "--format", "xml"],
         ["render", "--batch", "list.txt", "-o", "x.pcx"],
         ["render", "--batch", "list.txt", "wKe1"],
         ["render", "wKe1", "-o", "x.pcx", "--out-dir", "."],
