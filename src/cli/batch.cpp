@@ -267,6 +267,7 @@ void RunJob(BatchJob& job, const BatchSettings& settings, const std::string& sou
     job.Message = PositionErrorText(source, error);
     return;
   }
+  if (IsVectorTarget(job.Target)) CarryCaptionNotes(notes, job.Target.Style);
   // A rendered job's message holds the warnings on its text and what the diagram leaves out.
   const std::string line = source + ":" + std::to_string(job.Number) + ": ";
   for (const std::string& warning : notes.Warnings)

@@ -75,6 +75,7 @@ int RenderOne() {
   Board board;
   if (!ReadWordsPosition(Options.Words, Options.Format, "diagram render -o NAME.pcx", board))
     return ExitFailed;
+  if (IsVectorTarget(target)) CarryCaptionNotes(LastNotes, target.Style);
   ReportLeftOut();
   LoadRenderData();
   // From here on a signal lets the file in progress be finished (or removed), then ends the

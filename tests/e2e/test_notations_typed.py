@@ -12,7 +12,10 @@ build/diagram is taken from the folder of diagedit. Checks:
 2. Each notation (Popeye input, LaTeX, PGN, English and German lists) reads into the same board
    from the command line, from standard input and in a batch: the PCX files are byte for byte
    those of the same board given as a piece list.
-3. `diagram convert --to latex` writes a block that pdflatex compiles with the diagram package
+3. A printed diagram of a Popeye input or a LaTeX diagram carries its author, source and
+   stipulation in the caption, as the options would give them, in a single render and a batch;
+   an option given wins, and the bitmap outputs still say what they leave out.
+4. `diagram convert --to latex` writes a block that pdflatex compiles with the diagram package
    of texlive-games, for boards with rotated and neutral pieces and with caption data.
 
 Exits 0 when everything held, 1 on the first failure.
@@ -224,6 +227,57 @@ def FormsEverywhere():
        % len(FORMS))
 
 
+def CaptionFromText():
+    work = Workdir()
+    for name in ("pieces.vec", "chars.vec", "caption.vec"):
+        shutil.copy(os.path.join(SOURCE, "data", name), work)
+    cases = [
+        # (text, the same diagram by its options)
+        ("beginproblem\nauthor A. Composer\nauthor B. Second\norigin Die Schwalbe 2026\n"
+         "stipulation #2\npieces white kh1 qd1 black kd7\nendproblem\n",
+         ["wKh1 wDd1 sKd7", "--author", "A. Composer", "--author", "B. Second", "--source",
+          "Die Schwalbe 2026", "--stipulation", "#2"]),
+        ("\\begin{diagram}\n\\author{Brand, Thomas}\n\\stip{h\\#2}\n"
+         "\\pieces{wKd1, sKh8}\n\\end{diagram}\n",
+         ["wKd1 sKh8", "--author", "Brand, Thomas", "--stipulation", "h\\#2"]),
+    ]
+    batch = []
+    for i, (text, options) in enumerate(cases):
+        rc, _, err = Run(TOOL, ["render", "-", "-o", "text%d.png" % i, "--dpi", "150"], work,
+                         stdin=text.encode())
+        if rc != 0 or "leaves out the author" in err or "the stipulation" in err:
+            Fail("render - of %r as a printed diagram: %d %r" % (text, rc, err))
+        rc, _, err = Run(TOOL, ["render"] + options[:1] + ["-o", "opt%d.png" % i, "--dpi", "150"]
+                         + options[1:], work)
+        if rc != 0:
+            Fail("render %r: %d %r" % (options, rc, err))
+        if ReadBytes(os.path.join(work, "text%d.png" % i)) != ReadBytes(
+                os.path.join(work, "opt%d.png" % i)):
+            Fail("the caption of %r is not that of %r" % (text, options))
+        rc, _, err = Run(TOOL, ["render", "-", "-o", "text%d.pcx" % i], work, stdin=text.encode())
+        if rc != 0 or "note: the diagram leaves out the author" not in err:
+            Fail("the PCX of %r does not say what it leaves out: %d %r" % (text, rc, err))
+    # The stipulation given as an option wins over the text's.
+    rc, _, err = Run(TOOL, ["render", "-", "-o", "over.png", "--dpi", "150", "--stipulation",
+                            "#2"], work, stdin=cases[1][0].encode())
+    rc2, _, err2 = Run(TOOL, ["render", "wKd1 sKh8", "-o", "over_want.png", "--dpi", "150",
+                              "--author", "Brand, Thomas", "--stipulation", "#2"], work)
+    if rc != 0 or rc2 != 0 or ReadBytes(os.path.join(work, "over.png")) != ReadBytes(
+            os.path.join(work, "over_want.png")):
+        Fail("--stipulation does not win over the text's: %r %r" % (err, err2))
+    # A batch line of a one-line LaTeX text, as an SVG and a PNG.
+    one = "\\pieces{wKd1, sKh8} \\stip{h\\#2}"
+    with open(os.path.join(work, "cap.txt"), "w") as f:
+        f.write("%s\tb.png\n" % one)
+    rc, _, err = Run(TOOL, ["render", "--batch", "cap.txt", "--dpi", "150"], work)
+    rc2, _, err2 = Run(TOOL, ["render", "wKd1 sKh8", "-o", "b_want.png", "--dpi", "150",
+                              "--stipulation", "h\\#2"], work)
+    if rc != 0 or rc2 != 0 or ReadBytes(os.path.join(work, "b.png")) != ReadBytes(
+            os.path.join(work, "b_want.png")):
+        Fail("a batch line's caption from its text: %d %r %r" % (rc, err, err2))
+    Ok("printed diagrams carry the author, source and stipulation of the texts")
+
+
 def LatexCompiles():
     pdflatex = shutil.which("pdflatex")
     if pdflatex is None:
@@ -269,6 +323,7 @@ def main():
     try:
         ArgumentsAsTyped()
         FormsEverywhere()
+        CaptionFromText()
         LatexCompiles()
     finally:
         shutil.rmtree(tempfile.tempdir, ignore_errors=True)
