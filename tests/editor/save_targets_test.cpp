@@ -234,18 +234,7 @@ TEST_F(EditorSession, AFifoForPiecesBitCountsAsMissing) {
   ASSERT_EQ(mkfifo("pieces.bit", 0666), 0);
   alarm(60); // a blocked open ends the test instead of hanging it
   Expect("started as usual");
-  Key(keys::AltP);
-  Type("diag");
-  Key(keys::Enter);
-  Expect("the save failed: the prompt stays", [](Look& l) {
-    l.Prompt = true;
-    l.PromptLine = "diag";
-  });
-  Call([this] {
-    EXPECT_EQ(Editor.Saved, 0);
-    struct stat st;
-    EXPECT_NE(stat((Folder + "/diag.PCX").c_str(), &st), 0);
-  });
+  SaveFails("diag", "diag.PCX");
   Key(keys::Esc);
   Key(keys::AltB);
   Key('j');
