@@ -727,7 +727,9 @@ def WaitForTemp(folder, tracer, what):
 def EndedBy(log, pid, sig, what):
     with open(log) as f:
         text = f.read()
-    if "%d +++ killed by %s" % (pid, signal.Signals(sig).name) not in text:
+    # strace pads the pid column to the widest pid it has shown, so the gap varies.
+    if not re.search(r"^%d +\+\+\+ killed by %s " % (pid, signal.Signals(sig).name), text,
+                     re.M):
         Fail("%s: the tool did not end by %s: %s" % (what, signal.Signals(sig).name,
                                                     text[-300:]))
 
