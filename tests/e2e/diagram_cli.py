@@ -702,16 +702,23 @@ def TracedWithSlowCommit(args, cwd, log, delay_us):
 
 
 def TracedTool(tracer):
-    """The tool's own process: strace's child."""
+    """The tool's own process: the child of strace that runs the tool (strace forks short-lived
+    children of its own first, to try what the kernel offers)."""
     deadline = time.time() + 10
     while time.time() < deadline:
         try:
             with open("/proc/%d/task/%d/children" % (tracer.pid, tracer.pid)) as f:
                 children = f.read().split()
-            if children:
-                return int(children[0])
         except OSError:
-            pass
+            children = []
+        for child in children:
+            try:
+                with open("/proc/%s/cmdline" % child, "rb") as f:
+                    program = f.read().split(b"\0")[0]
+            except OSError:
+                continue
+            if program == TOOL.encode():
+                return int(child)
         time.sleep(0.01)
     Fail("strace started no program")
 
