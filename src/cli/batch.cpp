@@ -228,7 +228,6 @@ std::vector<BatchJob> PlanJobs(const std::vector<BatchLine>& lines, const BatchS
     job.Target.Path = name;
     job.Shown = shownFolder + name;
     String255 layerName;
-    std::string why;
     FilePlace place;
     // A name the file layer cannot take, or one that leads nowhere yet, fails when written.
     if (!FileLayerName(name, layerName, why)) continue;
