@@ -22,6 +22,7 @@ constexpr uint16_t MaxLayers = 16;
 constexpr uint16_t MaxOps = 4096;
 constexpr uint8_t PieceParts = 3;
 constexpr uint8_t PieceTypes = 6;
+uint32_t ParsedSets = 0; // the serial of the set parsed last
 
 struct Reader {
   const uint8_t* Data;
@@ -188,6 +189,7 @@ bool ParseVectorSet(const uint8_t* data, size_t size, uint8_t kind, VectorSet& s
     return false;
   }
   set.Loaded = true;
+  set.Serial = ++ParsedSets;
   return true;
 }
 

@@ -35,6 +35,7 @@ struct VectorShape {
 
 struct VectorSet {
   bool Loaded = false;
+  uint32_t Serial = 0; // differs for every set parsed: what was drawn from a set replaced is old
   uint8_t Kind = 0;
   uint16_t Units = 0;              // per square (pieces) or per em (glyphs)
   int16_t Ascent = 0;              // glyphs: above the base line, in units

@@ -58,9 +58,15 @@ struct VectorLayout {
 bool LayOutDiagram(const Board& board, const VectorStyle& style, VectorLayout& layout,
                    std::string& why);
 
+// How the shapes reach the surface: every path drawn where it stands (for rasters, which
+// would otherwise resample the recorded shapes, and for EPS), or each distinct piece, halo and
+// glyph and the hatching recorded once and painted as patterns (for SVG and PDF, which keep a
+// recording once and refer to it at every use): the same picture in a fraction of the paths.
+enum DrawMode : uint8_t { drawInPlace, drawForms };
+
 // Draws the laid-out picture into cr, whose user units must be millimetres, over a white
 // background it paints itself.
-void DrawDiagram(cairo_t* cr, const Board& board, const VectorStyle& style,
+void DrawDiagram(cairo_t* cr, DrawMode mode, const Board& board, const VectorStyle& style,
                  const VectorLayout& layout);
 
 // The piece count as printed under the board: "(3+2)", or "(3+2+1)" with neutral pieces.

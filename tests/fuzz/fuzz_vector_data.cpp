@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 48, 64);
       cairo_t* cr = cairo_create(surface);
       cairo_scale(cr, 4, 4);
-      DrawDiagram(cr, board, style, layout);
+      DrawDiagram(cr, drawInPlace, board, style, layout);
       cairo_destroy(cr);
       cairo_surface_destroy(surface);
     }
