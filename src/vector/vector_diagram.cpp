@@ -76,10 +76,10 @@ void DrawGlyph(cairo_t* cr, DrawMode mode, const VectorSet& set, const VectorSha
   cairo_save(cr);
   cairo_translate(cr, x, y);
   cairo_scale(cr, em / set.Units, em / set.Units);
-  if (mode == drawInPlace)
-    FillShape(cr, set, glyph);
-  else
+  if (mode == drawForms)
     PaintForm(cr, GlyphForm(set, glyph));
+  else
+    FillShape(cr, set, glyph);
   cairo_restore(cr);
 }
 

@@ -55,8 +55,10 @@ bool RenderPaged(const Board& board, const VectorStyle& style, const VectorLayou
   }
   cairo_t* cr = cairo_create(surface);
   cairo_scale(cr, scale, scale);
-  // cairo's PostScript writes a recording out again at every use: an EPS is drawn in place.
-  DrawDiagram(cr, format == formatEps ? drawInPlace : drawForms, board, style, layout);
+  const DrawMode mode = format == formatSvg   ? drawForms
+                        : format == formatPdf ? drawPieceForms
+                                              : drawInPlace;
+  DrawDiagram(cr, mode, board, style, layout);
   cairo_show_page(cr);
   if (!Finish(surface, cr, why)) return false;
   if (format == formatPdf) BlankRepeatedResources(bytes);

@@ -98,27 +98,26 @@ void DrawPieceHalo(cairo_t* cr, uint8_t symbol) {
 }
 
 void HatchDarkSquares(cairo_t* cr, int squares) {
+  cairo_save(cr);
   for (int y = 0; y < squares; ++y)
-    for (int x = 0; x < squares; ++x) {
-      if ((x + y) % 2 == 0) continue;
-      const int left = x * HatchUnits, top = y * HatchUnits;
-      cairo_save(cr);
-      cairo_rectangle(cr, left, top, HatchUnits, HatchUnits);
-      cairo_clip(cr);
-      // Each line runs on one period past the square at both ends, beyond the reach of its
-      // width, so that the clip cuts it with no gap at the edges.
-      for (int c = 0; c <= 2 * HatchUnits; c += HatchPeriod) {
-        const int x0 = std::max(0, c - HatchUnits) - HatchPeriod;
-        const int x1 = std::min(HatchUnits, c) + HatchPeriod;
-        cairo_move_to(cr, left + x0, top + c - x0);
-        cairo_line_to(cr, left + x1, top + c - x1);
-      }
-      cairo_set_line_width(cr, HatchWidth);
-      cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-      Paint(cr, paintInk);
-      cairo_stroke(cr);
-      cairo_restore(cr);
-    }
+    for (int x = 0; x < squares; ++x)
+      if ((x + y) % 2 == 1)
+        cairo_rectangle(cr, x * HatchUnits, y * HatchUnits, HatchUnits, HatchUnits);
+  cairo_clip(cr);
+  // The lines that meet a dark square, from the block's left or top edge to its bottom or right
+  // edge, each run on one period past both, beyond the reach of its width, so that the clip
+  // cuts it with no gap at the edges.
+  const int side = squares * HatchUnits;
+  for (int c = HatchUnits; c <= 2 * side - HatchUnits; c += HatchPeriod) {
+    const int x0 = std::max(0, c - side) - HatchPeriod, x1 = std::min(side, c) + HatchPeriod;
+    cairo_move_to(cr, x0, c - x0);
+    cairo_line_to(cr, x1, c - x1);
+  }
+  cairo_set_line_width(cr, HatchWidth);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  Paint(cr, paintInk);
+  cairo_stroke(cr);
+  cairo_restore(cr);
 }
 
 ShapeBounds BoundsOf(const VectorSet& set, const VectorShape& shape, int margin) {

@@ -30,8 +30,8 @@ void ClipToHalf(cairo_t* cr, bool left);
 void DrawPieceHalo(cairo_t* cr, uint8_t symbol);
 
 // The hatching of the dark squares of a block of squares x squares from the origin,
-// HatchUnits a square: of each dark square (column + row odd, as on the board seen from either
-// side) the lines X + Y = k x period between its corners, clipped to the square.
+// HatchUnits a square: the lines X + Y = k x period across the block, clipped to its dark
+// squares (column + row odd, as on the board seen from either side).
 void HatchDarkSquares(cairo_t* cr, int squares);
 
 // The bounds of a shape's points in the units of its set, grown by margin and rounded out.
