@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+constexpr uint16_t MaxVectorShapes = 4096; // in one file
+
 enum : uint8_t { vectorMove, vectorLine, vectorQuad, vectorClose };
 enum : uint8_t { paintInk, paintPaper };
 enum : uint8_t { vectorPieces = 1, vectorGlyphs = 2 };

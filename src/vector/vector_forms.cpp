@@ -9,32 +9,32 @@
 
 #include <cairo.h>
 #include <cmath>
-#include <vector>
+#include <cstddef>
 
 namespace {
 
-// The recordings made from one outline set, by shape (pieces: by symbol and colour).
-struct FormCache {
+// The recordings made from one outline set, by shape (pieces: by symbol and colour), released
+// when the set is replaced. Their slots are plain arrays, which stay until the process ends.
+template <size_t Slots> struct FormCache {
   uint32_t Serial = 0; // of the set they were made from
-  std::vector<ShapeForm> Forms;
+  ShapeForm Forms[Slots];
 };
 
-FormCache PieceForms; // symbol x 2 + (white 0, black 1), then the six halos
-FormCache CharForms;  // by the shape's index in chars.vec
-FormCache CaptionForms;
+FormCache<6 * 2 + 6> PieceForms;      // symbol x 2 + (white 0, black 1), then the six halos
+FormCache<MaxVectorShapes> CharForms; // by the shape's index in chars.vec
+FormCache<MaxVectorShapes> CaptionForms;
 ShapeForm Hatch;
 
-constexpr int PieceSlots = 6 * 2 + 6;
-
-// The cache for set, emptied when the set has been replaced since it was filled.
-FormCache& CacheFor(FormCache& cache, const VectorSet& set, size_t slots) {
-  if (cache.Serial != set.Serial || cache.Forms.size() != slots) {
-    for (const ShapeForm& f : cache.Forms)
+// The cache for a set of that serial, emptied when the set has been replaced since it was filled.
+template <size_t Slots> ShapeForm* CacheFor(FormCache<Slots>& cache, uint32_t serial) {
+  if (cache.Serial != serial) {
+    for (ShapeForm& f : cache.Forms) {
       if (f.Surface != nullptr) cairo_surface_destroy(f.Surface);
-    cache.Forms.assign(slots, ShapeForm());
-    cache.Serial = set.Serial;
+      f = ShapeForm();
+    }
+    cache.Serial = serial;
   }
-  return cache;
+  return cache.Forms;
 }
 
 // A recording surface over the box into form, and a context drawing into it in the shape's units.
@@ -54,9 +54,8 @@ const VectorShape& Part(uint8_t symbol, uint8_t part) {
 } // namespace
 
 ShapeForm PieceForm(uint8_t symbol, uint8_t colour) {
-  FormCache& cache = CacheFor(PieceForms, VectorPieces, PieceSlots);
   const uint8_t part = colour == 0 ? pieceWhite : pieceBlack;
-  ShapeForm& slot = cache.Forms[size_t(symbol % 6) * 2 + part];
+  ShapeForm& slot = CacheFor(PieceForms, VectorPieces.Serial)[size_t(symbol % 6) * 2 + part];
   if (slot.Surface == nullptr) {
     cairo_t* cr = StartRecording(BoundsOf(VectorPieces, Part(symbol, part), 1), slot);
     DrawPieceBody(cr, symbol % 6, part == pieceWhite ? 0 : 2);
@@ -66,8 +65,7 @@ ShapeForm PieceForm(uint8_t symbol, uint8_t colour) {
 }
 
 ShapeForm HaloForm(uint8_t symbol) {
-  FormCache& cache = CacheFor(PieceForms, VectorPieces, PieceSlots);
-  ShapeForm& slot = cache.Forms[12 + symbol % 6];
+  ShapeForm& slot = CacheFor(PieceForms, VectorPieces.Serial)[12 + symbol % 6];
   if (slot.Surface == nullptr) {
     const int margin = int(std::ceil(HaloUnits() / 2)) + 1;
     cairo_t* cr =
@@ -79,9 +77,9 @@ ShapeForm HaloForm(uint8_t symbol) {
 }
 
 ShapeForm GlyphForm(const VectorSet& set, const VectorShape& glyph) {
-  FormCache& cache =
-      CacheFor(&set == &VectorChars ? CharForms : CaptionForms, set, set.Shapes.size());
-  ShapeForm& slot = cache.Forms[size_t(&glyph - set.Shapes.data())];
+  ShapeForm* forms =
+      &set == &VectorChars ? CacheFor(CharForms, set.Serial) : CacheFor(CaptionForms, set.Serial);
+  ShapeForm& slot = forms[size_t(&glyph - set.Shapes.data())];
   if (slot.Surface == nullptr) {
     cairo_t* cr = StartRecording(BoundsOf(set, glyph, 1), slot);
     FillShape(cr, set, glyph);
