@@ -1,6 +1,7 @@
 // The position reader on a set of varied texts: chess FENs with their fields, Fairy FENs with
 // neutral and turned pieces, characters and the extension, and piece lists of several lengths.
-// One iteration reads one text, so the figure is the time per position.
+// One iteration reads one text, so the figure is the time per position. A second set holds the
+// notations of solvers, LaTeX sheets, PGN files and magazines.
 #include <benchmark/benchmark.h>
 
 #include <string_view>
@@ -22,18 +23,44 @@ constexpr std::string_view Positions[] = {
     "8/8/8/8/8/8/8/8",
 };
 
-void BM_ReadPosition(benchmark::State& state) {
+// Reads the texts in turn, one a iteration.
+template <size_t Count>
+void ReadInTurn(benchmark::State& state, const std::string_view (&texts)[Count]) {
   Board board;
   PositionError error;
   size_t next = 0;
   for (auto _ : state) {
-    bool ok = ReadPosition(Positions[next], notationAuto, board, error);
+    bool ok = ReadPosition(texts[next], notationAuto, board, error);
     benchmark::DoNotOptimize(ok);
     benchmark::DoNotOptimize(board);
-    next = next + 1 == std::size(Positions) ? 0 : next + 1;
+    next = next + 1 == Count ? 0 : next + 1;
   }
-  if (!ReadPosition(Positions[0], notationAuto, board, error)) state.SkipWithError(error.Message);
+  for (std::string_view text : texts)
+    if (!ReadPosition(text, notationAuto, board, error)) state.SkipWithError(error.Message);
+}
+
+void BM_ReadPosition(benchmark::State& state) {
+  ReadInTurn(state, Positions);
 }
 BENCHMARK(BM_ReadPosition)->Name("read-position");
+
+// The notations of solvers, LaTeX sheets, PGN files and magazines, told from the text.
+constexpr std::string_view Notations[] = {
+    "beginproblem\nauthor Sam Loyd\nstipulation #2\npieces white kh1 qd1 sb7 gd4 black kd7 "
+    "rc3g4\ntwin move d1 d2\nendproblem\n",
+    "Anfa\nFord #2\nStei Weis Ka3 Ta8 Schw Kb1\nEnde\n",
+    "\\begin{diagram}\n\\author{Brand, Thomas}\n\\pieces[2+3]{wKd1, wBe2, sKh8, sBe4, "
+    "sTa4}\n\\stip{h\\#7}\n\\end{diagram}\n",
+    "\\chessboard[setpieces={Ke1,qd8,Ra1}]",
+    "[Event \"Study\"]\n[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/8/4K2R w K - 0 1\"]\n\n1. Rh8+ *\n",
+    "White: Ke1 Qd1 Rh1; Black: Ke8",
+    "Weiß: Ka1 Db2; Schwarz: Ke8 (2+1)",
+    "wKe1 Dd1 Tf1 sKe8 Lf8",
+};
+
+void BM_ReadNotations(benchmark::State& state) {
+  ReadInTurn(state, Notations);
+}
+BENCHMARK(BM_ReadNotations)->Name("read-notations");
 
 } // namespace

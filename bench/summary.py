@@ -29,7 +29,7 @@ GOALS = [
 # ratios of its rounds.
 MEDIANS = [
     "drawboard-3x3", "drawmenu", "getevent-idle", "pcx-encode-problem", "export", "read-position",
-    "read", "read-problem",
+    "read", "read-problem", "read-notations",
 ]
 
 

@@ -6,7 +6,8 @@
 #   test    what make test and make fuzz use besides: GoogleTest, the virtual X server and the
 #           tools that drive and photograph the window, the picture readers, and clang with
 #           its sanitizer and libFuzzer runtimes for the fuzz targets, clang-format for the
-#           format check
+#           format check, pdflatex with the chess-problem diagram package (and the pstricks it
+#           loads) for the LaTeX output
 #   data    the fonts and Pillow that make data turns into the data files
 #   bench   what make bench and the scripts in bench/ use
 #   install what make install and its tests use
@@ -17,7 +18,7 @@
 set -euo pipefail
 declare -A GROUPS_PKGS=(
   [build]="cmake g++ make libsdl2-dev libcli11-dev libspng-dev libcairo2-dev pkg-config"
-  [test]="googletest libgtest-dev xvfb xdotool imagemagick netpbm python3 python3-pil python3-xlib x11-utils clang-14 libclang-rt-14-dev clang-format librsvg2-bin qpdf poppler-utils ghostscript texlive-latex-base chromium"
+  [test]="googletest libgtest-dev xvfb xdotool imagemagick netpbm ffmpeg python3 python3-pil python3-xlib x11-utils clang-14 libclang-rt-14-dev clang-format librsvg2-bin qpdf poppler-utils ghostscript texlive-latex-base texlive-games texlive-pstricks chromium strace"
   [data]="python3 python3-pil fonts-dejavu-core console-setup-linux xfonts-base python3-fonttools"
   [install]="dpkg-dev file desktop-file-utils groff-base man-db"
   [package]="dpkg-dev file lintian"

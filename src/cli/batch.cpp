@@ -18,6 +18,7 @@
 // batch after the files being written.
 #include "cli/batch.h"
 
+#include "cli/break_signals.h"
 #include "cli/caption_fields.h"
 #include "cli/commands.h"
 #include "cli/messages.h"
@@ -25,6 +26,7 @@
 #include "cli/progress.h"
 #include "cli/render_output.h"
 #include "export/diagram_export.h"
+#include "platform/dos_files.h"
 #include "platform/folder_files.h"
 
 #include <cerrno>
@@ -32,6 +34,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <set>
 #include <signal.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -76,21 +81,8 @@ struct JobRecord {
   uint16_t Length;
 };
 constexpr size_t MessageLimit = PIPE_BUF - sizeof(JobRecord);
-// Ctrl+C or a termination signal during a batch: the file being written is finished and no
-// further one is begun, in this process and in every worker.
-volatile sig_atomic_t Interrupted = 0;
-
-extern "C" void OnInterrupt(int signal) {
-  Interrupted = signal;
-}
-
-void CatchInterrupts() {
-  struct sigaction action = {};
-  action.sa_handler = OnInterrupt;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-}
+// Ctrl+C, a termination signal, a hang-up (Interrupted): the files being written are finished
+// and no further one is begun, in this process and in every worker.
 
 constexpr int JobsPerWorker = 32; // fewer positions are not worth a process of their own
 constexpr int DefaultJobs = 3;
@@ -109,6 +101,14 @@ std::string_view Trimmed(std::string_view s) {
 
 std::vector<BatchLine> SplitLines(std::string_view input) {
   std::vector<BatchLine> lines;
+  // A PGN file: one position per game, each numbered by its first line.
+  for (const PgnGameText& game : SplitPgnGames(input)) {
+    BatchLine entry;
+    entry.Number = game.Line;
+    entry.Text = std::string(game.Text);
+    lines.push_back(std::move(entry));
+  }
+  if (!lines.empty()) return lines;
   if (input.substr(0, 3) == "\xEF\xBB\xBF") input.remove_prefix(3); // a UTF-8 byte order mark
   int number = 0;
   while (!input.empty()) {
@@ -236,8 +236,8 @@ std::vector<BatchJob> PlanJobs(const std::vector<BatchLine>& lines, const BatchS
         place);
     if (code == FileLeavesFolder || code == FileUnsafeLink) {
       job.Status = jobFailed;
-      job.Message =
-          where + PrintableText(job.Shown) + ": " + ReplaceFailureText(FileStepLook, code);
+      job.Message = where + PrintableText(job.Shown) + ": " +
+                    ReplaceFailureText(FileStepLook, code, FileSystemError);
       continue;
     }
     if (code != DosOk) continue;
@@ -259,12 +259,21 @@ std::vector<BatchJob> PlanJobs(const std::vector<BatchLine>& lines, const BatchS
 void RunJob(BatchJob& job, const BatchSettings& settings, const std::string& source) {
   Board board;
   PositionError error;
-  if (!CheckUtf8(job.Text, error) || !ReadPosition(job.Text, settings.Notation, board, error)) {
-    error.Line = job.Number; // the text is one line of the batch
+  PositionNotes notes;
+  if (!CheckUtf8(job.Text, error) ||
+      !ReadPositionNoted(job.Text, settings.Notation, board, notes, error)) {
+    error.Line = job.Number + error.Line - 1; // the text begins on that line of the batch
     job.Status = jobFailed;
     job.Message = PositionErrorText(source, error);
     return;
   }
+  if (IsVectorTarget(job.Target)) CarryCaptionNotes(notes, job.Target.Style);
+  // A rendered job's message holds the warnings on its text and what the diagram leaves out.
+  const std::string line = source + ":" + std::to_string(job.Number) + ": ";
+  for (const std::string& warning : notes.Warnings)
+    job.Message += (job.Message.empty() ? "" : "\n") + line + "warning: " + warning;
+  if (const std::string left = LeftOutText(notes); !left.empty())
+    job.Message += (job.Message.empty() ? "" : "\n") + line + "note: " + left;
   std::string why;
   const RenderFault fault = RenderBoard(board, job.Target, why);
   const std::string where = source + ":" + std::to_string(job.Number) + ": ";
@@ -291,6 +300,7 @@ void ShowDone(std::vector<BatchJob>& jobs, BatchReport& report) {
     const BatchJob& job = jobs[size_t(report.Next)];
     if (job.Status == jobRendered) {
       ++report.Rendered;
+      if (!job.Message.empty()) Report(job.Message);
     } else {
       ++report.Failed;
       if (job.Status != jobStopped || !report.Stopped) Report(job.Message);
@@ -364,6 +374,51 @@ constexpr int RecordsPerWrite = 16; // often enough for the progress bar
   _exit(FlushRecords(buffer, out) ? 0 : 1);
 }
 
+// The time as the file system stamps files (it reads the same coarse clock), so that a file
+// written after it never has an earlier stamp.
+timespec FileClockNow() {
+  timespec now = {};
+  clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  return now;
+}
+
+// True when path is a regular file modified at since or later: one that this batch wrote.
+// Since every file is renamed into place only when complete, such a file is complete.
+bool WrittenSince(const std::string& path, const timespec& since) {
+  struct stat st; // the names are those beneath the output folder
+  if (fstatat(SaveFolder >= 0 ? SaveFolder : AT_FDCWD, path.c_str(), &st, 0) != 0 ||
+      !S_ISREG(st.st_mode))
+    return false;
+  return st.st_mtim.tv_sec > since.tv_sec ||
+         (st.st_mtim.tv_sec == since.tv_sec && st.st_mtim.tv_nsec >= since.tv_nsec);
+}
+
+// The folder part of a path with its "/", or "" for a bare name.
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// After worker k (of workers) ended abnormally: its jobs that no record reported are looked
+// for on disk, where every file it completed is (it may have ended between the rename and the
+// record); those count as rendered, the others stay pending. A temporary file of a job it was
+// writing is removed.
+void SettleCrashedWorker(std::vector<BatchJob>& jobs, int k, int workers, pid_t pid,
+                         const timespec& since) {
+  std::set<std::string> folders;
+  for (int i = k; i < int(jobs.size()); i += workers) {
+    BatchJob& job = jobs[size_t(i)];
+    if (job.Status != jobPending) continue;
+    if (WrittenSince(job.Target.Path, since)) {
+      job.Status = jobRendered;
+    } else {
+      folders.insert(FolderOf(job.Target.Path));
+    }
+  }
+  for (const std::string& folder : folders)
+    FileRemoveTemps(folder, long(pid));
+}
+
 // Shares the jobs among workers; false when no worker could be started (the caller renders
 // them itself then).
 bool RenderInWorkers(std::vector<BatchJob>& jobs, const BatchSettings& settings,
@@ -371,6 +426,7 @@ bool RenderInWorkers(std::vector<BatchJob>& jobs, const BatchSettings& settings,
   int channel[2];
   if (pipe(channel) != 0) return false;
   std::fflush(nullptr); // nothing buffered here may be written twice by the workers
+  const timespec begun = FileClockNow();
   std::vector<pid_t> started;
   for (int k = 0; k < workers; ++k) {
     const pid_t pid = fork();
@@ -421,11 +477,13 @@ bool RenderInWorkers(std::vector<BatchJob>& jobs, const BatchSettings& settings,
   }
   close(channel[0]);
   bool crashed = false;
-  for (pid_t pid : started) {
+  for (int k = 0; k < running; ++k) {
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    while (waitpid(started[size_t(k)], &status, 0) < 0 && errno == EINTR) {
     }
-    crashed = crashed || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) continue;
+    crashed = true;
+    SettleCrashedWorker(jobs, k, workers, started[size_t(k)], begun);
   }
   // What no worker rendered: the shares of workers that were not started are rendered here;
   // after a failure of pieces.bit, or when a worker ended abnormally, the rest fails.
@@ -509,9 +567,7 @@ int RunBatchJobs(const BatchSettings& settings) {
            " positions rendered");
     // Ended by the signal after all, so that a calling shell or script sees the interruption
     // (and a loop of it stops).
-    std::signal(Interrupted, SIG_DFL);
-    std::raise(Interrupted);
-    return ExitFailed;
+    EndByInterrupt();
   }
   if (report.Failed > 0) {
     Report(std::to_string(report.Failed) + " of " + std::to_string(count) + " positions failed, " +

@@ -2,6 +2,7 @@
 // command takes them, and the caption fields of a batch line.
 #pragma once
 #include "cli/output_files.h"
+#include "position/position_text.h"
 #include "vector/vector_output.h"
 
 #include <string>
@@ -43,3 +44,9 @@ bool ReadSize(std::string_view text, double& value, std::string& unit);
 // award, stipulation, line; author and line repeatable); the first author or line of the
 // line replaces those of the command line. False with why for an unknown or empty key.
 bool ApplyCaptionFields(std::string_view fields, VectorStyle& style, std::string& why);
+
+// A printed diagram's caption takes what a position text held beside the board (the author, the
+// source and the stipulation of a Popeye input or a LaTeX diagram) where the command line or
+// the batch line gave none of that, several authors (joined by "; ") one line each; what was
+// taken is no longer among what the diagram leaves out (the notes lose it).
+void CarryCaptionNotes(PositionNotes& notes, VectorStyle& style);

@@ -21,7 +21,8 @@ ConvertOptions Options;
 
 CLI::App* SetupConvert(CLI::App& app) {
   CLI::App* sub =
-      app.add_subcommand("convert", "Print a position as Fairy FEN and as a piece list.");
+      app.add_subcommand("convert", "Print a position as Fairy FEN and as a piece list, or in "
+                                    "another notation (--to).");
   sub->footer("For example\n"
               "  diagram convert 'wKe1 wTa1 sKe8'\n"
               "  diagram convert --to list '4k3/8/8/8/8/8/8/R3K3'\n"
@@ -34,9 +35,11 @@ CLI::App* SetupConvert(CLI::App& app) {
   sub->add_option("-f,--format", Options.Format, "notation of the position (default: auto)")
       ->type_name("NOTATION")
       ->check(CLI::IsMember(NotationNames));
-  sub->add_option("-t,--to", Options.To, "print only this notation, without its label")
+  sub->add_option("-t,--to", Options.To,
+                  "print only this notation (fen, list, popeye, latex or english), without its "
+                  "label")
       ->type_name("NOTATION")
-      ->check(CLI::IsMember({"fen", "list"}));
+      ->check(CLI::IsMember(WrittenNotations));
   return sub;
 }
 
@@ -44,21 +47,21 @@ int RunConvert() {
   Board board;
   if (!ReadWordsPosition(Options.Words, Options.Format, "diagram convert", board))
     return ExitFailed;
-  bool complete = true;
-  const std::string fen = WriteFairyFen(board);
-  const std::string list = WritePieceList(board, complete);
-  if (Options.To == "fen") {
-    std::printf("%s\n", fen.c_str());
-  } else if (Options.To == "list") {
-    std::printf("%s\n", list.c_str());
+  std::vector<std::string> warnings;
+  if (!Options.To.empty()) {
+    std::fputs(WriteNotation(Options.To, board, LastNotes, warnings).c_str(), stdout);
   } else {
-    std::printf("fen: %s\nlist: %s\n", fen.c_str(), list.c_str());
+    const std::string fen = WriteNotation("fen", board, LastNotes, warnings);
+    const std::string list = WriteNotation("list", board, LastNotes, warnings);
+    std::printf("fen: %slist: %s", fen.c_str(), list.c_str());
   }
   // The result before the warning, also where both go to one file.
   const bool written = StandardOutputWritten();
-  if (!complete && Options.To != "fen")
-    Report("warning: the piece list leaves out the characters and marked squares, which a "
-           "piece list cannot carry");
+  for (const std::string& warning : warnings)
+    Report("warning: " + warning);
+  // What the text held beside the board goes where the notation can carry it (Popeye, LaTeX);
+  // elsewhere it is said.
+  if (Options.To != "popeye" && Options.To != "latex") ReportLeftOut();
   if (!written) {
     Report("standard output could not take the result");
     return ExitFailed;

@@ -25,7 +25,8 @@ constexpr int CommandCount = int(sizeof Commands / sizeof Commands[0]);
 
 int main(int argc, char** argv) {
   CLI::App app("Renders chess-problem diagrams as the diagram editor saves them, reads saved "
-               "diagrams back, and converts positions between Fairy FEN and piece lists.",
+               "diagrams back, and converts positions between the notations of problem databases, "
+               "solvers (Popeye), LaTeX sheets, PGN games and magazines.",
                "diagram");
   app.set_version_flag("--version", ToolVersion());
   app.require_subcommand(1);
@@ -34,13 +35,20 @@ int main(int argc, char** argv) {
   for (int i = 0; i < CommandCount; ++i)
     chosen[i] = Commands[i].Setup(app);
 
-  std::string shortNames;
-  for (const CLI::App* command : chosen)
-    for (const CLI::Option* option : command->get_options())
+  std::vector<OptionShape> shapes;
+  std::vector<std::string> names;
+  for (const CLI::App* command : chosen) {
+    names.push_back(command->get_name());
+    for (const CLI::Option* option : command->get_options()) {
+      const bool value = option->get_type_size_max() > 0;
       for (const std::string& name : option->get_snames())
-        shortNames += name;
+        shapes.push_back({name, "", value});
+      for (const std::string& name : option->get_lnames())
+        shapes.push_back({"", name, value});
+    }
+  }
   std::vector<std::string> args(argv + 1, argv + argc);
-  ProtectPositionWords(args, shortNames);
+  ProtectPositionWords(args, names, shapes);
   std::reverse(args.begin(), args.end()); // the parser takes them last first
   try {
     app.parse(args);

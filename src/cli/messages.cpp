@@ -6,6 +6,8 @@
 #include "cli/progress.h"
 #include "platform/dos_files.h"
 
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -56,6 +58,34 @@ std::string DosErrorText(uint16_t code) {
   case DosFileExists: return "a file of that name is in the way";
   case DosShortRead: return "the file is shorter than expected";
   case DosShortWrite: return "not all of it could be written (is the disk full?)";
-  default: return std::strerror(code);
+  default: return SystemErrorText(code);
   }
+}
+
+std::string SystemErrorText(int error) {
+  switch (error) {
+  case EIO: return "input/output error";
+  case ENOSPC: return "no space left on the disk";
+  case EDQUOT: return "disk quota exceeded";
+  case EROFS: return "read-only file system";
+  case EACCES: return "permission denied";
+  case EPERM: return "operation not permitted";
+  case ENOENT: return "no such file or folder";
+  case ELOOP: return "too many levels of symbolic links";
+  case ENAMETOOLONG: return "name too long";
+  case ENOTDIR: return "a part of the path is not a folder";
+  case EISDIR: return "is a folder";
+  case EFBIG: return "file too large";
+  default: break;
+  }
+  std::string text = std::strerror(error); // "Stale file handle": lower case as the others
+  if (text.size() > 1 && std::isupper(uint8_t(text[0])) && std::islower(uint8_t(text[1])))
+    text[0] = char(std::tolower(uint8_t(text[0])));
+  return text;
+}
+
+std::string FileErrorText(uint16_t code, int error) {
+  if (error == ENOENT && (code == DosFileNotFound || code == DosPathNotFound))
+    return DosErrorText(code);
+  return error != 0 ? SystemErrorText(error) : DosErrorText(code);
 }

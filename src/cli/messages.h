@@ -27,3 +27,10 @@ bool StandardOutputWritten();
 
 // The reason behind a DOS error code of the file layer, in words ("permission denied").
 std::string DosErrorText(uint16_t code);
+// The system's error number in words ("input/output error", "no space left on the disk"); the
+// ones a user meets with files are worded here, any other as the C library words it.
+std::string SystemErrorText(int error);
+// The reason of a failed call of the file layer: the system's error behind it where there was
+// one (FileSystemError), else its code. A missing file is "no such file", or "no such folder"
+// where its folder is missing too.
+std::string FileErrorText(uint16_t code, int error);

@@ -7,6 +7,7 @@
 #include "platform/dos_files.h"
 #include "platform/key_words.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 
@@ -116,10 +117,14 @@ bool WriteFileSafely(const String255& name, const uint8_t* data, size_t size, ui
   return SaveWholeFile(target, data, size, step, code);
 }
 
-std::string ReplaceFailureText(uint8_t step, uint16_t code) {
+std::string ReplaceFailureText(uint8_t step, uint16_t code, int error) {
+  // A missing folder on the way: the DOS codes 2 and 3, from the system's ENOENT (or none).
+  const bool noFolder =
+      (code == DosPathNotFound || code == DosFileNotFound) && (error == 0 || error == ENOENT);
   switch (step) {
   case FileStepLook:
     if (code == FileNotRegular) return "is a folder, a device, a FIFO or a socket; left as it is";
+    if (code == FileReadOnly && error == EROFS) return "read-only file system";
     if (code == FileReadOnly) return "permission denied: the file is read-only";
     if (code == FileUnsafeLink)
       return "is a symbolic link in a shared folder (writable by everyone, sticky) that belongs to "
@@ -127,17 +132,20 @@ std::string ReplaceFailureText(uint8_t step, uint16_t code) {
     if (code == FileLeavesFolder)
       return "leads out of the output folder through a symbolic link; a batch writes only inside "
              "it";
-    if (code == DosPathNotFound || code == DosFileNotFound) return "no such folder";
-    return "cannot look at the file there: " + DosErrorText(code);
+    if (noFolder) return "no such folder";
+    return "cannot look at the file there: " + FileErrorText(code, error);
   case FileStepCreate:
-    if (code == DosFileNotFound || code == DosPathNotFound) return "no such folder";
-    if (code == DosAccessDenied) return "permission denied: the folder cannot be written";
-    return "cannot create a file there: " + DosErrorText(code);
+    if (noFolder) return "no such folder";
+    if (error == EACCES || (error == 0 && code == DosAccessDenied))
+      return "permission denied: the folder cannot be written";
+    return "cannot create a file there: " + FileErrorText(code, error);
   case FileStepRights:
-    return "cannot give the new file the older file's access rights: " + DosErrorText(code);
-  case FileStepRename: return "cannot replace the file: " + DosErrorText(code);
+    return "cannot give the new file the older file's access rights: " + FileErrorText(code, error);
+  case FileStepRename: return "cannot replace the file: " + FileErrorText(code, error);
   default: // writing, committing, closing
-    if (code == DosShortWrite) return "not all of it could be written: the disk is full";
-    return "write error: " + DosErrorText(code);
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+      return "not all of it could be written: " + SystemErrorText(error);
+    if (code == DosShortWrite && error == 0) return "not all of it could be written";
+    return "write error: " + FileErrorText(code, error);
   }
 }

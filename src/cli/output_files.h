@@ -28,11 +28,11 @@ bool FileLayerName(std::string_view path, String255& name, std::string& why);
 // layer's replacement: into a new temporary file beside the target, committed to disk, then
 // renamed to name in one step, replacing an older file of that name (whose access rights it
 // takes). On any failure nothing is left behind, an older file stays as it was, step and code
-// say what failed (FileStepLook .. FileStepRename and the DOS or system code) and the result
-// is false.
+// say what failed (FileStepLook .. FileStepRename and the DOS or system code), FileSystemError
+// holds the system's error behind it, and the result is false.
 bool WriteFileSafely(const String255& name, const uint8_t* data, size_t size, uint8_t& step,
                      uint16_t& code);
 
-// Why a file could not be written, in words, from the step of the replacement that failed and
-// its code ("no such folder", "is a folder or a device, and stays as it is").
-std::string ReplaceFailureText(uint8_t step, uint16_t code);
+// Why a file could not be written, in words, from the step of the replacement that failed, its
+// code and the system's error behind it ("no such folder", "write error: input/output error").
+std::string ReplaceFailureText(uint8_t step, uint16_t code, int error = 0);

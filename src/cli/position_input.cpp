@@ -6,24 +6,31 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 
-const std::vector<std::string> NotationNames = {"auto", "fen", "list"};
+const std::vector<std::string> NotationNames = {"auto",   "fen",   "fen-s", "list",
+                                                "popeye", "latex", "pgn",   "english"};
 
 PositionNotation NotationOf(const std::string& name) {
-  if (name == "fen") return notationFairyFen;
-  if (name == "list") return notationPieceList;
-  return notationAuto;
+  PositionNotation notation = notationAuto;
+  return NotationNamed(name, notation) ? notation : notationAuto;
+}
+
+PositionNotes LastNotes;
+
+void ReportLeftOut() {
+  const std::string left = LeftOutText(LastNotes);
+  if (!left.empty()) Report("note: " + left);
 }
 
 namespace {
 
-struct ProtectedWord {
-  std::string Changed; // as the parser saw it
-  std::string Typed;
-};
-std::vector<ProtectedWord> Protected;
+// The words taken out of the command line, in their order; the parser sees "\x01" and the
+// index instead of each.
+std::vector<std::string> Taken;
+constexpr char PlaceholderMark = '\x01';
 
 // Whether a word of the command line that begins with "-" is a board; see ProtectPositionWords.
 bool IsPositionWord(const std::string& arg, std::string_view shortNames) {
@@ -32,6 +39,18 @@ bool IsPositionWord(const std::string& arg, std::string_view shortNames) {
   // "-d/tmp/out" is the option -d with its value: a first rank of one square is wrong anyway.
   if (arg[1] != '-' && shortNames.find(arg[1]) != std::string_view::npos) return false;
   return BeginsLikeFenBoard(arg);
+}
+
+const OptionShape* FindShape(const std::vector<OptionShape>& shapes, const std::string& word) {
+  for (const OptionShape& shape : shapes) {
+    if (word.starts_with("--")) {
+      const std::string name = word.substr(2, word.find('=') - 2);
+      if (!shape.Long.empty() && shape.Long == name) return &shape;
+    } else if (word.size() >= 2 && !shape.Short.empty() && word[1] == shape.Short[0]) {
+      return &shape;
+    }
+  }
+  return nullptr;
 }
 
 } // namespace
@@ -45,17 +64,65 @@ bool ReadWholeFile(const std::string& path, size_t limit, const char* tooLarge, 
   return false;
 }
 
-void ProtectPositionWords(std::vector<std::string>& args, std::string_view shortNames) {
-  for (std::string& arg : args) {
-    const std::string typed = arg;
-    if (IsPositionWord(arg, shortNames)) arg[0] = '~';
-    if (arg.starts_with("[FEN ") && arg.back() == ']') arg += ' ';
-    if (arg != typed) Protected.push_back({arg, typed});
+void ProtectPositionWords(std::vector<std::string>& args, const std::vector<std::string>& commands,
+                          const std::vector<OptionShape>& shapes) {
+  std::string shortNames;
+  for (const OptionShape& shape : shapes)
+    shortNames += shape.Short;
+  size_t first = 0;
+  while (first < args.size() && args[first].starts_with("-"))
+    ++first; // the tool's own options (--help, --version) before the command
+  if (first == args.size()) return;
+  bool known = false;
+  for (const std::string& command : commands)
+    known = known || command == args[first];
+  if (!known) return; // the parser names the unknown command
+  std::vector<std::string> kept(args.begin(), args.begin() + long(first) + 1);
+  std::vector<std::string> words;
+  bool positional = false;
+  for (size_t i = first + 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (positional || arg == "-" || arg.empty() || arg[0] != '-') {
+      words.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      positional = true;
+      continue;
+    }
+    if (IsPositionWord(arg, shortNames)) {
+      words.push_back(arg);
+      continue;
+    }
+    kept.push_back(arg);
+    const OptionShape* shape = FindShape(shapes, arg);
+    // The value of an option that takes one follows as the next word, unless attached.
+    const bool attached =
+        arg.starts_with("--") ? arg.find('=') != std::string::npos : arg.size() > 2;
+    if (shape != nullptr && shape->TakesValue && !attached && i + 1 < args.size())
+      kept.push_back(args[++i]);
   }
+  // The placeholders go right after the command, before the options: none begins with "-",
+  // and an option at the end that lacks its value finds none to take.
+  std::vector<std::string> placeholders;
+  for (const std::string& word : words) {
+    std::string placeholder(1, PlaceholderMark);
+    placeholder.append(std::to_string(Taken.size()));
+    placeholders.push_back(placeholder);
+    Taken.push_back(word);
+  }
+  kept.insert(kept.begin() + long(first) + 1, placeholders.begin(), placeholders.end());
+  args = kept;
+}
+
+const std::string& TypedWord(const std::string& seen) {
+  if (seen.size() < 2 || seen[0] != PlaceholderMark) return seen;
+  const size_t index = size_t(std::atol(seen.c_str() + 1));
+  return index < Taken.size() ? Taken[index] : seen;
 }
 
 bool PositionText(const std::vector<std::string>& words, std::string& text, std::string& why) {
-  if (words.size() == 1 && words[0] == "-") {
+  if (words.size() == 1 && TypedWord(words[0]) == "-") {
     if (!ReadWholeFile("-", PositionReadLimit, TooLargeText, text, why)) return false;
     // The line end that echo and editors leave after the last line is not part of it.
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
@@ -68,10 +135,7 @@ bool PositionText(const std::vector<std::string>& words, std::string& text, std:
   text.clear();
   for (const std::string& word : words) {
     if (!text.empty()) text += ' ';
-    const std::string* typed = &word;
-    for (const ProtectedWord& changed : Protected)
-      if (word == changed.Changed) typed = &changed.Typed;
-    text += *typed;
+    text += TypedWord(word);
   }
   return true;
 }
@@ -86,10 +150,13 @@ bool ReadWordsPosition(const std::vector<std::string>& words, const std::string&
   PositionError error;
   // Standard input is a file, which must be UTF-8 as the editor's files must; a malformed byte
   // of a word that the shell passed on is the reader's to name.
-  const bool fromInput = words.size() == 1 && words[0] == "-";
+  const bool fromInput = words.size() == 1 && TypedWord(words[0]) == "-";
   if ((!fromInput || CheckUtf8(text, error)) &&
-      ReadPosition(text, NotationOf(format), board, error))
+      ReadPositionNoted(text, NotationOf(format), board, LastNotes, error)) {
+    for (const std::string& warning : LastNotes.Warnings)
+      Report("warning: " + warning);
     return true;
+  }
   struct stat st;
   if (words.size() == 1 && stat(text.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
     Report("position: " + text +
@@ -100,4 +167,46 @@ bool ReadWordsPosition(const std::vector<std::string>& words, const std::string&
     ReportPositionError("position", text, error, true);
   }
   return false;
+}
+
+const std::vector<std::string> WrittenNotations = {"fen", "list", "popeye", "latex", "english"};
+
+std::string WriteNotation(const std::string& name, const Board& board, const PositionNotes& notes,
+                          std::vector<std::string>& warnings) {
+  auto add = [&](const std::string& warning) {
+    for (const std::string& given : warnings)
+      if (given == warning) return;
+    warnings.push_back(warning);
+  };
+  if (name == "fen") return WriteFairyFen(board) + "\n";
+  if (name == "list") {
+    bool complete = true;
+    std::string text = WritePieceList(board, complete);
+    if (!complete)
+      add("the piece list leaves out the characters and marked squares, which a piece list "
+          "cannot carry");
+    return text + "\n";
+  }
+  WrittenGaps gaps;
+  std::string text;
+  const char* what = "";
+  if (name == "popeye") {
+    text = WritePopeye(board, notes, gaps);
+    what = "the Popeye input";
+  } else if (name == "latex") {
+    text = WriteLatexDiagram(board, notes, gaps);
+    what = "the LaTeX diagram";
+  } else {
+    text = WriteEnglishList(board, gaps) + "\n";
+    what = "the English list";
+  }
+  if (gaps.Marks)
+    add(std::string(what) + " leaves out the characters and marked squares, which it cannot "
+                            "carry");
+  if (!gaps.Turned.empty())
+    add(std::string(what) +
+        (gaps.Turned.find(',') == std::string::npos ? " gives the rotated piece on "
+                                                    : " gives the rotated pieces on ") +
+        gaps.Turned + " unrotated, as it has no symbol for them");
+  return text;
 }

@@ -7,20 +7,39 @@
 #include <string_view>
 #include <vector>
 
-// The notations the option --format names: "auto", "fen", "list".
+// The notations the option --format names: "auto", "fen", "fen-s", "list", "popeye", "latex",
+// "pgn", "english".
 extern const std::vector<std::string> NotationNames;
 PositionNotation NotationOf(const std::string& name);
 
-// Words of the command line that the parser would not pass on as they are: a board that begins
-// with a neutral piece ("-Q6/8/..." or "-*1b7/...") begins with "-", which the parser takes for
-// an option, and it reads a word in brackets, such as the FEN tag [FEN "..."], as a list of
-// values split at commas. Before parsing, such a word is changed so that the parser leaves it alone
-// (the other neutral sign "~", a blank after the "]"); PositionText gives it back as it was.
-// A word is a board when it begins with a whole first rank, or when it looks like a board
-// (BeginsLikeFenBoard: "-C7/8/...", whose error the position reader then names) and does not
-// begin with one of the parser's short options (shortNames, the letters of all of them), which
-// may hold its value: "-d/tmp/out".
-void ProtectPositionWords(std::vector<std::string>& args, std::string_view shortNames);
+// What the parser needs to know of a command's options to tell them from the other words.
+struct OptionShape {
+  std::string Short; // the letter, or empty
+  std::string Long;  // the name without "--", or empty
+  bool TakesValue;
+};
+
+// The parser would not pass every word on as it was typed: it reads a word in brackets as a
+// list of values split at commas ("[FEN \"...\"]", "[wKe1 Dd1, sKe8]"), and takes a board that
+// begins with "-" ("-Q6/8/...", "-L7/8/...") for an option. So before parsing, every word after
+// the command that is neither an option nor an option's value (options are those of shapes) is
+// taken out of args and put back as a placeholder, which the parser leaves alone;
+// PositionText and TypedWord give the words back as typed. A word that begins with "-" is a
+// board when it begins with a whole first rank, or when it looks like one (BeginsLikeFenBoard:
+// "-C7/8/...", whose error the position reader then names) and does not begin with a short
+// option's letter ("-d/tmp/out"); after "--" every word is. commands names the commands, so
+// that the first of them in args is found.
+void ProtectPositionWords(std::vector<std::string>& args, const std::vector<std::string>& commands,
+                          const std::vector<OptionShape>& shapes);
+// The word as typed for a word that the parser saw (a placeholder, or any other word as it is).
+const std::string& TypedWord(const std::string& seen);
+
+// The notes of the position last read by ReadWordsPosition (author, stipulation, ... of a
+// Popeye input or a LaTeX diagram), for the writers.
+extern PositionNotes LastNotes;
+// Says on standard error what the diagram leaves out of the text last read (its author,
+// stipulation, twins, ...), if anything: "note: the diagram leaves out ...".
+void ReportLeftOut();
 
 // The position text of the words; "-" alone reads all of standard input. False, with why,
 // when standard input could not be read.
@@ -32,6 +51,15 @@ bool PositionText(const std::vector<std::string>& words, std::string& text, std:
 // convert") reads the file through standard input.
 bool ReadWordsPosition(const std::vector<std::string>& words, const std::string& format,
                        const char* command, Board& board);
+
+// The notations that --to and read --format write: "fen", "list", "popeye", "latex",
+// "english".
+extern const std::vector<std::string> WrittenNotations;
+// The board in the notation named (one of WrittenNotations), ending in a line end; what the
+// notation leaves out is added to warnings, one sentence each ("the piece list leaves out
+// ...").
+std::string WriteNotation(const std::string& name, const Board& board, const PositionNotes& notes,
+                          std::vector<std::string>& warnings);
 
 // All bytes of a file, or of standard input for "-", when there are at most limit of them
 // (no more than limit + 1 are read). False, with why ("NAME: reason"), when it cannot be read

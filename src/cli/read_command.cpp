@@ -21,8 +21,8 @@ struct ReadOptions {
 ReadOptions Options;
 
 // Reads one file and prints its line; false (after a message) when it cannot be read.
-// incomplete is set when the line leaves out what its notation cannot carry.
-bool ReadOne(const std::string& path, bool withName, bool& incomplete) {
+// What the notation leaves out is added to warnings.
+bool ReadOne(const std::string& path, bool withName, std::vector<std::string>& warnings) {
   std::string bytes, why;
   if (!ReadWholeFile(path, PositionReadLimit, TooLargeText, bytes, why)) {
     Report(why);
@@ -36,12 +36,23 @@ bool ReadOne(const std::string& path, bool withName, bool& incomplete) {
     Report(shown + ": " + error.Message);
     return false;
   }
-  bool complete = true;
-  const std::string text =
-      Options.Format == "list" ? WritePieceList(board, complete) : WriteFairyFen(board);
-  if (!complete) incomplete = true;
+  std::string text = WriteNotation(Options.Format, board, PositionNotes{}, warnings);
+  while (!text.empty() && text.back() == '\n')
+    text.pop_back();
   if (!withName) {
     std::printf("%s\n", text.c_str());
+    return true;
+  }
+  // A Popeye input or a LaTeX block takes several lines: the file's name goes into a remark or
+  // a comment of its own instead.
+  if (Options.Format == "popeye" || Options.Format == "latex") {
+    const std::string name = PrintableText(path);
+    if (Options.Format == "latex") {
+      std::printf("%% %s\n%s\n", name.c_str(), text.c_str());
+    } else {
+      std::printf("beginproblem\nremark %s\n%s\n", name.c_str(),
+                  text.substr(std::string_view("beginproblem\n").size()).c_str());
+    }
     return true;
   }
   // A batch line ends at a line end and splits at the first tab: a name holding either would
@@ -58,23 +69,25 @@ bool ReadOne(const std::string& path, bool withName, bool& incomplete) {
 
 CLI::App* SetupRead(CLI::App& app) {
   CLI::App* sub = app.add_subcommand(
-      "read", "Read saved diagrams (PCX) back and print their positions as text.");
+      "read", "Read saved diagrams (PCX or PNG) back and print their positions as text.");
   sub->footer(
       "For example\n"
       "  diagram read study.pcx\n"
       "  diagram read *.pcx > all.txt && diagram render --batch all.txt -d again\n"
-      "Each file must be a diagram as the editor or diagram render saved it, and the data files\n"
+      "Each file must be a diagram as the editor or diagram render saved it (PCX or PNG), or the\n"
+      "same picture saved again by another program, and the data files\n"
       "pieces.bit and bigfont.fon (from the current folder, or else the installed copies)\n"
       "must be the ones that drew it. A picture that they cannot have drawn is refused,\n"
       "naming the first square that matches nothing. Several files print one line each: the\n"
       "position, a tab and the file's name.");
-  sub->add_option("files", Options.Files, "the PCX files ('-' reads standard input)")
+  sub->add_option("files", Options.Files, "the PCX or PNG files ('-' reads standard input)")
       ->type_name("FILE")
       ->required();
   sub->add_option("-f,--format", Options.Format,
-                  "notation of the output: fen (Fairy FEN with marks, the default) or list")
+                  "notation of the output: fen (Fairy FEN with marks, the default), list, "
+                  "popeye, latex or english")
       ->type_name("NOTATION")
-      ->check(CLI::IsMember({"fen", "list"}));
+      ->check(CLI::IsMember(WrittenNotations));
   sub->add_flag("-n,--names", Options.Names,
                 "follow the position by a tab and the file's name also for a single file");
   return sub;
@@ -82,14 +95,14 @@ CLI::App* SetupRead(CLI::App& app) {
 
 int RunRead() {
   const bool withNames = Options.Names || Options.Files.size() > 1;
-  bool failed = false, incomplete = false;
-  for (const std::string& path : Options.Files) {
-    if (!ReadOne(path, withNames, incomplete)) failed = true;
+  bool failed = false;
+  std::vector<std::string> warnings;
+  for (const std::string& seen : Options.Files) {
+    if (!ReadOne(TypedWord(seen), withNames, warnings)) failed = true;
     std::fflush(stdout); // each line before the message about the next file
   }
-  if (incomplete)
-    Report("warning: the piece list leaves out the characters and marked squares, which a "
-           "piece list cannot carry");
+  for (const std::string& warning : warnings)
+    Report("warning: " + warning);
   if (!StandardOutputWritten()) {
     Report("standard output could not take the result");
     return ExitFailed;

@@ -1,6 +1,7 @@
 // diagram render: one position into a PCX or PNG file, or a print output (SVG, PDF, EPS, or a
 // PNG at a resolution), or to standard output, or a whole batch of positions into a folder.
 #include "cli/batch.h"
+#include "cli/break_signals.h"
 #include "cli/caption_fields.h"
 #include "cli/commands.h"
 #include "cli/messages.h"
@@ -74,11 +75,21 @@ int RenderOne() {
   Board board;
   if (!ReadWordsPosition(Options.Words, Options.Format, "diagram render -o NAME.pcx", board))
     return ExitFailed;
+  if (IsVectorTarget(target)) CarryCaptionNotes(LastNotes, target.Style);
+  ReportLeftOut();
   LoadRenderData();
+  // From here on a signal lets the file in progress be finished (or removed), then ends the
+  // tool: no temporary file stays. A picture for standard output has no file to finish.
+  if (target.Path != "-") CatchInterrupts();
   const RenderFault fault = RenderBoard(board, target, why);
-  if (fault == renderOk) return ExitOk;
-  Report(fault == renderOutputFault && target.Path != "-" ? target.Path + ": " + why : why);
-  return ExitFailed;
+  if (fault != renderOk)
+    Report(fault == renderOutputFault && target.Path != "-" ? target.Path + ": " + why : why);
+  if (Interrupted) {
+    Report(fault == renderOk ? "interrupted after " + target.Path + " was written in full"
+                             : "interrupted");
+    EndByInterrupt();
+  }
+  return fault == renderOk ? ExitOk : ExitFailed;
 }
 
 } // namespace

@@ -9,36 +9,62 @@
 #include "export/images.h"
 #include "platform/dos_files.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-constexpr uint32_t GlyphFileSize = 256 * 64;
-
-bool GlyphsLoaded; // bigfont.fon was there and complete
+// A data file that could not be opened: missing, or the reason the system gave.
+std::string OpenFault(const char* name, uint16_t code, int error) {
+  if (code == DosFileNotFound || code == DosPathNotFound)
+    if (error == 0 || error == ENOENT)
+      return std::string(name) + ": " + DosErrorText(code) +
+             " in the current folder nor among the installed data files (or not a regular file)";
+  return std::string(name) + " cannot be opened: " + FileErrorText(code, error);
+}
 
 // Why the export or the composition could not read pieces.bit, from its failure record.
 std::string PiecesFault() {
   if (ExportFailure.Cause == ExportImagesMissing)
-    return "pieces.bit: " + DosErrorText(ExportFailure.Code) +
-           " in the current folder nor among the installed data files (or not a regular file)";
+    return OpenFault("pieces.bit", ExportFailure.Code, ExportFailure.SystemError);
   if (ExportFailure.Code == DosShortRead)
     return "pieces.bit is too short: an image the board needs is not in it";
-  return "pieces.bit cannot be read: " + DosErrorText(ExportFailure.Code);
+  return "pieces.bit cannot be read: " +
+         FileErrorText(ExportFailure.Code, ExportFailure.SystemError);
 }
 
-bool IsPiecesFault() {
-  return ExportFailure.Cause == ExportImagesMissing || ExportFailure.Cause == ExportImagesShort;
+// Why a character of the board cannot be printed: what the load of bigfont.fon met.
+std::string GlyphsFault(const Board& board) {
+  const int square = MissingGlyphSquare(board);
+  const std::string on = square < 0
+                             ? std::string("the board")
+                             : std::string(1, char('a' + square % 8)) + char('1' + square / 8);
+  const std::string effect = ": the character on " + on + " cannot be printed";
+  if (GlyphFileLoad.Code == DosShortRead) return "bigfont.fon is too short" + effect;
+  if (GlyphFileLoad.Code == DosFileNotFound || GlyphFileLoad.Code == DosPathNotFound)
+    if (GlyphFileLoad.SystemError == 0 || GlyphFileLoad.SystemError == ENOENT)
+      return "bigfont.fon is missing (in the current folder and among the installed data files, "
+             "or not a regular file)" +
+             effect;
+  return "bigfont.fon cannot be read: " +
+         FileErrorText(GlyphFileLoad.Code, GlyphFileLoad.SystemError) + effect;
 }
 
-// The first square with a character on it ("e4"), or "" when there is none.
-std::string FirstCharacterSquare(const Board& board) {
-  for (int row = 7; row >= 0; --row)
-    for (int column = 0; column < 8; ++column)
-      if (board[row][column].Color == 3 && board[row][column].Symbol != 0)
-        return std::string(1, char('a' + column)) + char('1' + row);
-  return "";
+// The fault of a failed export or composition that is not the output's, with its reason.
+bool DataFault(const Board& board, RenderFault& fault, std::string& why) {
+  switch (ExportFailure.Cause) {
+  case ExportImagesMissing:
+  case ExportImagesShort:
+    why = PiecesFault();
+    fault = renderPiecesFault;
+    return true;
+  case ExportGlyphsMissing:
+    why = GlyphsFault(board);
+    fault = renderGlyphsFault;
+    return true;
+  default: return false;
+  }
 }
 
 // The PCX name for ExportDiagram: the export appends ".PCX" to a name without any dot, so such
@@ -56,13 +82,12 @@ RenderFault RenderPcx(const Board& board, const RenderTarget& target, std::strin
   String255 name;
   if (!ExportName(target.Path, name, why)) return renderOutputFault;
   if (ExportDiagram(name.Ptr(), board)) return renderOk;
-  if (IsPiecesFault()) {
-    why = PiecesFault();
-    return renderPiecesFault;
-  }
+  RenderFault fault = renderOutputFault;
+  if (DataFault(board, fault, why)) return fault;
   why = ExportFailure.Cause == ExportNameTooLong
             ? "the name is longer than 255 characters"
-            : ReplaceFailureText(ExportFailure.FileStep, ExportFailure.Code);
+            : ReplaceFailureText(ExportFailure.FileStep, ExportFailure.Code,
+                                 ExportFailure.SystemError);
   return renderOutputFault;
 }
 
@@ -72,8 +97,9 @@ RenderFault RenderPng(const Board& board, const RenderTarget& target, std::strin
   if (!toStdout && !FileLayerName(target.Path, name, why)) return renderOutputFault;
   static uint8_t image[DiagramLines * DiagramLineBytes];
   if (!ComposeDiagram(board, image)) {
-    why = PiecesFault();
-    return renderPiecesFault;
+    RenderFault fault = renderPiecesFault;
+    DataFault(board, fault, why);
+    return fault;
   }
   std::vector<uint8_t> png;
   if (!EncodePng(image, target.Scale, png, why)) return renderOutputFault;
@@ -87,7 +113,7 @@ RenderFault RenderPng(const Board& board, const RenderTarget& target, std::strin
   uint8_t step = 0;
   uint16_t code = DosOk;
   if (WriteFileSafely(name, png.data(), png.size(), step, code)) return renderOk;
-  why = ReplaceFailureText(step, code);
+  why = ReplaceFailureText(step, code, FileSystemError);
   return renderOutputFault;
 }
 
@@ -98,15 +124,15 @@ bool HoldImagesInMemory(std::string& why) {
   DosFile file;
   const uint16_t opened = FileOpenData("pieces.bit", file);
   if (opened != DosOk) {
-    why = "pieces.bit: " + DosErrorText(opened) +
-          " in the current folder nor among the installed data files (or not a regular file)";
+    why = OpenFault("pieces.bit", opened, FileSystemError);
     return false;
   }
   uint32_t got = 0;
   const uint16_t read = FileRead(file, images, sizeof images, got);
+  const int error = FileSystemError;
   FileClose(file);
   if (read != DosOk && read != DosShortRead) {
-    why = "pieces.bit cannot be read: " + DosErrorText(read);
+    why = "pieces.bit cannot be read: " + FileErrorText(read, error);
     return false;
   }
   CellImagesInMemory.Data = images;
@@ -116,26 +142,11 @@ bool HoldImagesInMemory(std::string& why) {
 
 void LoadRenderData() {
   LoadGlyphs();
-  DosFile file;
-  uint32_t size = 0;
-  if (FileOpenData("bigfont.fon", file) != DosOk) return;
-  FileSize(file, size);
-  FileClose(file);
-  GlyphsLoaded = size >= GlyphFileSize;
 }
 
 RenderFault RenderBoard(const Board& board, const RenderTarget& target, std::string& why) {
   if (IsVectorTarget(target)) return RenderVectorTarget(board, target, why);
-  // The editor prints nothing for characters when bigfont.fon is missing; here that would be
-  // a picture that silently lacks what was asked for.
-  if (!GlyphsLoaded) {
-    const std::string square = FirstCharacterSquare(board);
-    if (!square.empty()) {
-      why = "bigfont.fon is missing or short (in the current folder and among the installed data "
-            "files): the character on " +
-            square + " cannot be printed";
-      return renderGlyphsFault;
-    }
-  }
+  // A character whose glyph bigfont.fon did not give fails the board (in the export itself)
+  // rather than leave it out of the picture.
   return target.Type == outputPng ? RenderPng(board, target, why) : RenderPcx(board, target, why);
 }

@@ -3,6 +3,7 @@
 // through the safe saving, or written to standard output.
 #include "cli/messages.h"
 #include "cli/render_output.h"
+#include "platform/dos_files.h"
 #include "vector/vector_data.h"
 
 #include <cstdio>
@@ -49,6 +50,6 @@ RenderFault RenderVectorTarget(const Board& board, const RenderTarget& target, s
   uint8_t step = 0;
   uint16_t code = 0;
   if (WriteFileSafely(name, bytes.data(), bytes.size(), step, code)) return renderOk;
-  why = ReplaceFailureText(step, code);
+  why = ReplaceFailureText(step, code, FileSystemError);
   return renderOutputFault;
 }

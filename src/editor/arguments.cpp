@@ -27,6 +27,9 @@ constexpr const char* Usage =
     "                       diagram saved by the editor (PCX); - reads the position from\n"
     "                       standard input\n"
     "  -p, --position TEXT  the position as text, in Fairy FEN or as a piece list\n"
+    "  -f, --format NAME    the notation of a position text: auto (the default, told from\n"
+    "                       the text), fen, fen-s (S for the knight), list, popeye, latex,\n"
+    "                       pgn or english\n"
     "  -h, --help           show this help and exit\n"
     "  -V, --version        show the version and exit\n"
     "\n"
@@ -110,6 +113,19 @@ bool ParseArguments(int argc, const char* const argv[], EditorArguments& args, i
       if (!TakePosition(s, word.substr(11))) return false;
       continue;
     }
+    if (word == "-f" || word == "--format" || word.starts_with("--format=")) {
+      std::string_view name = word.size() > 9 ? word.substr(9) : "";
+      if (!word.starts_with("--format=")) {
+        if (i + 1 >= argc) return Complain(s, std::string(word) + " needs a notation");
+        name = argv[++i];
+      }
+      PositionNotation notation;
+      if (!NotationNamed(name, notation))
+        return Complain(s, "unknown notation '" + PrintableText(name) + "', expected " +
+                               NotationNameList);
+      args.Format = std::string(name);
+      continue;
+    }
     if (word.starts_with("-p") && word.size() > 2 && word[1] != '-') {
       if (!TakePosition(s, word.substr(2))) return false;
       continue;
@@ -118,7 +134,8 @@ bool ParseArguments(int argc, const char* const argv[], EditorArguments& args, i
     const std::string_view name = word.substr(0, equals);
     if (equals != std::string_view::npos && (name == "--help" || name == "--version"))
       return Complain(s, std::string(name) + " takes no value");
-    if (BeginsWithFenRank(word)) // a board that begins with a neutral piece
+    // A board that begins with a neutral piece, or with "-" and a first rank in error.
+    if (BeginsWithFenRank(word) || BeginsLikeFenBoard(word))
       return Complain(s, "a position given as text needs --position: diagedit --position '" +
                              PrintableText(word) + "'");
     return Complain(s, "unknown option '" + PrintableText(word) + "'");

@@ -10,6 +10,7 @@ struct EditorArguments {
   std::string File;
   bool OpenText = false; // PositionText holds a position given on the command line
   std::string PositionText;
+  std::string Format = "auto"; // the notation of a position text (--format), see NotationNamed
 };
 
 // Exit codes of the command line: help and version end with 0, a command line that cannot

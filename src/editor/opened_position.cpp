@@ -76,10 +76,22 @@ std::string TextErrorMessage(std::string_view text, const std::string& source, b
 }
 
 // Reads a position text; on failure err is the message.
+// The notation that --format named.
+PositionNotation Notation = notationAuto;
+
+// Reads a position text; on failure err is the message, on success the warnings and what the
+// diagram leaves out of the text (its author, stipulation, ...), if anything.
 bool ReadText(std::string_view text, const std::string& source, bool file, Board& board,
               std::string& err) {
   PositionError error;
-  if (ReadPosition(text, notationAuto, board, error)) return true;
+  PositionNotes notes;
+  if (ReadPositionNoted(text, Notation, board, notes, error)) {
+    for (const std::string& warning : notes.Warnings)
+      err += "diagedit: " + source + ": warning: " + warning + "\n";
+    const std::string left = LeftOutText(notes);
+    if (!left.empty()) err += "diagedit: " + source + ": note: " + left + "\n";
+    return true;
+  }
   err = TextErrorMessage(text, source, file, error);
   return false;
 }
@@ -96,7 +108,7 @@ bool ReadFile(const std::string& path, Board& board, std::string& err) {
     return false;
   }
   const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes.data());
-  if (LooksLikePcx(data, bytes.size())) {
+  if (LooksLikePicture(data, bytes.size())) {
     PositionError error;
     if (ReadSavedDiagram(data, bytes.size(), board, error)) return true;
     err = "diagedit: " + source + ": " + error.Message + "\n";
@@ -129,6 +141,7 @@ bool ReadFile(const std::string& path, Board& board, std::string& err) {
 bool OpenPosition(const EditorArguments& args, std::string& err) {
   Board board = {};
   bool ok = true;
+  if (!NotationNamed(args.Format, Notation)) Notation = notationAuto;
   if (args.OpenFile)
     ok = ReadFile(args.File, board, err);
   else if (args.OpenText)

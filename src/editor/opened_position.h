@@ -17,9 +17,10 @@ struct OpenedPosition {
 extern OpenedPosition Opened;
 
 // Reads what the arguments name into Opened; with nothing named, Opened stays empty. True on
-// success. False when the position cannot be opened, with the lines for standard error in err:
-// what went wrong, where (file, line, column) and, for a text, the line with a mark under the
-// place.
+// success, with the warnings on the position read (and what the diagram leaves out of its
+// text) in err, empty when there are none. False when the position cannot be opened, with the lines
+// for standard error in err: what went wrong, where (file, line, column) and, for a text, the line
+// with a mark under the place.
 bool OpenPosition(const EditorArguments& args, std::string& err);
 
 // The command line read and its position opened, as the editor starts: ParseArguments, then

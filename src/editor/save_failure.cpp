@@ -1,7 +1,9 @@
 // The line on standard error after a failed save. The file is named as the export composed it
 // (the typed name, with ".PCX" where it had no dot), its code page 437 characters written as
 // UTF-8 and control characters as the symbols the screen shows for them, so that no name can
-// send control sequences to the terminal. The reason comes from the export's failure record.
+// send control sequences to the terminal. The reason comes from the export's failure record,
+// with the system's error named as it is (an input/output error is not a write-protected
+// folder).
 #include "editor/save_failure.h"
 
 #include "export/diagram_export.h"
@@ -9,55 +11,109 @@
 #include "platform/dos_files.h"
 #include "platform/key_words.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+static const char* GermanSystemError(int error) {
+  switch (error) {
+  case EIO: return "Ein-/Ausgabefehler";
+  case ENOSPC: return "der Datentr\xC3\xA4ger ist voll";
+  case EDQUOT: return "das Speicherkontingent ist ersch\xC3\xB6pft";
+  case EROFS: return "das Dateisystem ist schreibgesch\xC3\xBCtzt";
+  case EACCES: return "Zugriff verweigert";
+  case EPERM: return "Vorgang nicht zul\xC3\xA4ssig";
+  case ENOENT: return "die Datei oder der Ordner fehlt";
+  case ELOOP: return "zu viele symbolische Verkn\xC3\xBCpfungen";
+  case ENAMETOOLONG: return "der Name ist zu lang";
+  case ENOTDIR: return "ein Teil des Pfades ist kein Ordner";
+  case EISDIR: return "ist ein Ordner";
+  case EFBIG: return "die Datei ist zu gro\xC3\x9F";
+  default: return nullptr;
+  }
+}
+
+void GermanFileError(char* text, size_t size, uint16_t code, int error) {
+  const char* named = GermanSystemError(error);
+  if (named != nullptr) {
+    std::snprintf(text, size, "%s", named);
+  } else if (error != 0) {
+    std::snprintf(text, size, "Systemfehler %d (%s)", error, std::strerror(error));
+  } else if (code == DosShortRead) {
+    std::snprintf(text, size, "die Datei ist k\xC3\xBCrzer als erwartet");
+  } else if (code == DosFileNotFound) {
+    std::snprintf(text, size, "die Datei fehlt");
+  } else if (code == DosPathNotFound) {
+    std::snprintf(text, size, "der Ordner fehlt");
+  } else if (code == DosAccessDenied) {
+    std::snprintf(text, size, "Zugriff verweigert");
+  } else if (code == DosShortWrite) {
+    std::snprintf(text, size, "nicht alles lie\xC3\x9F sich schreiben");
+  } else {
+    std::snprintf(text, size, "Fehler %u", unsigned(code));
+  }
+}
 
 namespace {
 
-// A reason that carries the error code, for the failures the user can do little about but
-// report.
-void WithCode(char* text, size_t size, const char* what) {
-  std::snprintf(text, size, "%s (Fehler %u)", what, unsigned(ExportFailure.Code));
+// "what: the reason", the reason from the failure record.
+void WithReason(char* text, size_t size, const char* what) {
+  char reason[120];
+  GermanFileError(reason, sizeof reason, ExportFailure.Code, ExportFailure.SystemError);
+  std::snprintf(text, size, "%s: %s", what, reason);
+}
+
+// A missing file or folder: the DOS codes 2 and 3, from the system's ENOENT (or none).
+bool NotFound() {
+  const uint16_t code = ExportFailure.Code;
+  const int error = ExportFailure.SystemError;
+  return (code == DosFileNotFound || code == DosPathNotFound) && (error == 0 || error == ENOENT);
 }
 
 void OutputReason(char* text, size_t size) {
   const uint16_t code = ExportFailure.Code;
+  const int error = ExportFailure.SystemError;
   const char* plain = nullptr;
   switch (ExportFailure.FileStep) {
   case FileStepLook:
     if (code == FileNotRegular)
       plain = "keine gew\xC3\xB6hnliche Datei (ein Ordner, ein Ger\xC3\xA4t, ein FIFO oder ein "
               "Socket); sie bleibt, wie sie ist";
+    else if (code == FileReadOnly && error == EROFS)
+      plain = "das Dateisystem ist schreibgesch\xC3\xBCtzt";
     else if (code == FileReadOnly)
       plain = "die Datei ist schreibgesch\xC3\xBCtzt";
     else if (code == FileUnsafeLink)
       plain = "ein Verweis eines anderen Benutzers in einem gemeinsamen Ordner; ihm wird nicht "
               "gefolgt";
-    else if (code == DosPathNotFound)
+    else if (NotFound())
       plain = "der Ordner fehlt";
     else
-      return WithCode(text, size,
-                      "die vorhandene Datei l\xC3\xA4sst sich nicht pr\xC3\xBC"
-                      "fen");
+      return WithReason(text, size,
+                        "die vorhandene Datei l\xC3\xA4sst sich nicht pr\xC3\xBC"
+                        "fen");
     break;
   case FileStepCreate:
-    if (code == DosFileNotFound || code == DosPathNotFound)
+    if (NotFound())
       plain = "der Ordner fehlt";
-    else if (code == DosAccessDenied)
+    else if (error == EACCES || (error == 0 && code == DosAccessDenied))
       plain = "der Ordner ist schreibgesch\xC3\xBCtzt";
     else
-      return WithCode(text, size, "die Datei l\xC3\xA4sst sich nicht anlegen");
+      return WithReason(text, size, "die Datei l\xC3\xA4sst sich nicht anlegen");
     break;
   case FileStepRights:
-    return WithCode(text, size,
-                    "die Zugriffsrechte der vorhandenen Datei lassen sich nicht "
-                    "\xC3\xBC"
-                    "bertragen");
-  case FileStepRename: return WithCode(text, size, "die Datei l\xC3\xA4sst sich nicht ersetzen");
+    return WithReason(text, size,
+                      "die Zugriffsrechte der vorhandenen Datei lassen sich nicht "
+                      "\xC3\xBC"
+                      "bertragen");
+  case FileStepRename: return WithReason(text, size, "die Datei l\xC3\xA4sst sich nicht ersetzen");
   default: // writing, committing, closing
-    if (code == DosShortWrite)
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+      plain = GermanSystemError(error);
+    else if (code == DosShortWrite && error == 0)
       plain = "der Datentr\xC3\xA4ger ist voll, oder ein Schreibfehler trat auf";
     else
-      return WithCode(text, size, "Schreibfehler");
+      return WithReason(text, size, "Schreibfehler");
     break;
   }
   std::snprintf(text, size, "%s", plain);
@@ -68,13 +124,28 @@ void OutputReason(char* text, size_t size) {
 void SaveFailureReason(char* text, size_t size) {
   switch (ExportFailure.Cause) {
   case ExportImagesMissing:
-    std::snprintf(text, size, "pieces.bit fehlt im aktuellen Ordner");
+    if (NotFound())
+      std::snprintf(text, size, "pieces.bit fehlt im aktuellen Ordner");
+    else
+      WithReason(text, size,
+                 "pieces.bit l\xC3\xA4sst sich nicht \xC3\xB6"
+                 "ffnen");
     break;
   case ExportImagesShort:
     if (ExportFailure.Code == DosShortRead)
       std::snprintf(text, size, "pieces.bit ist zu kurz; ein Bild des Bretts fehlt darin");
     else
-      WithCode(text, size, "pieces.bit l\xC3\xA4sst sich nicht lesen");
+      WithReason(text, size, "pieces.bit l\xC3\xA4sst sich nicht lesen");
+    break;
+  case ExportGlyphsMissing:
+    if (ExportFailure.Code == DosShortRead)
+      std::snprintf(text, size, "bigfont.fon ist zu kurz; ein Zeichen des Bretts fehlt darin");
+    else if (NotFound())
+      std::snprintf(text, size,
+                    "bigfont.fon fehlt im aktuellen Ordner; die Zeichen des Bretts fehlten im "
+                    "Diagramm");
+    else
+      WithReason(text, size, "bigfont.fon lie\xC3\x9F sich beim Start nicht lesen");
     break;
   case ExportNameTooLong: std::snprintf(text, size, "der Name ist zu lang"); break;
   case ExportOutputFailed: OutputReason(text, size); break;
@@ -87,7 +158,7 @@ void SaveFailureReason(char* text, size_t size) {
   case ExportFormatUnavailable:
     std::snprintf(text, size, "SVG, PDF, EPS und PNG speichert diese Ausgabe nicht");
     break;
-  default: WithCode(text, size, "unbekannter Fehler"); break;
+  default: WithReason(text, size, "unbekannter Fehler"); break;
   }
 }
 

@@ -19,6 +19,7 @@ CellImageMemory CellImagesInMemory;
 static DosFile ImageFile;        // pieces.bit, open for the duration of one export
 static const Board* ExportBoard; // the board being exported
 static uint16_t ImageFault;      // first failed move or read of pieces.bit in this export
+static int ImageFaultError;      // the system's error number behind it
 
 constexpr int BandLine = 80;  // bytes per line of the band and of the output image
 constexpr int CellBytes = 10; // bytes per line of one cell
@@ -43,7 +44,10 @@ void CopyCellImage(int n, int column) {
     uint32_t got = 0;
     if (result == DosOk) result = FileRead(ImageFile, CellImage, CellImageSize, got);
   }
-  if (result != DosOk && ImageFault == DosOk) ImageFault = result;
+  if (result != DosOk && ImageFault == DosOk) {
+    ImageFault = result;
+    ImageFaultError = CellImagesInMemory.Data != nullptr ? 0 : FileSystemError;
+  }
   // Ten bytes a line, moved as one piece (a byte loop costs twenty instructions a line more).
   for (int i = 0; i < 80; ++i)
     std::memcpy(RowBand + BandLine * i + CellBytes * column, image + CellBytes * i, CellBytes);
@@ -103,18 +107,38 @@ static bool SetFileName(const uint8_t* name) {
 }
 
 // Notes why the export failed; false, for the caller to return.
-static bool Failed(uint8_t cause, uint16_t code, uint8_t fileStep = 0) {
+static bool Failed(uint8_t cause, uint16_t code, int error, uint8_t fileStep = 0) {
   ExportFailure.Cause = cause;
   ExportFailure.FileStep = fileStep;
   ExportFailure.Code = code;
+  ExportFailure.SystemError = error;
   return false;
+}
+
+int MissingGlyphSquare(const Board& board) {
+  for (int row = 7; row >= 0; --row)
+    for (int column = 0; column < 8; ++column) {
+      const Square& s = board[row][column];
+      if (s.Color == 3 && s.Symbol != 0 && 64u * (s.Symbol + 1u) > GlyphFileLoad.Loaded)
+        return 8 * row + column;
+    }
+  return -1;
+}
+
+// A character that bigfont.fon did not give would be left out of the picture: the export
+// fails instead, with the reason the load met.
+static bool GlyphsPresent(const Board& board) {
+  if (MissingGlyphSquare(board) < 0) return true;
+  return Failed(ExportGlyphsMissing,
+                GlyphFileLoad.Code == DosOk ? uint16_t(DosShortRead) : GlyphFileLoad.Code,
+                GlyphFileLoad.SystemError);
 }
 
 // Opens pieces.bit for an export or a composition, unless the images are held in memory.
 static bool OpenImages() {
   if (CellImagesInMemory.Data != nullptr) return true;
   const uint16_t opened = FileOpenData("pieces.bit", ImageFile);
-  return opened == DosOk || Failed(ExportImagesMissing, opened);
+  return opened == DosOk || Failed(ExportImagesMissing, opened, FileSystemError);
 }
 
 static void CloseImages() {
@@ -124,8 +148,8 @@ static void CloseImages() {
 bool ExportDiagram(const uint8_t* name, const Board& board) {
   ExportFailure = ExportFailureRecord{};
   // The name comes first, so that every failure can name the file.
-  if (!SetFileName(name)) return Failed(ExportNameTooLong, 0);
-  if (!OpenImages()) return false;
+  if (!SetFileName(name)) return Failed(ExportNameTooLong, 0, 0);
+  if (!GlyphsPresent(board) || !OpenImages()) return false;
   PcxInitHeader();
   PcxHeader.VDpi = 640;
   PcxHeader.YMax = uint16_t(PcxHeader.VDpi - 1);
@@ -133,7 +157,7 @@ bool ExportDiagram(const uint8_t* name, const Board& board) {
   if (PcxError != 0) {
     PcxError = 0;
     CloseImages();
-    return Failed(ExportOutputFailed, PcxFault, PcxFaultStep);
+    return Failed(ExportOutputFailed, PcxFault, PcxFaultError, PcxFaultStep);
   }
   ExportBoard = &board;
   ImageFault = DosOk;
@@ -144,19 +168,19 @@ bool ExportDiagram(const uint8_t* name, const Board& board) {
     if (ImageFault != DosOk) {
       PcxAbandon();
       CloseImages();
-      return Failed(ExportImagesShort, ImageFault);
+      return Failed(ExportImagesShort, ImageFault, ImageFaultError);
     }
     PcxWriteBlock(RowBand, sizeof RowBand);
   }
   const bool written = PcxClose();
   CloseImages();
-  if (!written) return Failed(ExportOutputFailed, PcxFault, PcxFaultStep);
+  if (!written) return Failed(ExportOutputFailed, PcxFault, PcxFaultError, PcxFaultStep);
   return true;
 }
 
 bool ComposeDiagram(const Board& board, uint8_t* image) {
   ExportFailure = ExportFailureRecord{};
-  if (!OpenImages()) return false;
+  if (!GlyphsPresent(board) || !OpenImages()) return false;
   ExportBoard = &board;
   ImageFault = DosOk;
   for (int row = 7; row >= 0 && ImageFault == DosOk; --row) {
@@ -164,6 +188,6 @@ bool ComposeDiagram(const Board& board, uint8_t* image) {
     std::memcpy(image + sizeof RowBand * (7 - row), RowBand, sizeof RowBand);
   }
   CloseImages();
-  if (ImageFault != DosOk) return Failed(ExportImagesShort, ImageFault);
+  if (ImageFault != DosOk) return Failed(ExportImagesShort, ImageFault, ImageFaultError);
   return true;
 }

@@ -12,7 +12,8 @@ struct Board;
 // Writes the diagram under name (length-prefixed, at most 48 characters, possibly empty; ".PCX"
 // is appended when it holds no "."). True when the whole file was written and closed.
 //
-// A failure of any kind (pieces.bit missing, or lacking an image the board needs, the name a
+// A failure of any kind (pieces.bit missing, or lacking an image the board needs, a character on
+// the board whose glyph bigfont.fon did not give at start-up, the name a
 // folder, a device, a FIFO, a socket or a read-only file, the file not creatable, a full disk, a
 // failed close) gives false, says why in ExportFailure and leaves no file behind: an older
 // file of that name stays as it was, since the image is written to a temporary file and
@@ -25,6 +26,7 @@ enum : uint8_t {
   ExportImagesShort,       // a read of pieces.bit failed: an image the board needs is not there
   ExportNameTooLong,       // the name with ".PCX" does not fit into PcxFileName
   ExportOutputFailed,      // the PCX file could not be written; FileStep tells where
+  ExportGlyphsMissing,     // a character's glyph was not loaded from bigfont.fon (GlyphFileLoad)
   // The editor's saves of the print formats (vector/vector_save.h):
   ExportDrawingFailed,     // an outline file (pieces.vec, chars.vec, caption.vec) is missing or
                            // damaged
@@ -34,13 +36,14 @@ struct ExportFailureRecord {
   uint8_t Cause = 0;    // 0 after a success
   uint8_t FileStep = 0; // for ExportOutputFailed: FileStepLook .. FileStepRename
   uint16_t Code = 0;    // the DOS code or the system's error number
+  int SystemError = 0;  // the system's error number behind it, 0 where there was none
 };
 extern ExportFailureRecord ExportFailure;
 
 // Composes the whole 640 x 640 picture that ExportDiagram writes for board into image (640
 // lines of 80 bytes, 1 = white, bit 7 the leftmost pixel), for writers of other formats and
 // for reading pictures back. False when pieces.bit cannot be opened or lacks an image the
-// board needs; image is then incomplete.
+// board needs, or a character's glyph is missing; image is then incomplete.
 constexpr int DiagramLineBytes = 80;
 constexpr int DiagramLines = 640;
 bool ComposeDiagram(const Board& board, uint8_t* image);
@@ -55,6 +58,10 @@ struct CellImageMemory {
   uint32_t Size = 0;
 };
 extern CellImageMemory CellImagesInMemory;
+
+// The first square (8 x row + column, rank 8 first, file a first) with a character whose glyph
+// the latest LoadGlyphs did not deliver, or -1 when every character of the board can be printed.
+int MissingGlyphSquare(const Board& board);
 
 // The steps of the export, for the board being exported; rows and columns 0..7.
 extern uint8_t RowBand[80 * 80]; // one board row: 80 lines of 80 bytes, 1 = white

@@ -2,13 +2,15 @@
 // image numbering shared by both image sets. A missing or short file leaves the tables (or
 // their rest) at 0, that is blank; nothing is reported and start-up goes on. Anything but a
 // regular file of those names (a FIFO, a device, a folder) counts as missing and is never
-// opened, so start-up cannot wait on it.
+// opened, so start-up cannot wait on it. How far the glyphs came is noted (GlyphFileLoad), so that
+// a saved diagram never silently lacks a character.
 #include "export/images.h"
 
 #include "platform/dos_files.h"
 
 ScreenImageSet ScreenImages;
 uint8_t GlyphTable[256 * 64];
+GlyphLoadRecord GlyphFileLoad;
 
 int ImageIndex(uint8_t color, uint8_t rotation, uint8_t symbol, uint8_t shade) {
   if (color == 3) return shade * 75;
@@ -36,7 +38,14 @@ void LoadScreenImages() {
 
 void LoadGlyphs() {
   DosFile file;
-  if (FileOpenData("bigfont.fon", file) != DosOk) return;
-  ReadInto(file, GlyphTable, sizeof GlyphTable);
+  GlyphFileLoad = GlyphLoadRecord{};
+  GlyphFileLoad.Code = FileOpenData("bigfont.fon", file);
+  if (GlyphFileLoad.Code != DosOk) {
+    GlyphFileLoad.SystemError = FileSystemError;
+    GlyphFileLoad.Loaded = 0;
+    return;
+  }
+  GlyphFileLoad.Code = FileRead(file, GlyphTable, sizeof GlyphTable, GlyphFileLoad.Loaded);
+  if (GlyphFileLoad.Code != DosOk) GlyphFileLoad.SystemError = FileSystemError;
   FileClose(file);
 }

@@ -21,3 +21,14 @@ extern uint8_t GlyphTable[256 * 64];
 
 void LoadScreenImages();
 void LoadGlyphs();
+
+// How the latest LoadGlyphs went: Code is DosOk when the whole file was read, else the failure
+// of its open or its read (DosShortRead for a file that ends early), with the system's error
+// number behind it; Loaded is how many bytes of GlyphTable came from the file. Before any load
+// the whole table counts as loaded.
+struct GlyphLoadRecord {
+  uint16_t Code = 0;
+  int SystemError = 0;
+  uint32_t Loaded = sizeof GlyphTable;
+};
+extern GlyphLoadRecord GlyphFileLoad;

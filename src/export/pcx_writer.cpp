@@ -34,6 +34,7 @@ uint16_t PcxFault;
 PcxSinkProc PcxSink;
 
 uint8_t PcxFaultStep;
+int PcxFaultError;
 
 // The file being written: a temporary file beside the file of the final name, which it
 // replaces when complete.
@@ -45,15 +46,22 @@ static std::string_view FinalName() {
 }
 
 // Keeps the first failure since PcxOpen, with the step of writing the file it arose in.
-static void NoteFault(uint16_t code, uint8_t step) {
+static void NoteFault(uint16_t code, uint8_t step, int error) {
   if (code == DosOk || PcxFault != DosOk) return;
   PcxFault = code;
   PcxFaultStep = step;
+  PcxFaultError = error;
 }
 
 // Writes buffered bytes to the file, or to PcxSink where one is set.
 static uint16_t WriteOut(const uint8_t* data, uint16_t count) {
   return PcxSink != nullptr ? PcxSink(data, count) : FileWrite(PcxOutput.File, data, count);
+}
+
+// Writes buffered bytes and notes a failure with the system's error behind it.
+static void WriteOutNoting(const uint8_t* data, uint16_t count) {
+  const uint16_t result = WriteOut(data, count);
+  NoteFault(result, FileStepWrite, PcxSink != nullptr ? 0 : FileSystemError);
 }
 
 void PcxInitHeader() {
@@ -75,15 +83,16 @@ void PcxInitHeader() {
 void PcxOpen() {
   PcxFault = DosOk;
   PcxFaultStep = 0;
+  PcxFaultError = 0;
   uint16_t result = FileBeginReplace(FinalName(), PcxOutput);
   if (result != DosOk) {
-    NoteFault(result, PcxOutput.FailedStep);
+    NoteFault(result, PcxOutput.FailedStep, PcxOutput.SystemError);
     PcxError = 1;
     return;
   }
   result = FileWrite(PcxOutput.File, &PcxHeader, sizeof PcxHeader);
   if (result != DosOk) {
-    NoteFault(result, FileStepWrite);
+    NoteFault(result, FileStepWrite, FileSystemError);
     PcxError = 1;
     FileAbandonReplace(PcxOutput);
     return;
@@ -93,7 +102,7 @@ void PcxOpen() {
 
 void PcxFlush() {
   // After a failed write the file is lost anyway; later buffers are not written.
-  if (PcxFault == DosOk) NoteFault(WriteOut(PcxBuffer, PcxBufferSize), FileStepWrite);
+  if (PcxFault == DosOk) WriteOutNoting(PcxBuffer, PcxBufferSize);
 }
 
 void PcxPutByte(uint8_t value) {
@@ -530,13 +539,13 @@ void PcxWriteBlock(const uint8_t* data, uint32_t count) {
 }
 
 bool PcxClose() {
-  if (PcxBufPos > 0 && PcxFault == DosOk) NoteFault(WriteOut(PcxBuffer, PcxBufPos), FileStepWrite);
+  if (PcxBufPos > 0 && PcxFault == DosOk) WriteOutNoting(PcxBuffer, PcxBufPos);
   if (PcxFault != DosOk) {
     FileAbandonReplace(PcxOutput);
     return false;
   }
   const uint16_t result = FileFinishReplace(PcxOutput);
-  NoteFault(result, PcxOutput.FailedStep);
+  NoteFault(result, PcxOutput.FailedStep, PcxOutput.SystemError);
   return result == DosOk;
 }
 

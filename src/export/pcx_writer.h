@@ -52,9 +52,11 @@ extern uint8_t PcxBuffer[PcxBufferSize];
 extern uint16_t PcxBufPos; // where the next encoded byte goes; PcxBufferSize = full
 // The DOS error code of the first write or file failure since PcxOpen (DosOk while none); a
 // failed buffer flush is recorded here and reported by PcxClose. PcxFaultStep tells at which
-// step of writing the file it arose (FileStepLook .. FileStepRename of the file layer).
+// step of writing the file it arose (FileStepLook .. FileStepRename of the file layer), and
+// PcxFaultError the system's error number behind it (0 where there was none).
 extern uint16_t PcxFault;
 extern uint8_t PcxFaultStep;
+extern int PcxFaultError;
 
 // Where the buffer's bytes go instead of the file, when set: called by PcxFlush and by the
 // final write of PcxClose with the bytes to write, it returns a DOS error code (DosOk on

@@ -1,8 +1,9 @@
 // File access by name with DOS error codes, over the POSIX file calls. Names arrive as code
 // page 437 bytes with "\" or "/" between folders and reach the file system as UTF-8; every
 // failure comes back as the DOS code the callers test for (2, 3, 5, 100, 101) or, for anything
-// DOS has no code for here, the system's error number. Writes, closes, the look at a file to be
-// replaced and the change of rights can be made to fail on purpose (FileFaults), so that the
+// DOS has no code for here, the system's error number; the system's error itself is kept in
+// FileSystemError, so that an input/output error (EIO, 5) is never taken for DOS's "access
+// denied" (also 5). Every kind of call can be made to fail on purpose (FileFaults), so that the
 // handling of those failures can be tested.
 //
 // A move only records the position in the DosFile, and reads and writes name their position
@@ -20,6 +21,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,7 +30,20 @@ static_assert(PATH_MAX <= FilePathLimit);
 
 FileFaultPlan FileFaults;
 FileTally FileCalls;
+int FileSystemError = 0;
 const char* DataFolderOverride = nullptr;
+
+uint16_t FileFailure(uint16_t code, int err) {
+  FileSystemError = err;
+  return code;
+}
+
+bool FilePlannedFault(uint8_t call, int& err) {
+  if (FileFaults.FailCall != call || call == FileCallNone) return false;
+  FileFaults.FailCall = FileCallNone;
+  err = FileFaults.FailError;
+  return true;
+}
 
 namespace {
 
@@ -83,6 +98,11 @@ bool HostPath(std::string_view name, HostName& path) {
   return !path.Overflow;
 }
 
+// The failure for a name that HostPath could not turn into a path.
+uint16_t NameFault(const HostName& path) {
+  return FileFailure(DosPathNotFound, path.Overflow ? ENAMETOOLONG : 0);
+}
+
 // A missing file is "file not found" (2) when its folder exists and "path not found" (3) when
 // the folder itself is missing.
 uint16_t NotFoundCode(const HostName& path) {
@@ -121,12 +141,17 @@ uint16_t OpenPath(std::string_view name, int flags, DosFile& file) {
   file.Fd = -1;
   file.Position = 0;
   HostName path;
-  if (!HostPath(name, path)) return DosPathNotFound;
-  int fd;
-  do {
-    fd = open(path.CStr(), flags | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return NameErrorCode(errno, path);
+  if (!HostPath(name, path)) return NameFault(path);
+  int fd, err = 0;
+  if (FilePlannedFault((flags & O_CREAT) != 0 ? FileCallCreate : FileCallOpen, err)) {
+    fd = -1;
+  } else {
+    do {
+      fd = open(path.CStr(), flags | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    err = errno;
+  }
+  if (fd < 0) return FileFailure(NameErrorCode(err, path), err);
   // Linux opens a folder for reading; DOS refuses it. Opening for writing refuses a folder
   // already (EISDIR), so only a read needs the check.
   file.Fd = fd;
@@ -134,7 +159,7 @@ uint16_t OpenPath(std::string_view name, int flags, DosFile& file) {
   if ((flags & O_ACCMODE) == O_RDONLY && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     close(fd);
     file.Fd = -1;
-    return DosAccessDenied;
+    return FileFailure(DosAccessDenied, EISDIR);
   }
   return DosOk;
 }
@@ -146,18 +171,20 @@ uint16_t OpenRegularFile(HostName& path, DosFile& file) {
   // Anything but a regular file is left unopened: opening a FIFO waits for a writer, and
   // opening a device may set it going.
   struct stat st;
-  if (stat(path.CStr(), &st) != 0) return NameErrorCode(errno, path);
-  if (!S_ISREG(st.st_mode)) return DosFileNotFound;
+  int err = 0;
+  if (FilePlannedFault(FileCallOpen, err)) return FileFailure(NameErrorCode(err, path), err);
+  if (stat(path.CStr(), &st) != 0) return FileFailure(NameErrorCode(errno, path), errno);
+  if (!S_ISREG(st.st_mode)) return FileFailure(DosFileNotFound, 0);
   // Should another program have put something else there meanwhile, the open still returns at
   // once, and the check of what was opened refuses it.
   int fd;
   do {
     fd = open(path.CStr(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return NameErrorCode(errno, path);
+  if (fd < 0) return FileFailure(NameErrorCode(errno, path), errno);
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
     close(fd);
-    return DosFileNotFound;
+    return FileFailure(DosFileNotFound, 0);
   }
   file.Fd = fd;
   return DosOk;
@@ -195,15 +222,15 @@ void FindDataFolder() {
 // The installed copy of the data file name (a bare name), opened for reading.
 uint16_t OpenInstalledCopy(std::string_view name, DosFile& file) {
   const char* folder = InstalledDataFolder();
-  if (*folder == 0) return DosFileNotFound;
+  if (*folder == 0) return FileFailure(DosFileNotFound, ENOENT);
   HostName leaf;
-  if (!HostPath(name, leaf)) return DosFileNotFound;
+  if (!HostPath(name, leaf)) return FileFailure(DosFileNotFound, 0);
   HostName path; // the folder's bytes as they are, then the name in UTF-8
   for (const char* c = folder; *c != 0; ++c)
     path.Add(*c);
   for (size_t i = 0; i < leaf.Length; ++i)
     path.Add(leaf.Text[i]);
-  if (path.Overflow) return DosFileNotFound;
+  if (path.Overflow) return FileFailure(DosFileNotFound, ENAMETOOLONG);
   return OpenRegularFile(path, file);
 }
 
@@ -233,12 +260,16 @@ uint16_t FileOpenData(std::string_view name, DosFile& file) {
   if (!HostPath(name, path)) {
     file.Fd = -1;
     file.Position = 0;
-    return DosPathNotFound;
+    return NameFault(path);
   }
   const uint16_t here = OpenRegularFile(path, file);
   if (here != DosFileNotFound || name.find_first_of("\\/") != std::string_view::npos) return here;
-  if (OpenInstalledCopy(name, file) == DosOk) return DosOk;
-  return here;
+  const int hereError = FileSystemError;
+  const uint16_t installed = OpenInstalledCopy(name, file);
+  // An installed copy that is there but cannot be opened says why; else the file is missing.
+  if (installed == DosOk || (installed != DosFileNotFound && installed != DosPathNotFound))
+    return installed;
+  return FileFailure(here, hereError);
 }
 
 const char* InstalledDataFolder() {
@@ -257,27 +288,38 @@ uint16_t FileCreateNew(std::string_view name, DosFile& file) {
 
 uint16_t FileRead(DosFile& file, void* buffer, uint32_t count, uint32_t& got) {
   got = 0;
-  if (file.Fd < 0) return DosInvalidHandle;
+  if (file.Fd < 0) return FileFailure(DosInvalidHandle, 0);
   ++FileCalls.Reads;
   uint8_t* bytes = static_cast<uint8_t*>(buffer);
+  int planned = 0;
+  const bool fails = FilePlannedFault(FileCallRead, planned);
   while (got < count) {
-    ssize_t n = pread(file.Fd, bytes + got, count - got, off_t(file.Position));
-    if (n < 0 && errno == ESPIPE) n = read(file.Fd, bytes + got, count - got); // a pipe
+    ssize_t n = -1;
+    if (fails) {
+      errno = planned;
+    } else {
+      n = pread(file.Fd, bytes + got, count - got, off_t(file.Position));
+      if (n < 0 && errno == ESPIPE) n = read(file.Fd, bytes + got, count - got); // a pipe
+    }
     if (n < 0) {
-      if (errno == EINTR) continue;
+      const int err = errno;
+      if (err == EINTR) continue;
       FileCalls.BytesRead += got;
-      return errno == EBADF ? uint16_t(DosInvalidHandle) : uint16_t(errno);
+      return FileFailure(err == EBADF ? uint16_t(DosInvalidHandle) : uint16_t(err), err);
     }
     if (n == 0) break; // end of file
     got += uint32_t(n);
     file.Position += uint64_t(n);
   }
   FileCalls.BytesRead += got;
-  return got < count ? uint16_t(DosShortRead) : uint16_t(DosOk);
+  return got < count ? FileFailure(DosShortRead, 0) : uint16_t(DosOk);
 }
 
 uint16_t FileWrite(DosFile& file, const void* buffer, uint32_t count) {
-  if (file.Fd < 0) return DosInvalidHandle;
+  if (file.Fd < 0) return FileFailure(DosInvalidHandle, 0);
+  int planned = 0;
+  if (FilePlannedFault(FileCallWrite, planned))
+    return FileFailure(WriteErrorCode(planned), planned);
   // The planned fault: only the remaining budget reaches the disk, then it counts as full.
   uint32_t allowed = count;
   if (FileFaults.WriteBudget >= 0 && int64_t(count) > FileFaults.WriteBudget)
@@ -297,12 +339,13 @@ uint16_t FileWrite(DosFile& file, const void* buffer, uint32_t count) {
   int err = done < allowed ? errno : 0;
   if (FileFaults.WriteBudget >= 0) FileFaults.WriteBudget -= done;
   if (done == count) return DosOk;
-  if (err != 0) return WriteErrorCode(err);
-  return DosShortWrite;
+  if (err == 0 && allowed < count) err = ENOSPC; // the planned full disk
+  if (err != 0) return FileFailure(WriteErrorCode(err), err);
+  return FileFailure(DosShortWrite, 0);
 }
 
 uint16_t FileSeek(DosFile& file, uint32_t position) {
-  if (file.Fd < 0) return DosInvalidHandle;
+  if (file.Fd < 0) return FileFailure(DosInvalidHandle, 0);
   ++FileCalls.Seeks;
   file.Position = position; // the next read or write goes there; no system call needed
   return DosOk;
@@ -310,27 +353,30 @@ uint16_t FileSeek(DosFile& file, uint32_t position) {
 
 uint16_t FileSize(DosFile& file, uint32_t& size) {
   size = 0;
-  if (file.Fd < 0) return DosInvalidHandle;
+  if (file.Fd < 0) return FileFailure(DosInvalidHandle, 0);
   struct stat st;
-  if (fstat(file.Fd, &st) != 0) return uint16_t(errno);
-  if (st.st_size > off_t(UINT32_MAX)) return uint16_t(EOVERFLOW);
+  if (fstat(file.Fd, &st) != 0) return FileFailure(uint16_t(errno), errno);
+  if (st.st_size > off_t(UINT32_MAX)) return FileFailure(uint16_t(EOVERFLOW), EOVERFLOW);
   size = uint32_t(st.st_size);
   return DosOk;
 }
 
 uint16_t FileCommit(DosFile& file) {
-  if (file.Fd < 0) return DosInvalidHandle;
+  if (file.Fd < 0) return FileFailure(DosInvalidHandle, 0);
+  int planned = 0;
+  if (FilePlannedFault(FileCallCommit, planned))
+    return FileFailure(WriteErrorCode(planned), planned);
   int r;
   do {
     r = fsync(file.Fd);
   } while (r != 0 && errno == EINTR);
   // Folders, pipes and some virtual file systems cannot be synced; nothing is lost there.
-  if (r != 0 && errno != EINVAL && errno != EROFS) return WriteErrorCode(errno);
+  if (r != 0 && errno != EINVAL && errno != EROFS) return FileFailure(WriteErrorCode(errno), errno);
   return DosOk;
 }
 
 uint16_t FileClose(DosFile& file) {
-  if (file.Fd < 0) return DosInvalidHandle;
+  if (file.Fd < 0) return FileFailure(DosInvalidHandle, 0);
   int fd = file.Fd;
   file.Fd = -1;
   // Linux releases the descriptor even when close reports an error, so it is never retried.
@@ -339,27 +385,30 @@ uint16_t FileClose(DosFile& file) {
   if (FileFaults.FailNextClose) {
     // As a deferred write error shows itself: the data did not all reach the disk.
     FileFaults.FailNextClose = false;
-    return DosShortWrite;
+    return FileFailure(DosShortWrite, ENOSPC);
   }
-  if (err != 0 && err != EINTR) return WriteErrorCode(err);
+  FilePlannedFault(FileCallClose, err);
+  if (err != 0 && err != EINTR) return FileFailure(WriteErrorCode(err), err);
   return DosOk;
 }
 
 uint16_t FileErase(std::string_view name) {
   HostName path;
-  if (!HostPath(name, path)) return DosPathNotFound;
-  if (unlink(path.CStr()) != 0) return NameErrorCode(errno, path);
+  if (!HostPath(name, path)) return NameFault(path);
+  if (unlink(path.CStr()) != 0) return FileFailure(NameErrorCode(errno, path), errno);
   return DosOk;
 }
 
 uint16_t FileRename(std::string_view from, std::string_view to) {
   HostName source, target;
-  if (!HostPath(from, source) || !HostPath(to, target)) return DosPathNotFound;
-  if (std::rename(source.CStr(), target.CStr()) != 0) {
-    int err = errno;
+  if (!HostPath(from, source)) return NameFault(source);
+  if (!HostPath(to, target)) return NameFault(target);
+  int err = 0;
+  if (FilePlannedFault(FileCallRename, err) || std::rename(source.CStr(), target.CStr()) != 0) {
+    if (err == 0) err = errno;
     // A missing source is reported for the source's name, anything else for the target's.
     struct stat st;
-    return NameErrorCode(err, lstat(source.CStr(), &st) != 0 ? source : target);
+    return FileFailure(NameErrorCode(err, lstat(source.CStr(), &st) != 0 ? source : target), err);
   }
   return DosOk;
 }
@@ -383,8 +432,8 @@ uint16_t LookAtTarget(HostName& path, FileReplacement& replacement) {
   for (int links = 0;; ++links) {
     const size_t folderLength = FolderPartLength(path);
     const size_t nameLength = path.Length - folderLength;
-    if (nameLength == 0) return FileNotRegular; // "name/" names a folder
-    if (nameLength >= sizeof replacement.Target) return DosPathNotFound;
+    if (nameLength == 0) return FileFailure(FileNotRegular, 0); // "name/" names a folder
+    if (nameLength >= sizeof replacement.Target) return FileFailure(DosPathNotFound, ENAMETOOLONG);
     std::memcpy(replacement.Target, path.Text + folderLength, nameLength);
     replacement.Target[nameLength] = 0;
     int folder = AT_FDCWD;
@@ -395,7 +444,7 @@ uint16_t LookAtTarget(HostName& path, FileReplacement& replacement) {
       do {
         folder = open(folderPath.CStr(), O_PATH | O_DIRECTORY | O_CLOEXEC);
       } while (folder < 0 && errno == EINTR);
-      if (folder < 0) return FileErrorCode(errno, errno == ENOENT);
+      if (folder < 0) return FileFailure(NameErrorCode(errno, path), errno);
       replacement.OwnsFolder = true;
     }
     replacement.Folder = folder;
@@ -403,24 +452,24 @@ uint16_t LookAtTarget(HostName& path, FileReplacement& replacement) {
     if (fstatat(folder, replacement.Target, &st, AT_SYMLINK_NOFOLLOW) != 0) {
       // Nothing of that name (also where a link points to nothing): a new file.
       if (errno == ENOENT) return DosOk;
-      return FileErrorCode(errno, false);
+      return FileFailure(NameErrorCode(errno, path), errno);
     }
     if (!S_ISLNK(st.st_mode)) return JudgeReplaced(folder, replacement.Target, st, replacement);
     struct stat folderSt;
-    if (!FolderStat(folder, folderSt)) return FileErrorCode(errno, false);
-    if (!MayFollowLink(folderSt, st)) return FileUnsafeLink;
-    if (links == 40) return uint16_t(ELOOP); // as many links as the system itself follows
+    if (!FolderStat(folder, folderSt)) return FileFailure(FileErrorCode(errno, false), errno);
+    if (!MayFollowLink(folderSt, st)) return FileFailure(FileUnsafeLink, 0);
+    if (links == 40) return FileFailure(uint16_t(ELOOP), ELOOP); // as many as the system follows
     char link[PATH_MAX];
     const ssize_t n = readlinkat(folder, replacement.Target, link, sizeof link);
-    if (n < 0) return FileErrorCode(errno, false);
-    if (size_t(n) == sizeof link) return DosPathNotFound;
+    if (n < 0) return FileFailure(NameErrorCode(errno, path), errno);
+    if (size_t(n) == sizeof link) return FileFailure(DosPathNotFound, ENAMETOOLONG);
     ReleaseFolder(replacement);
     // An absolute link replaces the whole path; a relative one replaces only the last part,
     // since it is read from the folder that holds the link.
     path.Length = link[0] == '/' ? 0 : folderLength;
     for (ssize_t i = 0; i < n; ++i)
       path.Add(link[i]);
-    if (path.Overflow) return DosPathNotFound;
+    if (path.Overflow) return FileFailure(DosPathNotFound, ENAMETOOLONG);
   }
 }
 
@@ -436,12 +485,17 @@ uint16_t LookAtName(std::string_view name, FileReplacement& replacement, bool fo
   replacement.Rights = 0;
   replacement.Group = 0;
   replacement.FailedStep = FileStepLook;
+  replacement.SystemError = 0;
+  FileSystemError = 0; // a failure of the layer's own below names no system error
   HostName target;
-  if (!HostPath(name, target)) return DosPathNotFound;
+  if (!HostPath(name, target)) return NameFault(target);
   if (forSave && FileFaults.FailNextLook) {
     FileFaults.FailNextLook = false;
-    return uint16_t(EIO);
+    return FileFailure(uint16_t(EIO), EIO);
   }
+  int planned = 0;
+  if (forSave && FilePlannedFault(FileCallLook, planned))
+    return FileFailure(NameErrorCode(planned, target), planned);
   const uint16_t result = SaveFolder >= 0 ? LookBeneath(SaveFolder, target.CStr(), replacement)
                                           : LookAtTarget(target, replacement);
   if (result != DosOk) ReleaseFolder(replacement);
@@ -451,13 +505,17 @@ uint16_t LookAtName(std::string_view name, FileReplacement& replacement, bool fo
 } // namespace
 
 uint16_t FileBeginReplace(std::string_view name, FileReplacement& replacement) {
-  const uint16_t result = LookAtName(name, replacement, true);
-  if (result != DosOk) return result;
-  return BeginInFolder(replacement);
+  uint16_t result = LookAtName(name, replacement, true);
+  if (result == DosOk) result = BeginInFolder(replacement);
+  if (result != DosOk) replacement.SystemError = FileSystemError;
+  return result;
 }
 
 uint16_t FileFinishReplace(FileReplacement& replacement) {
-  return FinishInFolder(replacement);
+  replacement.SystemError = 0;
+  const uint16_t result = FinishInFolder(replacement);
+  if (result != DosOk) replacement.SystemError = FileSystemError;
+  return result;
 }
 
 void FileAbandonReplace(FileReplacement& replacement) {
@@ -468,7 +526,8 @@ uint16_t FileReplacePlace(std::string_view name, FilePlace& place) {
   static FileReplacement look; // two paths of 4 KiB: kept off the stack
   uint16_t result = LookAtName(name, look, false);
   struct stat st;
-  if (result == DosOk && !FolderStat(look.Folder, st)) result = FileErrorCode(errno, false);
+  if (result == DosOk && !FolderStat(look.Folder, st))
+    result = FileFailure(FileErrorCode(errno, false), errno);
   if (result == DosOk) {
     place.FolderDevice = uint64_t(st.st_dev);
     place.FolderInode = uint64_t(st.st_ino);
@@ -476,4 +535,29 @@ uint16_t FileReplacePlace(std::string_view name, FilePlace& place) {
   }
   ReleaseFolder(look);
   return result;
+}
+
+void FileRemoveTemps(const std::string& folder, long pid) {
+  char own[48]; // the names CreateTemp gives: "~diagedit<pid>-<serial>.tmp"
+  const int n = std::snprintf(own, sizeof own, "~diagedit%ld-", pid);
+  // Beneath the save folder while one is open, as the names of a batch are.
+  const int fd = openat(SaveFolder >= 0 ? SaveFolder : AT_FDCWD,
+                        folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  DIR* dir = fdopendir(fd);
+  if (dir == nullptr) {
+    close(fd);
+    return;
+  }
+  while (const dirent* entry = readdir(dir)) {
+    const char* name = entry->d_name;
+    const size_t length = std::strlen(name);
+    if (std::strncmp(name, own, size_t(n)) != 0 || length < size_t(n) + 5) continue;
+    if (std::strcmp(name + length - 4, ".tmp") != 0) continue;
+    bool digits = true;
+    for (size_t i = size_t(n); i < length - 4; ++i)
+      digits = digits && name[i] >= '0' && name[i] <= '9';
+    if (digits) unlinkat(dirfd(dir), name, 0);
+  }
+  closedir(dir);
 }

@@ -6,6 +6,7 @@
 // as UTF-8.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 enum : uint16_t {
@@ -18,7 +19,14 @@ enum : uint16_t {
   DosShortRead = 100,  // a read delivered fewer bytes than asked
   DosShortWrite = 101, // a write wrote fewer bytes than asked
 };
-// Any other failure carries the operating system's error number.
+// Any other failure carries the operating system's error number. Since those numbers and the
+// DOS codes share a range (EIO is 5, as is DosAccessDenied), the system's own error behind every
+// failure is kept as well, in FileSystemError.
+
+// The system's error number (errno) behind the latest failed call of this file layer, 0 when
+// that failure was the layer's own (a short read, a name it cannot say, a file it refuses to
+// replace). Set by every failing call; a call that succeeds leaves it alone.
+extern int FileSystemError;
 
 struct DosFile {
   int Fd = -1; // -1 when closed
@@ -119,6 +127,7 @@ struct FileReplacement {
   uint16_t Rights = 0;        // the older file's access rights, 0777 at most
   uint32_t Group = 0;         // the older file's group
   uint8_t FailedStep = 0;     // the step of the latest failure, 0 while none
+  int SystemError = 0;        // the system's error number behind that failure (FileSystemError)
 };
 // Looks at the file of the name and creates the temporary file. On failure nothing is left
 // behind and FailedStep tells which step failed.
@@ -128,6 +137,10 @@ uint16_t FileBeginReplace(std::string_view name, FileReplacement& replacement);
 uint16_t FileFinishReplace(FileReplacement& replacement);
 // Gives up: closes and removes the temporary file.
 void FileAbandonReplace(FileReplacement& replacement);
+// Removes the temporary files that process pid left in folder (a Linux path ending in "/", or ""
+// for the current folder; beneath the save folder while one is open) when it ended before
+// finishing or abandoning its replacements.
+void FileRemoveTemps(const std::string& folder, long pid);
 
 // How often the file services were asked to move and to read, and how many bytes the reads
 // delivered, since the start of the program; tests watch them.
@@ -145,11 +158,27 @@ extern FileTally FileCalls;
 // FailNextLook makes the next look at a file to be replaced fail as an input/output error
 // would (EIO), FailNextRights the next change of a temporary file's rights as refused (EPERM),
 // FailNextGroup the next change of a temporary file's group as refused (EPERM).
+//
+// FailCall makes the next call of one kind fail once with the system error FailError, as the
+// system would have failed it: the code returned is the one that error gives there.
+enum : uint8_t {
+  FileCallNone,
+  FileCallOpen,   // an open for reading (FileOpenRead, FileOpenData), with its look at the name
+  FileCallRead,   // FileRead
+  FileCallLook,   // the look at a file to be replaced
+  FileCallCreate, // the creation of a file (FileCreate, FileCreateNew, a temporary file)
+  FileCallWrite,  // FileWrite
+  FileCallCommit, // FileCommit
+  FileCallClose,  // FileClose
+  FileCallRename, // FileRename, and the rename that finishes a replacement
+};
 struct FileFaultPlan {
   int64_t WriteBudget = -1;
   bool FailNextClose = false;
   bool FailNextLook = false;
   bool FailNextRights = false;
   bool FailNextGroup = false;
+  uint8_t FailCall = FileCallNone;
+  int FailError = 0;
 };
 extern FileFaultPlan FileFaults;

@@ -67,12 +67,15 @@ bool MayFollowLink(const struct stat& folder, const struct stat& link) {
 
 uint16_t JudgeReplaced(int folder, const char* name, const struct stat& st,
                        FileReplacement& replacement) {
-  if (!S_ISREG(st.st_mode)) return FileNotRegular;
+  if (!S_ISREG(st.st_mode)) return FileFailure(FileNotRegular, 0);
   // Read-only: nobody may write the file, or this process may not. (The look at the rights
   // themselves is needed for root, whom the system lets write any file.)
-  if ((st.st_mode & 0222) == 0) return FileReadOnly;
-  if (faccessat(folder, name, W_OK, 0) != 0)
-    return errno == EACCES || errno == EROFS ? uint16_t(FileReadOnly) : FileErrorCode(errno, false);
+  if ((st.st_mode & 0222) == 0) return FileFailure(FileReadOnly, 0);
+  if (faccessat(folder, name, W_OK, 0) != 0) {
+    const int err = errno;
+    return FileFailure(
+        err == EACCES || err == EROFS ? uint16_t(FileReadOnly) : FileErrorCode(err, false), err);
+  }
   replacement.Replaces = true;
   replacement.Rights = uint16_t(st.st_mode & 0777);
   replacement.Group = uint32_t(st.st_gid);
@@ -86,6 +89,11 @@ void ReleaseFolder(FileReplacement& replacement) {
 }
 
 namespace {
+
+// A failure that the system reported with err.
+uint16_t SystemFailure(int err, bool folderMissing) {
+  return FileFailure(FileErrorCode(err, folderMissing), err);
+}
 
 constexpr int LinkLimit = 40;   // as many links as the system itself follows
 constexpr int DepthLimit = 256; // folders deep beneath the save folder
@@ -103,7 +111,7 @@ bool SetTarget(FileReplacement& replacement, const char* name, size_t length) {
 uint16_t LookAtLast(int folder, FileReplacement& replacement, struct stat& st, bool& link) {
   link = false;
   if (fstatat(folder, replacement.Target, &st, AT_SYMLINK_NOFOLLOW) != 0)
-    return errno == ENOENT ? uint16_t(DosOk) : FileErrorCode(errno, false);
+    return errno == ENOENT ? uint16_t(DosOk) : SystemFailure(errno, false);
   if (S_ISLNK(st.st_mode)) {
     link = true;
     return DosOk;
@@ -170,15 +178,15 @@ uint16_t FollowLink(const FolderWalk& walk, const char* name, char* rest, size_t
   struct stat folderSt, linkSt;
   if (!FolderStat(walk.Top(), folderSt) ||
       fstatat(walk.Top(), name, &linkSt, AT_SYMLINK_NOFOLLOW) != 0)
-    return FileErrorCode(errno, false);
-  if (!MayFollowLink(folderSt, linkSt)) return FileUnsafeLink;
-  if (++links > LinkLimit) return uint16_t(ELOOP);
+    return SystemFailure(errno, false);
+  if (!MayFollowLink(folderSt, linkSt)) return FileFailure(FileUnsafeLink, 0);
+  if (++links > LinkLimit) return FileFailure(uint16_t(ELOOP), ELOOP);
   char joined[PATH_MAX];
   const ssize_t n = readlinkat(walk.Top(), name, joined, sizeof joined);
-  if (n < 0) return FileErrorCode(errno, false);
-  if (joined[0] == '/') return FileLeavesFolder;
+  if (n < 0) return SystemFailure(errno, false);
+  if (joined[0] == '/') return FileFailure(FileLeavesFolder, 0);
   const size_t left = std::strlen(rest + at);
-  if (size_t(n) + 1 + left + 1 > sizeof joined) return DosPathNotFound;
+  if (size_t(n) + 1 + left + 1 > sizeof joined) return FileFailure(DosPathNotFound, ENAMETOOLONG);
   joined[n] = '/';
   std::memcpy(joined + n + 1, rest + at, left + 1);
   std::memcpy(rest, joined, size_t(n) + 1 + left + 1);
@@ -194,7 +202,7 @@ uint16_t LookStepwise(int base, const char* path, FileReplacement& replacement) 
   walk.Fds[0] = base;
   walk.Depth = 0;
   char rest[PATH_MAX];
-  if (std::strlen(path) >= sizeof rest) return DosPathNotFound;
+  if (std::strlen(path) >= sizeof rest) return FileFailure(DosPathNotFound, ENAMETOOLONG);
   std::strcpy(rest, path);
   size_t at = 0;
   int links = 0;
@@ -214,7 +222,7 @@ uint16_t LookStepwise(int base, const char* path, FileReplacement& replacement) 
       ++next;
     const bool last = rest[next] == 0;
     if (!SetTarget(replacement, rest + at, end - at)) {
-      result = DosPathNotFound;
+      result = FileFailure(DosPathNotFound, ENAMETOOLONG);
       break;
     }
     at = next;
@@ -257,7 +265,7 @@ uint16_t LookStepwise(int base, const char* path, FileReplacement& replacement) 
       struct stat st;
       if ((err != ENOTDIR && err != ELOOP) ||
           fstatat(walk.Top(), part, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode)) {
-        result = FileErrorCode(err, err == ENOENT);
+        result = SystemFailure(err, err == ENOENT);
         break;
       }
     }
@@ -298,13 +306,16 @@ uint16_t CreateTemp(FileReplacement& replacement) {
     serial = uint16_t(serial + 1); // wraps at 65,536; uniqueness comes from the pid
     std::snprintf(replacement.Temp, sizeof replacement.Temp, "~diagedit%ld-%u.tmp", pid,
                   unsigned(serial));
-    int fd;
-    do {
-      fd =
-          openat(replacement.Folder, replacement.Temp, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    } while (fd < 0 && errno == EINTR);
+    int fd = -1, err = 0;
+    if (!FilePlannedFault(FileCallCreate, err)) {
+      do {
+        fd = openat(replacement.Folder, replacement.Temp, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
+                    mode);
+      } while (fd < 0 && errno == EINTR);
+      err = errno;
+    }
     if (fd < 0) {
-      result = FileErrorCode(errno, errno == ENOENT); // the folder went away meanwhile
+      result = SystemFailure(err, err == ENOENT); // ENOENT: the folder went away meanwhile
       continue;
     }
     replacement.File.Fd = fd;
@@ -344,7 +355,7 @@ void KeepGroup(FileReplacement& replacement) {
 } // namespace
 
 uint16_t LookBeneath(int base, const char* path, FileReplacement& replacement) {
-  if (path[0] == '/') return FileLeavesFolder;
+  if (path[0] == '/') return FileFailure(FileLeavesFolder, 0);
   uint16_t result = DosOk;
   if (LookAtOnce(base, path, replacement, result)) return result;
   return LookStepwise(base, path, replacement);
@@ -370,7 +381,8 @@ uint16_t BeginInFolder(FileReplacement& replacement) {
     }
     if (err != 0) {
       AbandonInFolder(replacement);
-      return err == EPERM || err == EACCES ? uint16_t(DosAccessDenied) : uint16_t(err);
+      return FileFailure(err == EPERM || err == EACCES ? uint16_t(DosAccessDenied) : uint16_t(err),
+                         err);
     }
   }
   replacement.FailedStep = 0;
@@ -386,9 +398,12 @@ uint16_t FinishInFolder(FileReplacement& replacement) {
   }
   if (result == DosOk) {
     replacement.FailedStep = FileStepRename;
-    if (renameat(replacement.Folder, replacement.Temp, replacement.Folder, replacement.Target) !=
-        0) {
-      result = FileErrorCode(errno, errno == ENOENT);
+    int err = 0;
+    if (FilePlannedFault(FileCallRename, err) ||
+        renameat(replacement.Folder, replacement.Temp, replacement.Folder, replacement.Target) !=
+            0) {
+      if (err == 0) err = errno;
+      result = SystemFailure(err, err == ENOENT);
     } else {
       replacement.Temp[0] = 0;
     }

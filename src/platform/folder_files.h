@@ -44,6 +44,12 @@ uint16_t FileReplacePlace(std::string_view name, FilePlace& place);
 extern bool StepwiseLookOnly;
 
 // ---- The shared rules and steps, for dos_files.cpp
+// A failure: code for the caller, the system's error err (0 for a failure of the layer's own)
+// kept in FileSystemError for the messages.
+uint16_t FileFailure(uint16_t code, int err);
+// True, once, where the fault plan fails this kind of call (FileFaults.FailCall); err is then
+// the planned error.
+bool FilePlannedFault(uint8_t call, int& err);
 
 // The folder's record (that of the save folder as it was opened). False when it cannot be had.
 bool FolderStat(int folder, struct stat& st);

@@ -12,9 +12,14 @@ static void OnBreakSignal(int sig) {
   BreakSignal = sig;
 }
 
+// Ctrl+C, a termination request, the terminal closing and the quit key; one that the program
+// was started ignoring (as nohup ignores the hang-up) stays ignored.
+static constexpr int BreakSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
 void InitRuntime() {
-  std::signal(SIGINT, OnBreakSignal);
-  std::signal(SIGTERM, OnBreakSignal);
+  for (int sig : BreakSignals) {
+    if (std::signal(sig, OnBreakSignal) == SIG_IGN) std::signal(sig, SIG_IGN);
+  }
 }
 
 static void RunExitActions() {

@@ -11,7 +11,8 @@ using ExitAction = void (*)();
 // it to run registers that one again.
 extern ExitAction ExitProc;
 
-// Installs the SIGINT/SIGTERM handling; called once at program start.
+// Installs the handling of SIGINT, SIGTERM, SIGHUP and SIGQUIT (each left ignored where the
+// program was started with it ignored); called once at program start.
 void InitRuntime();
 
 // Ends the program with the exit code after running the exit actions.
@@ -21,7 +22,7 @@ void InitRuntime();
 // and the program exits with that code.
 [[noreturn]] void RunError(uint16_t code);
 
-// Called at poll points: when SIGINT or SIGTERM arrived, the program ends here through Halt,
+// Called at poll points: when one of those signals arrived, the program ends here through Halt,
 // so the exit actions run in the normal flow of control.
 void CheckBreak();
 

@@ -55,7 +55,8 @@ int CountRestOfRank(TextCursor c) {
 
 // One item of a rank at the cursor: a run of empty squares, a piece, a character or a marker.
 // Gives the squares it stands for in square and their number in width.
-bool ReadRankItem(TextCursor& c, Square& square, int& width, PositionError& error) {
+// With knightS, S and s are the knight (the German Forsyth's Springer), not the marker.
+bool ReadRankItem(TextCursor& c, Square& square, int& width, bool knightS, PositionError& error) {
   char what[128];
   uint32_t ch = PeekChar(c);
   width = 1;
@@ -114,29 +115,32 @@ bool ReadRankItem(TextCursor& c, Square& square, int& width, PositionError& erro
     return true;
   }
 
-  int type = FenLetterType(Upper(ch));
+  int type = knightS && Upper(ch) == 'S' ? 4 : FenLetterType(Upper(ch));
   if (type >= 0) {
     uint8_t color = neutral ? 1 : (ch == Upper(ch) ? 0 : 2);
     square = Square{color, uint8_t(rotation), uint8_t(type), 0};
     Advance(c);
     return true;
   }
-  if (const FenMarker* marker = FindMarker(Upper(ch))) {
+  if (const FenMarker* found = FindMarker(Upper(ch))) {
     if (prefixed) {
       return Fail(error, prefix, "the marker '%c' cannot be neutral or turned", char(ch));
     }
-    if (marker->Character == 0) {
+    if (found->Character == 0) {
       return Fail(error, c,
                   "the marker '%c' (%s) has no counterpart on this board, expected a piece, "
                   "or a character written 'c",
-                  char(ch), marker->Meaning);
+                  char(ch), found->Meaning);
     }
-    square = Square{3, 0, marker->Character, 0};
+    square = Square{3, 0, found->Character, 0};
     Advance(c);
     return true;
   }
   DescribeChar(ch, what, sizeof what);
   if (IsQuoteMark(ch)) return Fail(error, c, QuoteMessage, what);
+  if (ch == '[' || ch == ']') {
+    return Fail(error, c, "found %s, expected the position without brackets around it", what);
+  }
   if (Upper(ch) == 'L') { // the German bishop (Läufer): a board written in German letters
     return Fail(error, c,
                 "found %s, expected a piece in English letters (K Q R B N P or k q r b n p): the "
@@ -152,9 +156,30 @@ bool ReadRankItem(TextCursor& c, Square& square, int& width, PositionError& erro
               what);
 }
 
-bool ReadBoardField(TextCursor& c, Board& board, PositionError& error) {
+// The squares where S or s was read as the marker, in the order of the text: the German
+// Forsyth writes the knight so, and a knight must not become a character unsaid.
+void WarnSquareMarkers(uint64_t squares, PositionNotes* notes) {
+  if (squares == 0 || notes == nullptr) return;
+  std::string names;
+  int count = 0;
+  for (int row = 7; row >= 0; --row) {
+    for (int column = 0; column < 8; ++column) {
+      if (!(squares >> (row * 8 + column) & 1)) continue;
+      names += count++ == 0 ? "" : ", ";
+      AppendSquareName(names, row, column);
+    }
+  }
+  notes->Warnings.push_back(
+      "'S' on " + names + (count == 1 ? " is" : " are") +
+      " read as the square marker, the character \u25A0; the German Forsyth writes the knight "
+      "so: for knights give --format fen-s");
+}
+
+bool ReadBoardField(TextCursor& c, Board& board, ReadContext& context, PositionError& error) {
   int row = 7;
   int column = 0;
+  uint64_t squareMarkers = 0; // where S or s became the square marker
+  const bool knightS = context.KnightS;
   for (;;) {
     uint32_t ch = PeekChar(c);
     if (ch == EndOfText || IsSpace(ch) || ch == '/') {
@@ -163,6 +188,7 @@ bool ReadBoardField(TextCursor& c, Board& board, PositionError& error) {
       }
       if (ch != '/') {
         if (row != 0) return Fail(error, c, "found %d ranks, expected 8", 8 - row);
+        WarnSquareMarkers(squareMarkers, context.Notes);
         return true;
       }
       if (row == 0) return Fail(error, c, "found a ninth rank, expected 8 ranks");
@@ -174,7 +200,9 @@ bool ReadBoardField(TextCursor& c, Board& board, PositionError& error) {
     TextCursor start = c;
     Square square;
     int width;
-    if (!ReadRankItem(c, square, width, error)) return false;
+    if (!ReadRankItem(c, square, width, knightS, error)) return false;
+    if ((ch == 'S' || ch == 's') && !knightS && column < 8) // the marker: no prefix before it
+      squareMarkers |= uint64_t(1) << (row * 8 + column);
     if (column + width > 8) {
       return Fail(error, start, "rank %d has %d squares, expected 8", row + 1,
                   column + CountRestOfRank(start));
@@ -199,7 +227,8 @@ bool IsChessField(int index, std::string_view word) {
   case 2:
     return word == "-" || (word.size() == 2 && word[0] >= 'a' && word[0] <= 'h' &&
                            (word[1] == '3' || word[1] == '6'));
-  default: return word.size() <= 6 && all("0123456789");
+  default: // the clocks; "-" where a program that does not count them leaves them out
+    return word == "-" || (word.size() <= 6 && all("0123456789"));
   }
 }
 
@@ -325,9 +354,9 @@ bool ReadExtension(TextCursor& c, Board& board, PositionError& error) {
 
 } // namespace
 
-bool ReadFairyFenText(TextCursor& c, Board& board, PositionError& error) {
+bool ReadFairyFenText(TextCursor& c, Board& board, ReadContext& context, PositionError& error) {
   char what[128];
-  if (!ReadBoardField(c, board, error)) return false;
+  if (!ReadBoardField(c, board, context, error)) return false;
   for (int field = 0;; ++field) {
     SkipSpace(c);
     if (AtEnd(c)) return true;
@@ -357,7 +386,7 @@ bool BeginsWithFenRank(std::string_view text) {
   while (squares < 8 && PeekChar(c) != '/' && !IsSpace(PeekChar(c)) && !AtEnd(c)) {
     Square square;
     int width;
-    if (!ReadRankItem(c, square, width, error)) return false;
+    if (!ReadRankItem(c, square, width, false, error)) return false;
     squares += width;
   }
   return squares == 8 && PeekChar(c) == '/';
@@ -371,7 +400,7 @@ bool BeginsLikeFenBoard(std::string_view text) {
     if (ch == '\'') {
       Advance(c); // the square's character, whichever it is
     } else if (!(ch >= '0' && ch <= '9') && ch != '-' && ch != '~' && ch != '*' &&
-               FenLetterType(Upper(ch)) < 0 && FindMarker(Upper(ch)) == nullptr) {
+               !(Upper(ch) >= 'A' && Upper(ch) <= 'Z')) {
       return false;
     }
     Advance(c);

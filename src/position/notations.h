@@ -1,6 +1,7 @@
 // What the readers and writers of the position notations share: square names, the Fairy FEN
-// markers and the characters they become, and the two readers themselves, which ReadPosition
-// (position_text.cpp) calls after choosing the notation.
+// markers and the characters they become, the keyword helpers, and the readers themselves
+// (Fairy FEN, piece lists, Popeye input, LaTeX, PGN, colour-group lists, each in a file of its
+// own), which ReadPosition (position_text.cpp) calls after choosing the notation.
 #pragma once
 #include "position/text_cursor.h"
 
@@ -29,7 +30,34 @@ struct FenMarker {
 };
 extern const FenMarker FenMarkers[6];
 
+// What a reader is given besides the text: whether S is the knight (the German Forsyth) rather
+// than a marker, and where to note what the text holds beside the board.
+struct ReadContext {
+  bool KnightS = false;
+  PositionNotes* Notes = nullptr;
+};
+
 // The readers, from the first character of the text to its end, into a board that starts
 // empty. They may leave the board half filled when they fail; ReadPosition throws it away.
-bool ReadFairyFenText(TextCursor& cursor, Board& board, PositionError& error);
+bool ReadFairyFenText(TextCursor& cursor, Board& board, ReadContext& context, PositionError& error);
 bool ReadPieceListText(TextCursor& cursor, Board& board, PositionError& error);
+bool ReadPopeyeText(TextCursor& cursor, Board& board, ReadContext& context, PositionError& error);
+bool ReadLatexText(TextCursor& cursor, Board& board, ReadContext& context, PositionError& error);
+bool ReadPgnText(TextCursor& cursor, Board& board, ReadContext& context, PositionError& error);
+bool ReadEnglishListText(TextCursor& cursor, Board& board, PositionError& error);
+// The piece count "(3+2)" or "(3+2+1)" at the cursor, checked against the board; on success the
+// cursor stands behind the ")".
+bool ReadPieceCountOnly(TextCursor& cursor, const Board& board, PositionError& error);
+
+// Whether the word at the cursor (letters only, any case) is a prefix of at least minimum
+// letters of word, or word itself: how Popeye's and the lists' keywords may be abbreviated.
+bool WordPrefixOf(std::string_view typed, std::string_view word, size_t minimum);
+// The letters (ASCII, lower-cased; "ß" as "ss") of the word at the cursor, up to 40.
+std::string LowerWord(const TextCursor& cursor);
+// Moves the cursor over the word at the cursor (to the next blank or the end).
+void SkipWord(TextCursor& cursor);
+
+// Fills gaps (emptied first) for a writer: Marks when the board has characters or marked
+// squares, Turned with the squares of rotated pieces that carried does not accept, in the
+// order a1, a2, .., h8.
+void FindWrittenGaps(const Board& board, bool (*carried)(const Square&), WrittenGaps& gaps);

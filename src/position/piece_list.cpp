@@ -28,9 +28,23 @@ const char* LetterHint(uint32_t c) {
   }
 }
 
-bool ReadEntry(TextCursor& c, Board& board, TextCursor (&given)[8][8], PositionError& error) {
+// Whether the cursor stands on an entry without its colour, as magazines print a group of one
+// colour ("wKe1 Dd1 Tf1"): a German piece letter, an optional rotation and a square.
+bool GroupedEntry(const TextCursor& c) {
+  const char* at = c.Text + c.Pos;
+  const int left = c.Length - c.Pos;
+  if (left < 3 || IndexIn(PieceLetters, uint8_t(at[0])) < 0) return false;
+  const int square = left >= 4 && IndexIn(RotationLetters, uint8_t(at[1])) >= 0 ? 2 : 1;
+  return left >= square + 2 && at[square] >= 'a' && at[square] <= 'h' && at[square + 1] >= '1' &&
+         at[square + 1] <= '8';
+}
+
+bool ReadEntry(TextCursor& c, Board& board, TextCursor (&given)[8][8], int& lastColor,
+               PositionError& error) {
   char what[128];
   int color = IndexIn(ColorLetters, PeekChar(c));
+  const bool grouped = color < 0 && lastColor >= 0 && GroupedEntry(c);
+  if (grouped) color = lastColor;
   if (color < 0) {
     DescribeChar(PeekChar(c), what, sizeof what);
     if (IsQuoteMark(PeekChar(c))) return Fail(error, c, QuoteMessage, what);
@@ -41,13 +55,18 @@ bool ReadEntry(TextCursor& c, Board& board, TextCursor (&given)[8][8], PositionE
                     ? ": colours are written in lower case"
                     : "");
   }
-  Advance(c);
+  if (!grouped) Advance(c);
+  lastColor = color;
   int type = IndexIn(PieceLetters, PeekChar(c));
   if (type < 0) {
     DescribeChar(PeekChar(c), what, sizeof what);
+    const uint32_t found = PeekChar(c);
     return Fail(error, c,
                 "found %s after the colour, expected a piece letter (K, D, T, L, S or B)%s", what,
-                LetterHint(PeekChar(c)));
+                found == 'C'   ? ": the imitator (C) has no symbol on this board"
+                : found == 'E' ? ": the equihopper (E) has no symbol on this board"
+                : found == 'X' ? ": the turned equihopper (X) has no symbol on this board"
+                               : LetterHint(found));
   }
   Advance(c);
   int rotation = IndexIn(RotationLetters, PeekChar(c)) + 1;
@@ -89,8 +108,20 @@ void FormatCount(char* out, size_t size, const int (&count)[3], bool neutral) {
 // "(3+2+1)": checked against the pieces read, and the last thing in the text.
 bool ReadPieceCount(TextCursor& c, const Board& board, PositionError& error) {
   char what[128];
+  if (!ReadPieceCountOnly(c, board, error)) return false;
+  SkipSpace(c);
+  if (AtEnd(c)) return true;
+  DescribeWord(c, what, sizeof what);
+  return Fail(error, c, "found %s after the piece count, expected the end of the text", what);
+}
+
+} // namespace
+
+bool ReadPieceCountOnly(TextCursor& c, const Board& board, PositionError& error) {
+  char what[128];
   TextCursor start = c;
-  Advance(c); // "("
+  const uint32_t close = PeekChar(c) == '[' ? ']' : ')'; // "[3+2]" in diagram.sty's \pieces
+  Advance(c);                                            // "(" or "["
   int given[3] = {};
   int numbers = 0;
   for (;;) {
@@ -101,18 +132,19 @@ bool ReadPieceCount(TextCursor& c, const Board& board, PositionError& error) {
       Advance(c);
     }
     uint32_t next = PeekChar(c);
-    if (digits == 0 || (next != '+' && next != ')') || (next == '+' && numbers == 2) ||
-        (next == ')' && numbers == 0)) {
+    if (digits == 0 || (next != '+' && next != close) || (next == '+' && numbers == 2) ||
+        (next == close && numbers == 0)) {
       DescribeChar(next, what, sizeof what);
       return Fail(error, c, "found %s in the piece count, expected %s", what,
                   digits == 0    ? "a number"
                   : numbers == 0 ? "'+'"
                   : numbers == 1 ? "'+' or ')'"
-                                 : "')'");
+                  : close == ')' ? "')'"
+                                 : "']'");
     }
     ++numbers;
     Advance(c);
-    if (next == ')') break;
+    if (next == close) break;
   }
   int counted[3] = {}; // white, black, neutral
   for (const auto& row : board.Squares) {
@@ -128,21 +160,17 @@ bool ReadPieceCount(TextCursor& c, const Board& board, PositionError& error) {
     FormatCount(list, sizeof list, counted, numbers == 3 || counted[2] > 0);
     return Fail(error, start, "the piece count says %s, but the list has %s", said, list);
   }
-  SkipSpace(c);
-  if (AtEnd(c)) return true;
-  DescribeWord(c, what, sizeof what);
-  return Fail(error, c, "found %s after the piece count, expected the end of the text", what);
+  return true;
 }
-
-} // namespace
 
 bool ReadPieceListText(TextCursor& c, Board& board, PositionError& error) {
   char what[128];
   TextCursor given[8][8] = {}; // where each square was named; Line 0 = not yet
+  int lastColor = -1;          // the colour of the entry before, for a group of one colour
   SkipSpace(c);
   while (!AtEnd(c)) {
     if (PeekChar(c) == '(') return ReadPieceCount(c, board, error);
-    if (!ReadEntry(c, board, given, error)) return false;
+    if (!ReadEntry(c, board, given, lastColor, error)) return false;
     uint32_t next = PeekChar(c);
     if (next != EndOfText && next != ',' && !IsSpace(next)) {
       DescribeNotSquare(c, what, sizeof what);

@@ -80,43 +80,235 @@ bool EnterFenTag(TextCursor& c, bool& tagged, PositionError& error) {
   return true;
 }
 
+// The words that begin a Popeye input, in English, German and French, and its other commands:
+// a first word that abbreviates one of them (to three letters at least) makes the text a Popeye
+// input.
+constexpr std::string_view PopeyeOpeners[] = {
+    "beginproblem", "anfangproblem", "debutprobleme", "pieces",       "steine", "stipulation",
+    "forderung",    "enonce",        "author",        "autor",        "auteur", "origin",
+    "quelle",       "remark",        "bemerkung",     "remarque",     "title",  "titel",
+    "titre",        "condition",     "bedingung",     "forsyth",      "twin",   "zwilling",
+    "jumeau",       "protocol",      "protokoll",     "sstipulation",
+};
+
+// The headings of the lists that name the colour once for its pieces: "White:", "Schwarz:".
+constexpr std::string_view ListHeadings[] = {"white", "black",   "neutral", "weiss",
+                                             "weiß",  "schwarz", "neutre"};
+
+// Whether the word at the cursor is a heading of a colour group: one of ListHeadings, with or
+// without a colon, or W, S, N or B with a colon ("W: Ka1 Db2 S: Ke8").
+bool ListHeading(const TextCursor& c) {
+  TextCursor end = c;
+  while (!AtEnd(end) && !IsSpace(PeekChar(end)) && end.Pos - c.Pos < 12)
+    Advance(end); // a heading is short: "Schwarz:" is the longest
+  std::string_view word(c.Text + c.Pos, size_t(end.Pos - c.Pos));
+  if (word.size() == 2 && word[1] == ':' && strchr("WSNBwsnb", word[0]) != nullptr && word[0])
+    return true;
+  if (word.ends_with(':')) word.remove_suffix(1);
+  if (word.size() < 5 || word.size() > 8) return false;
+  char lower[9] = {};
+  for (size_t i = 0; i < word.size(); ++i)
+    lower[i] = char(word[i] >= 'A' && word[i] <= 'Z' ? word[i] + 32 : word[i]);
+  const std::string_view folded(lower, word.size());
+  for (std::string_view heading : ListHeadings)
+    if (folded == heading) return true;
+  return false;
+}
+
+// Forms of text that hold no position we read, named so that the message says what the text
+// looks like instead of complaining about its first character. Null when none.
+const char* UnreadForm(const TextCursor& c) {
+  const uint32_t first = PeekChar(c);
+  if (first == '<') return "HTML or XML";
+  if (first == '{') return "JSON or a FEN extension without its board";
+  std::string_view rest(c.Text + c.Pos, size_t(c.Length - c.Pos));
+  if (rest.size() >= 3 && rest[0] == '1' && rest[1] == '.' &&
+      (rest[2] == ' ' || rest[2] == '.' || (rest[2] >= 'a' && rest[2] <= 'h') ||
+       (rest[2] != 0 && strchr("KQRBNSDTL", rest[2]) != nullptr)))
+    return "the moves of a game without its position (a PGN game has its position in the tag "
+           "[FEN \"...\"])";
+  return nullptr;
+}
+
+// Tells the notation from the text at c, which stands on its first character that is not a
+// blank.
+PositionNotation DetectForm(const TextCursor& c) {
+  const uint32_t first = PeekChar(c);
+  if (first == '[') {
+    // The FEN tag alone stays a Fairy FEN; a game's tags ([Name "value"]) are a PGN game.
+    const std::string_view rest(c.Text + c.Pos, size_t(c.Length - c.Pos));
+    const size_t last = rest.find_last_not_of(" \t\r\n");
+    if (rest.starts_with("[FEN \"") && rest.find('[', 1) == std::string_view::npos &&
+        (rest[last] == ']' || rest.find('\n') == std::string_view::npos))
+      return notationFairyFen;
+    size_t name = 1;
+    while (name < rest.size() &&
+           ((rest[name] >= 'A' && rest[name] <= 'Z') || (rest[name] >= 'a' && rest[name] <= 'z') ||
+            (rest[name] >= '0' && rest[name] <= '9') || rest[name] == '_'))
+      ++name;
+    const size_t quote = rest.find_first_not_of(" \t", name);
+    if (name > 1 && quote != std::string_view::npos && quote > name && rest[quote] == '"')
+      return notationPgn;
+    return notationFairyFen;
+  }
+  if (first == '\\' || first == '%') return notationLatex;
+  if (first == EndOfText) return Detect(c);
+  if ((first | 0x20) == 'w' || (first | 0x20) == 'b' || (first | 0x20) == 's' ||
+      (first | 0x20) == 'n') {
+    if (ListHeading(c)) return notationEnglishList;
+  }
+  // A Popeye keyword is a word of letters alone, followed by a blank or the end.
+  int letters = c.Pos;
+  while (letters < c.Length && ((c.Text[letters] | 0x20) >= 'a' && (c.Text[letters] | 0x20) <= 'z'))
+    ++letters;
+  if (letters - c.Pos >= 3 && letters - c.Pos <= 16 &&
+      (letters == c.Length || IsSpace(uint8_t(c.Text[letters])) ||
+       uint8_t(c.Text[letters]) == 0xC2)) { // a no-break space
+    const std::string word = LowerWord(c);
+    for (std::string_view opener : PopeyeOpeners)
+      if (WordPrefixOf(word, opener, 3)) return notationPopeye;
+  }
+  return Detect(c);
+}
+
 } // namespace
 
-bool ReadPosition(std::string_view text, PositionNotation notation, Board& board,
-                  PositionError& error) {
+bool ReadPositionNoted(std::string_view text, PositionNotation notation, Board& board,
+                       PositionNotes& notes, PositionError& error) {
   error = PositionError{};
+  notes.Author.clear(); // cheaper than a new record when, as mostly, all are empty
+  notes.Source.clear();
+  notes.Stipulation.clear();
+  notes.Lines.clear();
+  notes.Warnings.clear();
   if (text.size() > size_t(MaxTextLength)) {
     error.Line = error.Column = 1;
     snprintf(error.Message, sizeof error.Message, "the text has %zu bytes, expected at most %d",
              text.size(), MaxTextLength);
     return false;
   }
+  ReadContext context;
+  context.Notes = &notes;
+  if (notation == notationFenKnightS) {
+    context.KnightS = true;
+    notation = notationFairyFen;
+  }
   TextCursor cursor = StartCursor(text);
   SkipByteOrderMark(cursor);
-  bool tagged = false;
-  if (!EnterFenTag(cursor, tagged, error)) return false;
-  if (tagged && notation == notationAuto) notation = notationFairyFen;
+  TextCursor probe = cursor; // the first character that is not a blank
+  SkipSpace(probe);
+  if (notation == notationAuto || notation == notationFairyFen) {
+    // The label that pages print before a FEN: "FEN: rnbqkbnr/...".
+    const std::string_view rest(probe.Text + probe.Pos, size_t(probe.Length - probe.Pos));
+    if (rest.size() > 4 && (rest[0] | 0x20) == 'f' && (rest[1] | 0x20) == 'e' &&
+        (rest[2] | 0x20) == 'n' && rest[3] == ':') {
+      for (int k = 0; k < 4; ++k)
+        Advance(probe);
+      cursor = probe;
+      SkipSpace(probe);
+      notation = notationFairyFen;
+    }
+  }
   if (notation == notationAuto) {
-    TextCursor probe = cursor;
-    SkipSpace(probe);
     if (AtEnd(probe)) {
       return Fail(error, probe, "the text is empty, expected a Fairy FEN or a piece list");
     }
-    notation = Detect(cursor);
+    notation = DetectForm(probe);
+    if (notation == notationFairyFen) {
+      if (const char* form = UnreadForm(probe))
+        return Fail(error, probe, "the text looks like %s, which is not read", form);
+    }
   }
+  bool tagged = false;
+  if (notation == notationFairyFen && !EnterFenTag(cursor, tagged, error)) return false;
   Board read;
   for (auto& row : read.Squares) {
     for (Square& square : row)
       square = EmptySquare;
   }
   bool ok;
-  if (notation == notationPieceList) {
-    ok = ReadPieceListText(cursor, read, error);
-  } else {
+  switch (notation) {
+  case notationPieceList: ok = ReadPieceListText(cursor, read, error); break;
+  case notationPopeye: ok = ReadPopeyeText(cursor, read, context, error); break;
+  case notationLatex: ok = ReadLatexText(cursor, read, context, error); break;
+  case notationPgn: ok = ReadPgnText(cursor, read, context, error); break;
+  case notationEnglishList: ok = ReadEnglishListText(cursor, read, error); break;
+  default:
     SkipSpace(cursor);
     if (AtEnd(cursor)) return Fail(error, cursor, "the text is empty, expected a Fairy FEN");
-    ok = ReadFairyFenText(cursor, read, error);
+    ok = ReadFairyFenText(cursor, read, context, error);
+    break;
   }
   if (ok) board = read;
   return ok;
+}
+
+bool NotationNamed(std::string_view name, PositionNotation& notation) {
+  static constexpr std::string_view Names[] = {"auto",   "fen",   "list", "fen-s",
+                                               "popeye", "latex", "pgn",  "english"};
+  for (size_t k = 0; k < sizeof Names / sizeof Names[0]; ++k) {
+    if (Names[k] != name) continue;
+    notation = PositionNotation(k); // in the order of PositionNotation
+    return true;
+  }
+  return false;
+}
+
+namespace {
+// The notes of ReadPosition, which nobody reads: one record for all calls, emptied by each.
+PositionNotes UnreadNotes;
+} // namespace
+
+bool ReadPosition(std::string_view text, PositionNotation notation, Board& board,
+                  PositionError& error) {
+  return ReadPositionNoted(text, notation, board, UnreadNotes, error);
+}
+
+std::string LeftOutText(const PositionNotes& notes) {
+  std::string parts;
+  int count = 0;
+  auto add = [&](const std::string& part) {
+    parts += count++ == 0 ? "" : "; ";
+    parts += part;
+  };
+  if (!notes.Author.empty()) add("the author " + notes.Author);
+  if (!notes.Source.empty()) add("the source " + notes.Source);
+  if (!notes.Stipulation.empty()) add("the stipulation " + notes.Stipulation);
+  for (const std::string& line : notes.Lines)
+    add(line.size() > 60 ? line.substr(0, 57) + "..." : line);
+  if (count == 0) return "";
+  return "the diagram leaves out " + PrintableText(parts);
+}
+
+bool WordPrefixOf(std::string_view typed, std::string_view word, size_t minimum) {
+  if (typed.empty() || typed.size() > word.size()) return false;
+  return word.substr(0, typed.size()) == typed && (typed.size() >= minimum || typed == word);
+}
+
+std::string LowerWord(const TextCursor& cursor) {
+  std::string word;
+  TextCursor c = cursor;
+  while (word.size() < 40) {
+    const uint32_t ch = PeekChar(c);
+    if (ch >= 'A' && ch <= 'Z') {
+      word += char(ch + 32);
+    } else if ((ch >= 'a' && ch <= 'z') || ch == '&') {
+      word += char(ch);
+    } else if (ch == 0xDF) { // ß
+      word += "ss";
+    } else if (ch == 0xE4 || ch == 0xC4 || ch == 0xF6 || ch == 0xD6 || ch == 0xFC || ch == 0xDC) {
+      word += ch == 0xE4 || ch == 0xC4 ? "ae" : ch == 0xF6 || ch == 0xD6 ? "oe" : "ue";
+    } else if (ch == 0xE9 || ch == 0xC9 || ch == 0xE8) { // é, É, è (énoncé)
+      word += 'e';
+    } else {
+      break;
+    }
+    Advance(c);
+  }
+  return word;
+}
+
+void SkipWord(TextCursor& cursor) {
+  while (!AtEnd(cursor) && !IsSpace(PeekChar(cursor)))
+    Advance(cursor);
 }

@@ -1,6 +1,9 @@
 // Positions as text, in the notations that problem databases, web diagrammers and LaTeX
 // problem sheets use: Fairy FEN (with a small extension for what it cannot say, such as marked
-// squares) and the piece lists of the problem databases ("wKe1 sDe8 nTLf8"). Reading never
+// squares) and the piece lists of the problem databases ("wKe1 sDe8 nTLf8"), described below;
+// also Popeye input, LaTeX (diagram.sty, chessboard.sty), PGN games and the lists that name the
+// colour once for a group ("White: Ke1 Qd1; Black: Ke8"), described in their readers'
+// files (popeye_reader.cpp, latex_reader.cpp, pgn_reader.cpp, english_list.cpp). Reading never
 // changes the board when the text has an error; the error names the place and what was
 // expected there. Text is UTF-8; characters on squares are code page 437 bytes in the board.
 //
@@ -48,11 +51,17 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum PositionNotation : uint8_t {
-  notationAuto,      // Fairy FEN or a piece list, told apart by the text itself
-  notationFairyFen,  // ranks 8..1 separated by "/", optionally followed by fields
-  notationPieceList, // colour, type letter (German), rotation, squares: "wKe1 nTLf8"
+  notationAuto,        // any of the notations below, told apart by the text itself
+  notationFairyFen,    // ranks 8..1 separated by "/", optionally followed by fields
+  notationPieceList,   // colour, type letter (German), rotation, squares: "wKe1 nTLf8"
+  notationFenKnightS,  // Fairy FEN with the German Forsyth's S (Springer) for the knight
+  notationPopeye,      // a Popeye input: "begin pieces white kh1 ... stipulation #2 end"
+  notationLatex,       // diagram.sty's \pieces{...} or chessboard.sty's setpieces=/setfen=
+  notationPgn,         // the tags of a PGN game with its FEN tag, and its moves
+  notationEnglishList, // "White: Ke1 Qd1; Black: Ke8", also "Weiß: Ka1 Db2; Schwarz: Ke8"
 };
 
 // Where a text went wrong. Line and column count from 1, columns in characters (not bytes);
@@ -68,6 +77,42 @@ struct PositionError {
 // about 100 KB), so that a file named by mistake (a film, a device) is not read on and on.
 constexpr size_t PositionReadLimit = 4u << 20;
 constexpr const char* TooLargeText = "too large for a position or a saved diagram";
+
+// What a reader found beside the board and left out of it: the author, the source and the
+// stipulation of a problem (Popeye's author/origin/title, stipulation; diagram.sty's \author,
+// \source, \stip) and every other line or macro that a diagram does not show (a twin, a
+// condition, the moves of a game), as given. Warnings say where the reading of a text may not
+// be what its writer meant (the letters S read as markers, say); the programs print them.
+struct PositionNotes {
+  std::string Author;
+  std::string Source;
+  std::string Stipulation;
+  std::vector<std::string> Lines;    // the other parts left out, each as given
+  std::vector<std::string> Warnings; // one sentence each, without "warning: "
+};
+
+// The notation of a name as the programs' --format option gives it ("auto", "fen", "fen-s",
+// "list", "popeye", "latex", "pgn", "english"); false for another name.
+bool NotationNamed(std::string_view name, PositionNotation& notation);
+constexpr const char* NotationNameList = "auto, fen, fen-s, list, popeye, latex, pgn or english";
+
+// Reads a position as ReadPosition does, and fills notes (emptied first) with what the text
+// holds beside the board.
+bool ReadPositionNoted(std::string_view text, PositionNotation notation, Board& board,
+                       PositionNotes& notes, PositionError& error);
+
+// One line that says what the notes hold that a diagram leaves out ("the diagram leaves out
+// the author, the stipulation and 2 other lines: twin, condition"), or empty when nothing.
+std::string LeftOutText(const PositionNotes& notes);
+
+// The games of a PGN file, each with the number of its first line (from 1): a game begins at a
+// tag line ("[Name ...") that follows a line that is not one. Empty when text does not begin,
+// after blanks and a byte order mark, with a tag line.
+struct PgnGameText {
+  int Line;
+  std::string_view Text;
+};
+std::vector<PgnGameText> SplitPgnGames(std::string_view text);
 
 // Reads a position. On success the board holds exactly the position (every square not named
 // is empty and unmarked) and the result is true; on failure the board is unchanged, error says
@@ -96,8 +141,9 @@ std::string ErrorPlace(std::string_view text, const PositionError& error);
 bool BeginsWithFenRank(std::string_view text);
 
 // Whether text has a "/" and before the first one only what a rank of a Fairy FEN board may hold,
-// right or wrong: digits, piece and marker letters of either case, the neutral signs "-" and
-// "~", "*", and "'" with the character after it. A word of the command line that begins with
+// right or wrong: digits, letters of either case (German piece letters included), the neutral
+// signs "-" and "~", "*", and "'" with the character after it. A word of the command line that
+// begins with
 // "-" and looks so is a board with an error in its first rank ("-C7/8/...", "--Q7/8/...")
 // rather than an option ("--out-dir=/tmp/x").
 bool BeginsLikeFenBoard(std::string_view text);
@@ -112,3 +158,23 @@ std::string WriteFairyFen(const Board& board);
 // The piece list of a board ("wKe1 wTa1h1 sDe8 nTLf8"); characters and marks, which piece
 // lists cannot carry, are left out, and complete is set false when there were any.
 std::string WritePieceList(const Board& board, bool& complete);
+
+// What a writer of a notation that cannot say everything left out: characters on squares or
+// marked squares (Marks), rotated pieces that the notation has no symbol for (Turned, their
+// squares as "d4, e5").
+struct WrittenGaps {
+  bool Marks = false;
+  std::string Turned;
+};
+// The English piece list ("White: Ke1 Ra1 Rh1; Black: Ke8; Neutral: Bc5"). Rotated pieces are
+// written unrotated and named in gaps.
+std::string WriteEnglishList(const Board& board, WrittenGaps& gaps);
+// A complete Popeye input (beginproblem .. endproblem) with the pieces in English, the author,
+// origin and stipulation of notes where given (else the stipulation "~1", any move); the
+// pieces turned as Popeye's fairy pieces are drawn are written as those pieces (the
+// grasshopper, a queen turned upside down; the nightrider, a knight turned upside down), any
+// other rotated piece unrotated and named in gaps.
+std::string WritePopeye(const Board& board, const PositionNotes& notes, WrittenGaps& gaps);
+// A diagram environment for the LaTeX package diagram.sty (chess-problem-diagrams): \pieces
+// with the piece count, and \author, \source and \stip of notes where given.
+std::string WriteLatexDiagram(const Board& board, const PositionNotes& notes, WrittenGaps& gaps);

@@ -1,4 +1,4 @@
-// Reading a saved diagram: the PCX file decoded into pixels, every cell matched against the
+// Reading a saved diagram: the PCX or PNG file decoded into pixels, every cell matched against the
 // catalogue of what the export draws (contents and outline sides), the marking worked out from
 // the outlines, and each square's content chosen for the sides its marking draws. The board
 // is written only when all of this succeeded.
@@ -15,6 +15,7 @@
 #include "position/cell_catalogue.h"
 #include "position/mark_solver.h"
 #include "position/pcx_decoder.h"
+#include "position/png_picture.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -25,7 +26,8 @@ namespace {
 uint8_t Pixels[DiagramPixelBytes + 16]; // the cells' lines are read 16 bytes at a time
 
 // The largest file read by name: far beyond a saved diagram (the export writes at most about
-// 100 kB, and lines padded as far as the decoder accepts come to 1.3 MB at most).
+// 100 kB, other programs' PCX files of 24 bits about 500 kB, and lines padded as far as the
+// decoder accepts 1.3 MB).
 constexpr uint32_t MaxFileSize = 4u << 20;
 uint8_t FileBytes[MaxFileSize + 1];
 
@@ -42,9 +44,24 @@ bool LooksLikePcx(const uint8_t* data, size_t size) {
   return IsPcxHeader(data, size);
 }
 
+bool LooksLikePicture(const uint8_t* data, size_t size) {
+  return IsPcxHeader(data, size) || IsPngSignature(data, size);
+}
+
+bool DecodeDiagramPicture(const uint8_t* data, size_t size, uint8_t* pixels, PositionError& error) {
+  if (IsPngSignature(data, size)) return DecodeDiagramPng(data, size, pixels, error);
+  if (size > 0 && data[0] != 10) {
+    std::snprintf(error.Message, sizeof error.Message,
+                  "not a PCX or PNG picture: the file starts with neither the byte 10 nor the "
+                  "PNG signature");
+    return false;
+  }
+  return DecodeDiagramPcx(data, size, pixels, error);
+}
+
 bool ReadSavedDiagram(const uint8_t* data, size_t size, Board& board, PositionError& error) {
   error = PositionError{};
-  if (!DecodeDiagramPcx(data, size, Pixels, error)) return false;
+  if (!DecodeDiagramPicture(data, size, Pixels, error)) return false;
   if (!PrepareCatalogue(error)) return false;
 
   MarkProblem problem;

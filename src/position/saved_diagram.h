@@ -1,8 +1,9 @@
-// Reading a saved diagram back: a 640 x 640 1-bit PCX picture as the export writes it is
-// decoded and every cell matched against the images of pieces.bit, the glyphs of bigfont.fon
-// and the outlines of marked regions, which gives the board that made it. Anything that this
-// composition with these data files cannot have made is refused, naming the first cell (or
-// header field) that matches nothing; a guessed board is never returned.
+// Reading a saved diagram back: a 640 x 640 1-bit PCX picture as the export writes it (or the
+// same picture as another program saved it again, PCX or PNG, see pcx_decoder.h) is decoded and
+// every cell matched against the images of pieces.bit, the glyphs of bigfont.fon and the outlines
+// of marked regions, which gives the board that made it. Anything that this composition with these
+// data files cannot have made is refused, naming the first cell (or header field) that matches
+// nothing; a guessed board is never returned.
 #pragma once
 #include "export/board.h"
 #include "position/position_text.h"
@@ -11,9 +12,9 @@
 #include <cstdint>
 #include <string_view>
 
-// Reads the diagram from the bytes of a PCX file, with pieces.bit and bigfont.fon of the current
-// folder (the glyphs are loaded into GlyphTable, as the editor's start does). On failure the
-// board is unchanged and error.Message says what went wrong (Line and Column stay 0).
+// Reads the diagram from the bytes of a PCX or PNG file, with pieces.bit and bigfont.fon of the
+// current folder (the glyphs are loaded into GlyphTable, as the editor's start does). On failure
+// the board is unchanged and error.Message says what went wrong (Line and Column stay 0).
 bool ReadSavedDiagram(const uint8_t* data, size_t size, Board& board, PositionError& error);
 
 // The same for a file by name (UTF-8 path).
@@ -21,3 +22,9 @@ bool ReadSavedDiagramFile(std::string_view path, Board& board, PositionError& er
 
 // True when the bytes start like a PCX file (so that a caller can tell a picture from text).
 bool LooksLikePcx(const uint8_t* data, size_t size);
+// True when they start like a PCX or a PNG file.
+bool LooksLikePicture(const uint8_t* data, size_t size);
+
+// Decodes a PCX or PNG file into the diagram's pixels (640 lines of 80 bytes, 1 = white, bit 7
+// the leftmost pixel), the first step of ReadSavedDiagram. False with the message otherwise.
+bool DecodeDiagramPicture(const uint8_t* data, size_t size, uint8_t* pixels, PositionError& error);

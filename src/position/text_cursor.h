@@ -47,8 +47,11 @@ inline void Advance(TextCursor& cursor) {
     ++cursor.Column;
   }
 }
-// Blank, tab, carriage return and line feed: what separates fields and entries.
+// Blank, tab, carriage return and line feed: what separates fields and entries; also the
+// no-break spaces that web pages put where a blank belongs and that come along when a position
+// is copied from one.
 inline bool IsSpace(uint32_t c) {
+  if (c > ' ') return c >= 0xA0 && (c == 0xA0 || c == 0x202F); // ASCII: two comparisons
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 void SkipSpace(TextCursor& cursor);

@@ -6,6 +6,7 @@
 #include "export/diagram_export.h"
 #include "export/pcx_writer.h"
 #include "export/whole_file.h"
+#include "platform/dos_files.h"
 #include "vector/vector_data.h"
 #include "vector/vector_output.h"
 
@@ -32,5 +33,6 @@ bool SaveVectorDiagram(const uint8_t* name, int format, const Board& board) {
   ExportFailure.Cause = ExportOutputFailed;
   ExportFailure.FileStep = step;
   ExportFailure.Code = code;
+  ExportFailure.SystemError = FileSystemError;
   return false;
 }

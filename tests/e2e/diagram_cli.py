@@ -175,7 +175,7 @@ def UsageErrors():
         ["render", "wKe1", "-o", "x.png", "--scale", "two"],
         ["render", "wKe1", "-o", "x.png", "--type", "pcx"],
         ["render", "wKe1", "-o", "-", "--type", "pcx"],
-        ["render", "wKe1", "-o", "x.pcx", "--format", "pgn"],
+        ["render", "wKe1", "-o", "x.pcx", "--format", "xml"],
         ["render", "--batch", "list.txt", "-o", "x.pcx"],
         ["render", "--batch", "list.txt", "wKe1"],
         ["render", "wKe1", "-o", "x.pcx", "--out-dir", "."],
@@ -683,6 +683,157 @@ def ReadmeBatchExample():
     if Listing(os.path.join(work, "out")) != ["0001.PCX", "queen.png"]:
         Fail("the README's batch example wrote %s" % Listing(os.path.join(work, "out")))
     Ok("the README's batch example runs as written")
+# ---- signals: every ending signal leaves complete files only, and ends the tool by itself
+
+SIGNALS = [signal.SIGHUP, signal.SIGQUIT, signal.SIGINT, signal.SIGTERM]
+
+
+def NoCoreFiles():
+    import resource
+    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+
+
+def TracedWithSlowCommit(args, cwd, log, delay_us):
+    """The tool under strace, every fsync held back by delay_us before it runs: while a file is
+    being committed its temporary file stands in the folder, for as long as the test needs."""
+    return subprocess.Popen(["strace", "-f", "-qq", "-o", log, "-e", "trace=fsync", "-e",
+                             "inject=fsync:delay_enter=%d" % delay_us, TOOL] + args, cwd=cwd,
+                            stderr=subprocess.PIPE, preexec_fn=NoCoreFiles)
+
+
+def TracedTool(tracer):
+    """The tool's own process: strace's child."""
+    deadline = time.time() + 10
+    while time.time() < deadline:
+        try:
+            with open("/proc/%d/task/%d/children" % (tracer.pid, tracer.pid)) as f:
+                children = f.read().split()
+            if children:
+                return int(children[0])
+        except OSError:
+            pass
+        time.sleep(0.01)
+    Fail("strace started no program")
+
+
+def WaitForTemp(folder, tracer, what):
+    deadline = time.time() + 30
+    while not any(n.startswith("~diagedit") for n in os.listdir(folder)):
+        if time.time() > deadline or tracer.poll() is not None:
+            Fail("%s: no temporary file appeared" % what)
+        time.sleep(0.005)
+
+
+def EndedBy(log, pid, sig, what):
+    with open(log) as f:
+        text = f.read()
+    # strace pads the pid column to the widest pid it has shown, so the gap varies.
+    if not re.search(r"^%d +\+\+\+ killed by %s " % (pid, signal.Signals(sig).name), text,
+                     re.M):
+        Fail("%s: the tool did not end by %s: %s" % (what, signal.Signals(sig).name,
+                                                    text[-300:]))
+
+
+def CompleteFiles(folder, side, what):
+    names = Listing(folder)
+    left = [n for n in names if n.startswith("~") or n.endswith(".tmp")]
+    if left:
+        Fail("%s: temporary files left: %s" % (what, left))
+    for name in names:
+        im = PixelsOf(os.path.join(folder, name))
+        if im.size != (side, side):
+            Fail("%s: %s is %s, incomplete" % (what, name, im.size))
+    return names
+
+
+def SignalsLeaveNoTemporaryFile():
+    """Each of SIGHUP, SIGQUIT, SIGINT and SIGTERM, sent while a file is being committed, into a
+    single render (PCX and PNG) and into a batch shared among workers: the file in progress is
+    finished, no temporary file stays, every file there is complete, and the tool ends by the
+    signal (after saying how far it got)."""
+    if shutil.which("strace") is None:
+        Fail("strace is missing (tools/install-deps.sh test)")
+    board = BoardOfList("wKe1 sKe8")
+    for sig in SIGNALS:
+        name = signal.Signals(sig).name
+        for out, side in (("one.pcx", 640), ("one.png", 1280)):
+            work = Workdir()
+            os.mkdir(os.path.join(work, "out"))
+            log = os.path.join(work, "strace.log")
+            tracer = TracedWithSlowCommit(["render", "wKe1 sKe8", "-o", "out/" + out, "-s", "2"]
+                                          if out.endswith(".png") else
+                                          ["render", "wKe1 sKe8", "-o", "out/" + out],
+                                          work, log, 1500000)
+            tool = TracedTool(tracer)
+            WaitForTemp(os.path.join(work, "out"), tracer, "%s into a render of %s" % (name, out))
+            os.kill(tool, sig)
+            _, err = tracer.communicate(timeout=60)
+            what = "%s into a single render of %s" % (name, out)
+            EndedBy(log, tool, sig, what)
+            if "diagram: interrupted after out/%s was written in full" % out not in err.decode():
+                Fail("%s: said %r" % (what, err))
+            if CompleteFiles(os.path.join(work, "out"), side, what) != [out]:
+                Fail("%s: the file was not finished" % what)
+            if out.endswith(".pcx"):
+                CheckPcx(os.path.join(work, "out", out), board, what)
+        work = Workdir()
+        os.mkdir(os.path.join(work, "out"))
+        with open(os.path.join(work, "batch.txt"), "w") as f:
+            f.write("".join("wK%s%d sKh8\n" % ("abcdefgh"[i % 8], 1 + i // 8 % 7)
+                            for i in range(40)))
+        log = os.path.join(work, "strace.log")
+        tracer = TracedWithSlowCommit(["render", "--batch", "batch.txt", "-d", "out", "-j", "2"],
+                                      work, log, 300000)
+        tool = TracedTool(tracer)
+        WaitForTemp(os.path.join(work, "out"), tracer, "%s into a batch" % name)
+        os.kill(tool, sig)
+        _, err = tracer.communicate(timeout=60)
+        what = "%s into a batch with two workers" % name
+        EndedBy(log, tool, sig, what)
+        names = CompleteFiles(os.path.join(work, "out"), 640, what)
+        said = re.search(r"diagram: interrupted: (\d+) of 40 positions rendered", err.decode())
+        if not said or int(said.group(1)) != len(names) or not 0 < len(names) < 40:
+            Fail("%s: %d files, and the tool said %r" % (what, len(names), err))
+    Ok("SIGHUP, SIGQUIT, SIGINT and SIGTERM into single renders and batches: complete files only, "
+       "ended by the signal")
+
+
+def CountAfterAWorkerDied():
+    """A worker killed outright (SIGKILL, nothing it can catch), then Ctrl+C: the count the tool
+    gives is the number of complete files in the folder, and no temporary file stays, not even
+    the dead worker's."""
+    work = Workdir()
+    os.mkdir(os.path.join(work, "out"))
+    with open(os.path.join(work, "big.txt"), "w") as f:
+        f.write("".join("wK%s%d sKh8\n" % ("abcdefgh"[i % 8], 1 + i // 8 % 7) for i in range(900)))
+    proc = subprocess.Popen([TOOL, "render", "--batch", "big.txt", "-d", "out", "-t", "png", "-s",
+                             "8", "-j", "3"], cwd=work, stderr=subprocess.PIPE)
+    out = os.path.join(work, "out")
+    deadline = time.time() + 60
+    while sum(n.endswith(".png") for n in os.listdir(out)) < 30:
+        if time.time() > deadline or proc.poll() is not None:
+            Fail("the big batch wrote too few files")
+        time.sleep(0.02)
+    with open("/proc/%d/task/%d/children" % (proc.pid, proc.pid)) as f:
+        workers = [int(p) for p in f.read().split()]
+    if len(workers) != 3:
+        Fail("the batch has %d workers, expected 3" % len(workers))
+    os.kill(workers[0], signal.SIGKILL)
+    time.sleep(0.3)
+    proc.send_signal(signal.SIGINT)
+    _, err = proc.communicate(timeout=120)
+    err = err.decode()
+    if proc.returncode != -signal.SIGINT:
+        Fail("the batch ended with %d: %r" % (proc.returncode, err))
+    names = CompleteFiles(out, 5120, "a batch after a worker died")
+    said = re.search(r"diagram: interrupted: (\d+) of 900 positions rendered", err)
+    if not said or int(said.group(1)) != len(names):
+        Fail("a batch after a worker died: %d complete files, and the tool said %r"
+             % (len(names), err[-300:]))
+    if "not rendered" in err:
+        Fail("a batch after a worker died calls a file not rendered: %r" % err[-300:])
+    Ok("a worker killed, then Ctrl+C: the count is the %d complete files, no temporary file"
+       % len(names))
 
 
 def TooLargeInput():
@@ -873,6 +1024,8 @@ def main():
         BatchFolderMoved()
         SharedStickyFolder()
         ReadmeBatchExample()
+        SignalsLeaveNoTemporaryFile()
+        CountAfterAWorkerDied()
         TooLargeInput()
         Convert()
         NeutralPieceFirst()

@@ -8,8 +8,10 @@ type and rotation, characters, marked regions) rendered with diagram render and 
 diagram read give the canonical text of the position (diagram convert's); a folder of diagrams
 read in one run gives a batch that diagram render --batch turns into the very same files again;
 and pictures that the data files cannot have drawn are refused with the file and the square
-named, exit code 1, the other files still read. Exits 0 when everything held, 1 on the first
-failure.
+named, exit code 1, the other files still read. A diagram sent through ImageMagick, netpbm,
+ffmpeg, Pillow and GIMP (travelled_pictures.py) reads back as its position; a grey pixel, a
+block of two colours, a wrong size and junk after the image stay refused. Exits 0 when
+everything held, 1 on the first failure.
 """
 
 import os
@@ -20,6 +22,9 @@ import sys
 import tempfile
 
 from PIL import Image
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import travelled_pictures  # noqa: E402  (the pictures re-saved by other programs)
 
 TOOL = None
 
@@ -133,17 +138,50 @@ def main():
             Fail("Pillow's file of the diagram reads as %r" % out)
         im.putpixel((365, 350), 1 - im.getpixel((365, 350)))  # in e4's cell (x 320.., y 320..)
         im.save(os.path.join(work, "changed.pcx"), "PCX")
-        im.convert("L").save(os.path.join(work, "grey.pcx"), "PCX")
+        grey = im.convert("L")
+        grey.putpixel((10, 20), 0x80)
+        grey.save(os.path.join(work, "grey.pcx"), "PCX")
         with open(os.path.join(work, "text.pcx"), "w") as f:
             f.write("4k3/8/8/8/4K3/8/8/8\n")
         out, err = Expect(["read", "changed.pcx", "kings.pcx", "grey.pcx", "text.pcx"], work, 1)
         if out != "4k3/8/8/8/4K3/8/8/8 {marks=e4}\tkings.pcx\n":
             Fail("the readable file among refused ones gives %r" % out)
-        for expected in ("diagram: changed.pcx: square e4 ", "diagram: grey.pcx: the picture has 8 "
-                         "bits per pixel", "diagram: text.pcx: not a PCX picture"):
+        for expected in ("diagram: changed.pcx: square e4 ", "diagram: grey.pcx: pixel 10 of line "
+                         "20 of the PCX picture is #808080", "diagram: text.pcx: not a PCX or PNG "
+                         "picture"):
             if expected not in err:
                 Fail("the messages %r do not hold %r" % (err, expected))
         Ok("refusals name the file and what is wrong, the other files are read")
+
+        # Pictures that travelled through other programs: each read back into the position;
+        # those that are not a saved diagram's picture stay refused, named as what they are.
+        os.mkdir(os.path.join(work, "travelled"))
+        where = os.path.join(work, "travelled")
+        for name in ("pieces.bit", "bigfont.fon"):
+            shutil.copy(os.path.join(work, name), where)
+        position = "4k3/8/8/3'x4/8/8/8/4K3 {marks=d5,e5}"
+        want, _ = Expect(["convert", "--to", "fen", "--", position], work)
+        made = travelled_pictures.Made(where, TOOL, position)
+        for name, route in made:
+            rc, got, err = Run(["read", name], where)
+            if rc != 0 or got != want:
+                Fail("%s (%s) reads as %r, exit code %d: %s" % (name, route, got, rc, err))
+        Ok("%d pictures re-saved by other programs read back exactly" % len(made))
+        for name, message in travelled_pictures.Refused(where):
+            rc, got, err = Run(["read", name], where)
+            if rc != 1 or got or not err.startswith("diagram: %s: " % name) or message not in err:
+                Fail("%s: exit code %d, %r, %r; expected the refusal %r" % (name, rc, got, err,
+                                                                           message))
+        Ok("a grey pixel, a block of two colours, a wrong size, junk after the image stay refused")
+        with open(os.path.join(where, "ours.pcx"), "rb") as f:
+            unencoded = bytearray(f.read())
+        unencoded[2] = 0
+        with open(os.path.join(where, "unencoded"), "wb") as f:
+            f.write(unencoded)
+        _, err = Expect(["read", "unencoded"], where, 1)
+        if err != "diagram: unencoded: the PCX picture is not run-length encoded (encoding byte 0)\n":
+            Fail("a PCX picture of encoding 0: %r" % err)
+        Ok("a PCX picture of encoding 0 is named as such")
 
         # Piece lists, and a missing data file.
         out, err = Expect(["read", "--format", "list", "kings.pcx"], work)

@@ -15,6 +15,9 @@ Under a virtual X server that logs every client connecting to it:
 3. `diagedit FILE.txt` with a position in Fairy FEN does the same for a file.
 4. A round trip: a board is made in the window and saved as diag.PCX; `diagedit diag.PCX`
    shows the same board; saving it again gives the same bytes.
+5. A saved diagram re-saved by other programs (ImageMagick, netpbm, ffmpeg, Pillow, GIMP; PCX
+   and PNG, see travelled_pictures.py) opens with its board; a PCX picture of encoding 0 is
+   refused with the message diagram read gives.
 
 Exits 0 when everything held, 1 on the first failure.
 """
@@ -27,6 +30,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import test_editor_window as e2e  # noqa: E402  (the screen painting and the window driving)
+import travelled_pictures  # noqa: E402  (the pictures re-saved by other programs)
 
 Fail = e2e.Fail
 FILES = "abcdefgh"
@@ -128,6 +132,11 @@ FEN_BOARD = Board({
     "a1": (0, 0, 2, 0), "d1": (0, 0, 1, 0), "e1": (0, 0, 0, 0), "c3": (3, 0, 0, 1),
     "d3": (3, 0, 0, 1), "c4": (3, 0, 0, 1)})
 
+# The position sent through other programs: pieces, a character and a marked region.
+TRAVELLED_TEXT = "4k3/8/8/3'x4/8/8/8/4K3 {marks=d5,e5}"
+TRAVELLED_BOARD = Board({"e8": (2, 0, 0, 0), "d5": (3, 0, ord("x"), 1), "e5": (3, 0, 0, 1),
+                         "e1": (0, 0, 0, 0)})
+
 
 def main():
     if len(sys.argv) != 3:
@@ -190,6 +199,21 @@ def main():
             cut.write(f.read()[:2000])
         RunRefused(editor, workdir, display, ["cut.PCX"], r"^diagedit: cut\.PCX: .+\n$",
                    "a cut-off saved diagram ends with code 2 and no window")
+
+        # Pictures that travelled: each opens with the board drawn.
+        tool = os.path.join(os.path.dirname(editor), "diagram")
+        for name, route in travelled_pictures.Made(workdir, tool, TRAVELLED_TEXT):
+            s = OpenAndLook(editor, data, workdir, display, [name], TRAVELLED_BOARD,
+                            "%s (%s)" % (name, route))
+            QuitAtOnce(s, name)
+        with open(os.path.join(workdir, "ours.pcx"), "rb") as f:
+            unencoded = bytearray(f.read())
+        unencoded[2] = 0
+        with open(os.path.join(workdir, "unencoded"), "wb") as f:
+            f.write(unencoded)
+        RunRefused(editor, workdir, display, ["unencoded"],
+                   r"^diagedit: unencoded: the PCX picture is not run-length encoded \(encoding "
+                   r"byte 0\)\n$", "a PCX picture of encoding 0 is named as diagram read names it")
 
     e2e.RunInFreshFolder(source_dir, "diagedit_e2e_open_", Scenario, ["-audit", "4"])
 

@@ -43,6 +43,12 @@ const StartCase StartCases[] = {
     {{"-p8/8/8/8/8/8/8/8"}, false, "", true, "8/8/8/8/8/8/8/8"},
     {{"--position", "--"}, false, "", true, "--"}, // the option's value is taken as it is
     {{"--position="}, false, "", true, ""},        // an empty text is the position's to judge
+    // Brackets, commas, quotes and "=" reach the reader as typed.
+    {{"--position", "[wKe1 Dd1 Tf1, sKe8]"}, false, "", true, "[wKe1 Dd1 Tf1, sKe8]"},
+    {{"--position=[SetUp \"1\"]"}, false, "", true, "[SetUp \"1\"]"},
+    {{"-p", "-L7/8/8/8/8/8/8/8"}, false, "", true, "-L7/8/8/8/8/8/8/8"},
+    {{"--format", "popeye", "problem.txt"}, true, "problem.txt", false, ""},
+    {{"-f", "fen-s", "-p", "8/8/8/8/8/8/8/S7"}, false, "", true, "8/8/8/8/8/8/8/S7"},
 };
 
 struct StopCase {
@@ -60,6 +66,13 @@ const StopCase StopCases[] = {
     {{"--version"}, 0, "diagedit ", ""},
     {{"-V"}, 0, "diagedit ", ""},
     {{"--bogus"}, 2, "", "diagedit: unknown option '--bogus'"},
+    {{"--format", "xml", "a.txt"}, 2, "", "unknown notation 'xml', expected auto, fen"},
+    {{"--format"}, 2, "", "--format needs a notation"},
+    {{"-L7/8/8/8/8/8/8/8"},
+     2,
+     "",
+     "a position given as text needs --position: diagedit --position "
+     "'-L7/8/8/8/8/8/8/8'"},
     {{"-x", "--help"}, 2, "", "unknown option '-x'"}, // the first word that ends it decides
     {{"--help=yes"}, 2, "", "--help takes no value"},
     {{"--position"}, 2, "", "--position needs a position text"},

@@ -4,12 +4,14 @@
 #include "editor_harness.h"
 
 #include "editor/editor.h"
+#include "editor/editor_state.h"
 #include "platform/bios_video.h"
 #include "support/test_paths.h"
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 #include <unistd.h>
 
 void Picture::Fill(int x1, int y1, int x2, int y2, uint8_t c) {
@@ -265,6 +267,21 @@ void EditorSession::Close() {
 
 void EditorSession::Call(std::function<void()> action) {
   Steps.push_back(ScriptCall(std::move(action)));
+}
+
+void EditorSession::SaveFails(const std::string& typed, const std::string& file) {
+  Key(keys::AltP);
+  Type(typed);
+  Key(keys::Enter);
+  Expect("the save failed: the prompt stays", [typed](Look& l) {
+    l.Prompt = true;
+    l.PromptLine = typed;
+  });
+  Call([this, file] {
+    EXPECT_EQ(Editor.Saved, 0);
+    struct stat st;
+    EXPECT_NE(stat((Folder + "/" + file).c_str(), &st), 0);
+  });
 }
 
 void EditorSession::Expect(const std::string& what, std::function<void(Look&)> change) {

@@ -91,6 +91,9 @@ protected:
   void Call(std::function<void()> action);
   // Changes the expected look, then compares the whole screen with it.
   void Expect(const std::string& what, std::function<void(Look&)> change = nullptr);
+  // Alt+P, the name typed and Enter, a save that fails: the prompt stays with the name, nothing
+  // is saved and no file of the name (file, in the scratch folder) is there.
+  void SaveFails(const std::string& typed, const std::string& file);
   // Runs the editor over the script; it must end by itself with the script used up.
   void Run();
 

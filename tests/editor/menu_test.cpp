@@ -3,7 +3,9 @@
 #include "editor/main_loop.h"
 #include "editor_harness.h"
 #include "input/events.h"
+#include "platform/dos_files.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -129,6 +131,22 @@ TEST_F(EditorSession, MissingDataFilesAreNotedAndLeaveImagesBlank) {
   EXPECT_NE(err.find("diagedit: small.bit fehlt im aktuellen Ordner"), std::string::npos) << err;
   EXPECT_NE(err.find("diagedit: bigfont.fon fehlt im aktuellen Ordner"), std::string::npos) << err;
   EXPECT_EQ(err.find("pieces.bit"), std::string::npos) << err;
+}
+
+// A data file that is there but cannot be read is noted with the system's reason, not as
+// missing.
+TEST_F(EditorSession, ADataFileThatCannotBeReadIsNotedWithItsReason) {
+  FileFaults.FailCall = FileCallRead; // the first read: small.bit's
+  FileFaults.FailError = EIO;
+  Key(keys::AltB);
+  testing::internal::CaptureStderr();
+  Run();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("diagedit: small.bit l\xC3\xA4sst sich nicht lesen: Ein-/Ausgabefehler; "
+                     "Brett und Palette ohne Bilder"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(err.find("fehlt"), std::string::npos) << err;
 }
 
 // Every drawing routine hides the pointer while it draws: with the pointer standing on the

@@ -225,6 +225,45 @@ TEST_F(EditorSession, PositionFilesOfEveryUsualShape) {
   EXPECT_TRUE(SameBoard(Opened.Squares, PieceListBoard()));
 }
 
+// Files in the notations of solvers, LaTeX sheets, PGN and magazines open as the same board;
+// what the diagram leaves out of them, and an S read as a marker, are said on standard error.
+TEST_F(EditorSession, PositionFilesInEveryNotation) {
+  const std::string texts[] = {
+      "beginproblem\nauthor A. Composer\nstipulation #2\n"
+      "pieces white ke1 ra1h1 black ke8 neutral rf8\nendproblem\n",
+      "Anfangproblem\nSteine Weiss Ke1 Ta1h1 Schwarz Ke8 Neutral Tf8\nEnde\n",
+      "\\begin{diagram}\n\\pieces[3+1+1]{wKe1, wTa1h1, sKe8, nTf8}\n\\end{diagram}\n",
+      "[Event \"?\"]\n[FEN \"4k-r2/8/8/8/8/8/8/R3K2R w - - 0 1\"]\n\n*\n",
+      "White: Ke1 Ra1 Rh1; Black: Ke8; Neutral: Rf8\n",
+      "Wei\xC3\x9F: Ke1 Ta1 Th1; Schwarz: Ke8; Neutral: Tf8 (3+1+1)\n",
+  };
+  Board want = PieceListBoard();
+  want[7][5].Rotation = 0; // the neutral rook unturned
+  want[0][0].Rotation = want[0][7].Rotation = 0;
+  for (const std::string& text : texts) {
+    const std::string path = Folder + "/position.txt";
+    WriteFile(path, text);
+    Opened = OpenedPosition();
+    std::string err;
+    EXPECT_TRUE(OpenPosition(FileArguments(path), err)) << text << ": " << err;
+    EXPECT_TRUE(SameBoard(Opened.Squares, want)) << text;
+    if (text.starts_with("begin")) {
+      EXPECT_NE(err.find("note: the diagram leaves out the author A. Composer"), std::string::npos)
+          << err;
+    }
+  }
+  std::string err;
+  EditorArguments args = TextArguments("8/8/8/8/8/8/8/S3K3");
+  Opened = OpenedPosition();
+  EXPECT_TRUE(OpenPosition(args, err));
+  EXPECT_NE(err.find("warning: 'S' on a1 is read as the square marker"), std::string::npos) << err;
+  args.Format = "fen-s";
+  err.clear();
+  EXPECT_TRUE(OpenPosition(args, err));
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(Opened.Squares[0][0].Symbol, 4); // the knight
+}
+
 // A wrong position names the file, the line and the column, and shows the line with a mark
 // under the place; the column counts characters, not bytes.
 TEST_F(EditorSession, PositionErrorsNameThePlace) {

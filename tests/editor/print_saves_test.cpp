@@ -42,18 +42,7 @@ TEST_F(EditorSession, APrintFormatNameSavesThatFormat) {
 }
 
 TEST_F(EditorSession, WithoutTheOutlinesAPrintSaveFailsAndSaysSo) {
-  Key(keys::AltP);
-  Type("x.pdf");
-  Key(keys::Enter);
-  Expect("the save failed: the prompt stays", [](Look& l) {
-    l.Prompt = true;
-    l.PromptLine = "x.pdf";
-  });
-  Call([this] {
-    EXPECT_EQ(Editor.Saved, 0);
-    struct stat st;
-    EXPECT_NE(stat((Folder + "/x.pdf").c_str(), &st), 0);
-  });
+  SaveFails("x.pdf", "x.pdf");
   Key(keys::Esc);
   Key(keys::AltB);
   Key('j');

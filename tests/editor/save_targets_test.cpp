@@ -133,7 +133,7 @@ const TargetCase TargetCases[] = {
     {"DanglingLinkIntoMissingFolder", [] { return symlink("nowhere/new.pcx", "target.pcx") == 0; },
      "", 0, "der Ordner fehlt"},
     {"LinkLoop", [] { return symlink("target.pcx", "target.pcx") == 0; }, "", 0,
-     "die vorhandene Datei lässt sich nicht prüfen (Fehler 40)"},
+     "die vorhandene Datei lässt sich nicht prüfen: zu viele symbolische Verknüpfungen"},
     {"LinkToFolder", [] { return symlink("store", "target.pcx") == 0; }, "", 0,
      "keine gewöhnliche Datei"},
     {"Fifo", [] { return mkfifo("target.pcx", 0666) == 0; }, "", 0, "keine gewöhnliche Datei"},
@@ -148,7 +148,7 @@ const TargetCase TargetCases[] = {
        FileFaults.FailNextLook = true;
        return true;
      },
-     "", 0, "die vorhandene Datei lässt sich nicht prüfen (Fehler 5)"},
+     "", 0, "die vorhandene Datei lässt sich nicht prüfen: Ein-/Ausgabefehler"},
     {"RightsCannotBeSet",
      [] {
        OlderFile("target.pcx", 0600);
@@ -234,18 +234,7 @@ TEST_F(EditorSession, AFifoForPiecesBitCountsAsMissing) {
   ASSERT_EQ(mkfifo("pieces.bit", 0666), 0);
   alarm(60); // a blocked open ends the test instead of hanging it
   Expect("started as usual");
-  Key(keys::AltP);
-  Type("diag");
-  Key(keys::Enter);
-  Expect("the save failed: the prompt stays", [](Look& l) {
-    l.Prompt = true;
-    l.PromptLine = "diag";
-  });
-  Call([this] {
-    EXPECT_EQ(Editor.Saved, 0);
-    struct stat st;
-    EXPECT_NE(stat((Folder + "/diag.PCX").c_str(), &st), 0);
-  });
+  SaveFails("diag", "diag.PCX");
   Key(keys::Esc);
   Key(keys::AltB);
   Key('j');

@@ -1,11 +1,15 @@
-// Fuzz target for the saved-diagram reader: the PCX decoder, the matching of cells against the
-// catalogue and the solving of the marks, with the delivered data files in a scratch folder.
+// Fuzz target for the saved-diagram reader: the PCX and PNG decoders, the matching of cells
+// against the catalogue and the solving of the marks, with the delivered data files in a
+// scratch folder.
 //
-// Input: when it starts with the PCX mark (byte 10) it is the file itself. Otherwise it
-// changes the picture of a sample diagram: each 3 bytes name a byte of the picture (the first
-// two, modulo its length) and a value to exclusive-or into it (the third); the picture is then
-// encoded as the export would and read. A picture that is read must draw itself again: the
-// board read back is composed and compared with the decoded pixels, and a difference aborts.
+// Input: when it starts with the PCX mark (byte 10) or the PNG signature's first byte (0x89) it
+// is the file itself (seeds: the export's file, Pillow's, ImageMagick's with the palette after
+// the pixels, a header palette white first, 8 bits, PNG files; a PNG file gets the checksums
+// of its chunks made right first). Otherwise it changes the
+// picture of a sample diagram: each 3 bytes name a byte of the picture (the first two, modulo
+// its length) and a value to exclusive-or into it (the third); the picture is then encoded as
+// the export would and read. A picture that is read must draw itself again: the board read
+// back is composed and compared with the decoded pixels, and a difference aborts.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -84,6 +88,34 @@ void Setup() {
   if (!ComposeDiagram(board, Sample)) Die("composing the sample");
 }
 
+// A PNG input with the checksum of every chunk made right, so that the fuzzer's changes reach
+// the decoding of the chunks instead of all ending at their checksums.
+std::vector<uint8_t> PngInput;
+void FixPngChecksums(const uint8_t* data, size_t size) {
+  static uint32_t table[256];
+  if (table[1] == 0)
+    for (uint32_t n = 0; n < 256; ++n) {
+      uint32_t c = n;
+      for (int k = 0; k < 8; ++k)
+        c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      table[n] = c;
+    }
+  PngInput.assign(data, data + size);
+  for (size_t at = 8; at + 12 <= size;) {
+    const uint8_t* p = PngInput.data() + at;
+    const size_t length = size_t(p[0]) << 24 | size_t(p[1]) << 16 | size_t(p[2]) << 8 | p[3];
+    if (length > size - at - 12) break;
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 4; i < 8 + length; ++i)
+      crc = table[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
+    crc ^= 0xFFFFFFFFu;
+    uint8_t* end = PngInput.data() + at + 8 + length;
+    end[0] = uint8_t(crc >> 24), end[1] = uint8_t(crc >> 16), end[2] = uint8_t(crc >> 8);
+    end[3] = uint8_t(crc);
+    at += 12 + length;
+  }
+}
+
 // The picture as a PCX file, as the export encodes it.
 void Encode(const uint8_t* pixels) {
   static const uint8_t head[16] = {10, 5, 1, 1, 0, 0, 0, 0, 0x7F, 2, 0x7F, 2, 0x80, 2, 0x80, 2};
@@ -109,13 +141,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (Folder.empty()) Setup();
   const uint8_t* file = data;
   size_t length = size;
-  if (size == 0 || data[0] != 10) {
+  if (size == 0 || (data[0] != 10 && data[0] != 0x89)) {
     std::memcpy(Pixels, Sample, sizeof Pixels);
     for (size_t i = 0; i + 3 <= size; i += 3)
       Pixels[(data[i] | data[i + 1] << 8) % DiagramPixelBytes] ^= data[i + 2];
     Encode(Pixels);
     file = Encoded.data();
     length = Encoded.size();
+  }
+  if (size > 0 && data[0] == 0x89) {
+    FixPngChecksums(data, size);
+    file = PngInput.data();
   }
   Board board;
   PositionError error;
@@ -124,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   PositionError again;
-  if (!DecodeDiagramPcx(file, length, Pixels, again)) Die("read, but the decoder refuses it");
+  if (!DecodeDiagramPicture(file, length, Pixels, again)) Die("read, but the decoder refuses it");
   if (!ComposeDiagram(board, Again)) Die("composing the board read");
   if (std::memcmp(Again, Pixels, sizeof Pixels) != 0) {
     std::fprintf(stderr, "fuzz_saved_diagram: the board read draws another picture\n");

@@ -6,6 +6,7 @@
 
 #include "support/test_paths.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
@@ -340,6 +341,82 @@ TEST_F(DosFilesTest, FilesOpenAtTheSameTimeReadTheirOwnBytes) {
   EXPECT_EQ(std::string(b, 10), "abcdefghij");
   FileClose(ten);
   FileClose(other);
+}
+
+} // namespace
+
+namespace {
+
+// The system's error behind a failure is kept beside the DOS-style code, where the two share
+// numbers: EIO (5) comes back as code 5 like DosAccessDenied, but FileSystemError tells them
+// apart; real failures keep their errno too.
+TEST_F(DosFilesTest, TheSystemsErrorIsKeptBesideTheCode) {
+  struct FaultCase {
+    uint8_t Call;
+    int Error;
+    uint16_t Code;
+  };
+  const FaultCase cases[] = {
+      {FileCallOpen, EIO, uint16_t(EIO)},       {FileCallOpen, EACCES, DosAccessDenied},
+      {FileCallOpen, ENOENT, DosFileNotFound},  {FileCallRead, EIO, uint16_t(EIO)},
+      {FileCallCreate, EROFS, DosAccessDenied}, {FileCallWrite, ENOSPC, DosShortWrite},
+      {FileCallWrite, EIO, uint16_t(EIO)},      {FileCallCommit, EDQUOT, DosShortWrite},
+      {FileCallClose, EIO, uint16_t(EIO)},      {FileCallRename, EPERM, DosAccessDenied},
+  };
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.Call) << " " << c.Error);
+    FileSystemError = -1;
+    FileFaults.FailCall = c.Call;
+    FileFaults.FailError = c.Error;
+    DosFile file;
+    uint16_t code = DosOk;
+    uint32_t got = 0;
+    char byte = 0;
+    switch (c.Call) {
+    case FileCallOpen: code = FileOpenRead("ten.bin", file); break;
+    case FileCallCreate: code = FileCreate("new.bin", file); break;
+    case FileCallRename: code = FileRename("ten.bin", "eleven.bin"); break;
+    default:
+      ASSERT_EQ(FileCreate("out.bin", file), DosOk);
+      if (c.Call == FileCallRead) code = FileRead(file, &byte, 1, got);
+      if (c.Call == FileCallWrite) code = FileWrite(file, "x", 1);
+      if (c.Call == FileCallCommit) code = FileCommit(file);
+      if (c.Call == FileCallClose) code = FileClose(file);
+      break;
+    }
+    EXPECT_EQ(code, c.Code);
+    EXPECT_EQ(FileSystemError, c.Error);
+    EXPECT_EQ(FileFaults.FailCall, FileCallNone);
+    if (file.Fd >= 0) FileClose(file);
+  }
+  // Failures of the layer's own carry no system error; real ones carry theirs.
+  DosFile file;
+  ASSERT_EQ(FileOpenRead("ten.bin", file), DosOk);
+  char buffer[20];
+  uint32_t got = 0;
+  FileSystemError = -1;
+  EXPECT_EQ(FileRead(file, buffer, sizeof buffer, got), DosShortRead);
+  EXPECT_EQ(FileSystemError, 0);
+  FileClose(file);
+  EXPECT_EQ(FileOpenRead("missing/x.bin", file), DosPathNotFound);
+  EXPECT_EQ(FileSystemError, ENOENT);
+  EXPECT_EQ(FileOpenRead("ten.bin/x", file), DosPathNotFound);
+  EXPECT_EQ(FileSystemError, ENOTDIR);
+}
+
+// The temporary files of a process that ended in the middle of a save are removed for it, and
+// nothing else is.
+TEST_F(DosFilesTest, TheTemporaryFilesOfAnEndedProcessAreRemoved) {
+  for (const char* name : {"~diagedit4242-1.tmp", "~diagedit4242-65535.tmp", "~diagedit42421-1.tmp",
+                           "~diagedit4242-x.tmp", "~diagedit4242-1.tmp.keep"})
+    std::ofstream(std::string("folder/") + name) << "x";
+  FileRemoveTemps("folder/", 4242);
+  struct stat st;
+  EXPECT_NE(stat("folder/~diagedit4242-1.tmp", &st), 0);
+  EXPECT_NE(stat("folder/~diagedit4242-65535.tmp", &st), 0);
+  EXPECT_EQ(stat("folder/~diagedit42421-1.tmp", &st), 0) << "another process's";
+  EXPECT_EQ(stat("folder/~diagedit4242-x.tmp", &st), 0);
+  EXPECT_EQ(stat("folder/~diagedit4242-1.tmp.keep", &st), 0);
 }
 
 } // namespace

@@ -53,16 +53,33 @@ TEST(RuntimeDeathTest, RunErrorRunsTheChainReportsAndExitsWithTheCode) {
 }
 
 TEST(RuntimeDeathTest, BreakSignalEndsTheProgramThroughTheChainAtThePollPoint) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(sig);
+    EXPECT_EXIT(
+        {
+          InitRuntime();
+          ExitProc = FirstAction;
+          std::raise(sig);
+          std::fputs("[still running]", stderr);
+          CheckBreak();
+          std::fputs("[not reached]", stderr);
+        },
+        testing::ExitedWithCode(128 + sig), "^\\[still running\\]\\[first\\]$");
+  }
+}
+
+// A hang-up that the program was started ignoring (nohup) stays ignored.
+TEST(RuntimeDeathTest, AnIgnoredHangUpStaysIgnored) {
   EXPECT_EXIT(
       {
+        std::signal(SIGHUP, SIG_IGN);
         InitRuntime();
-        ExitProc = FirstAction;
-        std::raise(SIGINT);
-        std::fputs("[still running]", stderr);
+        std::raise(SIGHUP);
         CheckBreak();
-        std::fputs("[not reached]", stderr);
+        std::fputs("[still running]", stderr);
+        std::exit(0);
       },
-      testing::ExitedWithCode(128 + SIGINT), "^\\[still running\\]\\[first\\]$");
+      testing::ExitedWithCode(0), "^\\[still running\\]$");
 }
 
 } // namespace

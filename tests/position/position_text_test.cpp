@@ -445,7 +445,9 @@ TEST(BeginsWithFenRank, TellsABoardFromAnOption) {
       {"--out-dir=/tmp/x", false, false},
       {"--scale=2", false, false},
       {"-j4", false, false},
-      {"-G7/8/8/8/8/8/8/8", false, false},
+      {"-G7/8/8/8/8/8/8/8", false, true}, // any letters: a German board ("-L7/...") too
+      {"-L7/8/8/8/8/8/8/8", false, true},
+      {"-d/tmp/out", false, true}, // the command line knows -d for an option
   };
   for (const Case& c : cases) {
     EXPECT_EQ(BeginsWithFenRank(c.Text), c.Board) << c.Text;

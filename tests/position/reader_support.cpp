@@ -155,12 +155,16 @@ bool RunPython(const std::string& script) {
 }
 
 Bytes PillowPcx(const Bytes& pixels, const std::string& transform) {
+  return PillowFile(pixels, transform, "PCX");
+}
+
+Bytes PillowFile(const Bytes& pixels, const std::string& transform, const std::string& format) {
   WriteBytes("pixels.raw", pixels);
   const bool ran =
       RunPython("from PIL import Image\n"
                 "im = Image.frombytes('1', (640, 640), open('pixels.raw', 'rb').read())\n"
                 "im = " +
-                transform + "\nim.save('pillow.pcx', 'PCX')\n");
+                transform + "\nim.save('pillow.out', '" + format + "')\n");
   EXPECT_TRUE(ran) << "Pillow could not write the picture";
-  return ReadBytes("pillow.pcx");
+  return ReadBytes("pillow.out");
 }

@@ -48,3 +48,5 @@ bool RunPython(const std::string& script);
 // Pillow's PCX file of the pixels (1 = white), after an optional conversion of the image by a
 // Python expression over "im" (for example "im.convert('L')").
 Bytes PillowPcx(const Bytes& pixels, const std::string& transform = "im");
+// The same in another of Pillow's formats ("PNG", "PCX").
+Bytes PillowFile(const Bytes& pixels, const std::string& transform, const std::string& format);

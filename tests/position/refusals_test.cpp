@@ -17,6 +17,8 @@ namespace {
 // padded lines, short runs, and (to be refused) runs that reach across the end of a line.
 struct Encoding {
   int LineBytes = 80;       // 80, or more with pad bytes 0 at the end of each line
+  int Planes = 1;           // planes of the header; every plane repeats the pixels
+  bool Inverted = false;    // the header's palette white first, the pixels inverted
   int LongestRun = 63;      // runs are cut at this length
   bool AcrossLines = false; // runs continue into the next line
   // Where set, chooses codes that other writers may use: a pixel byte below 0xC0 written as a
@@ -28,16 +30,24 @@ Bytes Encode(const Bytes& pixels, const Encoding& e) {
   Bytes file(128, 0);
   const uint8_t head[] = {10, 5, 1, 1, 0, 0, 0, 0, 0x7F, 2, 0x7F, 2, 0x80, 2, 0x80, 2};
   std::copy(head, head + sizeof head, file.begin());
-  file[65] = 1;
+  file[65] = uint8_t(e.Planes);
   file[66] = uint8_t(e.LineBytes);
   file[67] = uint8_t(e.LineBytes >> 8);
+  if (e.Inverted)
+    std::fill_n(file.begin() + 16, 3, 0xFF); // colour 0 white, colour 1 black
+  else
+    std::fill_n(file.begin() + 19, 3, 0xFF);
   Bytes data;
+  const int lineBytes = e.LineBytes * e.Planes;
   for (int y = 0; y < 640; ++y)
-    for (int x = 0; x < e.LineBytes; ++x)
-      data.push_back(x < 80 ? pixels[size_t(80 * y + x)] : 0);
+    for (int x = 0; x < lineBytes; ++x) {
+      const int k = x % e.LineBytes;
+      const uint8_t v = k < 80 ? pixels[size_t(80 * y + k)] : 0;
+      data.push_back(e.Inverted && k < 80 ? uint8_t(~v) : v);
+    }
   for (size_t i = 0; i < data.size();) {
     const size_t lineEnd =
-        e.AcrossLines ? data.size() : (i / size_t(e.LineBytes) + 1) * size_t(e.LineBytes);
+        e.AcrossLines ? data.size() : (i / size_t(lineBytes) + 1) * size_t(lineBytes);
     size_t run = 1;
     while (i + run < lineEnd && data[i + run] == data[i] && run < size_t(e.LongestRun))
       ++run;
@@ -50,6 +60,25 @@ Bytes Encode(const Bytes& pixels, const Encoding& e) {
     file.push_back(data[i]);
     i += run;
   }
+  return file;
+}
+
+// A Pillow expression: the image of expression with pixel 3 of line 5 made grey (77).
+std::string Grey(const std::string& expression) {
+  return "(lambda g: (g.putpixel((3, 5), (77, 77, 77) if g.mode == 'RGB' else 77), g)[1])(" +
+         expression + ")";
+}
+
+// The PNG file saved again interlaced by ImageMagick, with its further options.
+Bytes Interlaced(const Bytes& png, const std::string& options) {
+  WriteBytes("plain.png", png);
+  EXPECT_EQ(
+      std::system(
+          ("/usr/bin/convert plain.png -interlace PNG " + options + " interlaced.png").c_str()),
+      0);
+  const Bytes file = ReadBytes("interlaced.png");
+  EXPECT_GT(file.size(), 28u);
+  EXPECT_EQ(file.size() > 28 ? file[28] : 0, 1) << "ImageMagick wrote no interlaced PNG";
   return file;
 }
 
@@ -140,13 +169,39 @@ TEST_F(Refusals, OtherPicturesAndDamagedFilesAreRefused) {
   oddVersion[1] = 1;
   Bytes twoPlanes = File;
   twoPlanes[65] = 2;
+  Bytes noPalette = PillowPcx(Pixels, "im.convert('L')");
+  noPalette.resize(noPalette.size() - 769);
+  Bytes paletteAndJunk = File;
+  paletteAndJunk.push_back(0x0C);
+  paletteAndJunk.resize(paletteAndJunk.size() + 768, 0x55);
+  paletteAndJunk.push_back(0);
+  Bytes shortPadding = File;
+  shortPadding.resize(File.size() + (128 - File.size() % 128) % 128 + 1, 0x1A);
+  Encoding ega;
+  ega.Planes = 4;
+  Bytes fourPlanes = PillowPcx(Pixels, "im.convert('RGB')");
+  fourPlanes[65] = 4;
   const struct {
     Bytes File;
     const char* Message;
     const char* What;
   } cases[] = {
-      {PillowPcx(Pixels, "im.convert('L')"), "8 bits per pixel in 1 plane", "8-bit depth"},
-      {PillowPcx(Pixels, "im.convert('RGB')"), "8 bits per pixel in 3 planes", "colour"},
+      {PillowPcx(Pixels, Grey("im.convert('L')")),
+       "pixel 3 of line 5 of the PCX picture is "
+       "#4D4D4D, neither pure black nor pure white",
+       "8 bits, a grey pixel"},
+      {PillowPcx(Pixels, Grey("im.convert('RGB')")),
+       "pixel 3 of line 5 of the PCX picture is "
+       "#4D4D4D",
+       "colour, a grey pixel"},
+      {fourPlanes, "8 bits per pixel in 4 planes", "colour with alpha"},
+      {noPalette, "the PCX picture of 8 bits has no palette after its pixels",
+       "8 bits, no palette"},
+      {paletteAndJunk, "770 bytes follow the last scan line", "a palette and a byte"},
+      {shortPadding, "bytes follow the last scan line", "1Ah padding to no multiple of 128"},
+      {PillowPcx(Pixels, "im.resize((1280, 1280)).convert('L').resize((1280, 1279))"),
+       "the PCX picture is 1280 x 1279 pixels", "enlarged, a line short"},
+      {Encode(Pixels, ega), "1 bit per pixel in 4 planes", "16 colours"},
       {PillowPcx(Pixels, "im.crop((0, 0, 641, 640))"), "641 x 640 pixels", "wider"},
       {PillowPcx(Pixels, "im.resize((320, 320))"), "320 x 320 pixels", "smaller"},
       {Bytes(File.begin(), File.begin() + 100), "too short for a PCX picture", "a part header"},
@@ -157,11 +212,123 @@ TEST_F(Refusals, OtherPicturesAndDamagedFilesAreRefused) {
       {trailing, "1 bytes follow the last scan line", "a byte too many"},
       {Encode(Pixels, across), "reaches across the end of scan line 1", "runs across lines"},
       {shortLines, "79 bytes per scan line", "lines too short"},
-      {notPcx, "not a PCX picture", "another kind of file"},
+      {notPcx, "not a PCX or PNG picture", "another kind of file"},
       {unencoded, "not run-length encoded", "encoding 0"},
       {oddVersion, "version byte 1", "unknown version"},
       {twoPlanes, "1 bit per pixel in 2 planes", "two planes"},
       {Bytes(), "too short", "an empty file"},
+  };
+  for (const auto& c : cases)
+    Expect(c.File, c.Message, c.What);
+}
+
+// The picture as other programs save it again: what they append after the pixels, a header
+// palette with white first, 8 bits in one plane or three, enlarged by a whole factor, PNG in
+// every colour type. Each is the very same picture and reads as the board drawn.
+TEST_F(Refusals, PicturesSavedAgainElsewhereAreRead) {
+  Bytes palette = File; // ImageMagick appends the 256-colour palette to a 1-bit picture too
+  palette.push_back(0x0C);
+  for (int i = 0; i < 256; ++i)
+    palette.insert(palette.end(), 3, uint8_t(i));
+  Bytes padded = File;
+  padded.resize((File.size() + 127) / 128 * 128, 0x1A);
+  Bytes paletteThenPadding = palette;
+  paletteThenPadding.resize((palette.size() + 127) / 128 * 128, 0x1A);
+  Encoding inverted;
+  inverted.Inverted = true;
+  Encoding invertedPadded = inverted;
+  invertedPadded.LineBytes = 82;
+  const std::string big = "im.resize((1280, 1280))", huge = "im.resize((10240, 10240))";
+  const struct {
+    Bytes File;
+    const char* What;
+  } cases[] = {
+      {palette, "the 256-colour palette after the pixels"},
+      {padded, "padded with 1Ah to a multiple of 128 bytes"},
+      {paletteThenPadding, "the palette, then padding"},
+      {Encode(Pixels, inverted), "the header's palette white first, the pixels inverted"},
+      {Encode(Pixels, invertedPadded), "the same with padded lines"},
+      {PillowPcx(Pixels, "im.convert('L')"), "8 bits in one plane, greyscale palette"},
+      {PillowPcx(Pixels, "im.convert('P')"), "8 bits in one plane, colour palette"},
+      {PillowPcx(Pixels, "im.convert('RGB')"), "8 bits in three planes"},
+      {PillowPcx(Pixels, big), "1 bit, enlarged twice"},
+      {PillowPcx(Pixels, "im.resize((1920, 1920)).convert('L')"), "8 bits, enlarged 3 times"},
+      {PillowPcx(Pixels, big + ".convert('RGB')"), "three planes, enlarged twice"},
+      {PillowFile(Pixels, "im", "PNG"), "PNG, 1 bit"},
+      {PillowFile(Pixels, "im.convert('L')", "PNG"), "PNG, 8-bit greyscale"},
+      {PillowFile(Pixels, "im.convert('P')", "PNG"), "PNG, palette"},
+      {PillowFile(Pixels, "im.convert('RGB')", "PNG"), "PNG, colour"},
+      {PillowFile(Pixels, "im.convert('RGBA')", "PNG"), "PNG, colour, opaque alpha"},
+      {PillowFile(Pixels, "im.convert('LA')", "PNG"), "PNG, greyscale, opaque alpha"},
+      {PillowFile(Pixels, "im.convert('I').point(lambda v: v * 257)", "PNG"),
+       "PNG, 16-bit greyscale"},
+      {PillowFile(Pixels, big + ".convert('L')", "PNG"), "PNG, enlarged twice"},
+      {PillowFile(Pixels, huge, "PNG"), "PNG, enlarged 16 times"},
+      {Interlaced(PillowFile(Pixels, "im", "PNG"), ""), "PNG, interlaced, 1 bit"},
+      {Interlaced(PillowFile(Pixels, big + ".convert('RGB')", "PNG"), "-define png:color-type=2"),
+       "PNG, interlaced, colour, enlarged twice"},
+  };
+  for (const auto& c : cases)
+    Expect(c.File, "", c.What);
+}
+
+// Pictures in those formats that are not a saved diagram's stay refused, with the pixel, the
+// block or the size named, and a PNG named as such.
+TEST_F(Refusals, OtherPicturesInThoseFormatsAreRefused) {
+  Bytes flipped = Pixels;
+  flipped[size_t(80 * 321 / 2 + 40)] ^= 0x40; // pixel 321 of line 160 of the diagram
+  const Bytes png = PillowFile(Pixels, "im", "PNG");
+  Bytes notPng = png;
+  notPng.resize(40);
+  const std::string big = "im.resize((1280, 1280))";
+  const struct {
+    Bytes File;
+    const char* Message;
+    const char* What;
+  } cases[] = {
+      {PillowFile(Pixels, Grey("im.convert('L')"), "PNG"),
+       "pixel 3 of line 5 of the PNG picture is #4D4D4D, neither pure black nor pure white",
+       "a grey pixel"},
+      {PillowFile(Pixels, Grey("im.convert('RGB')"), "PNG"), "is #4D4D4D", "a grey pixel, RGB"},
+      {PillowFile(Pixels,
+                  "(lambda g: (g.putpixel(next((x, y) for y in range(640) for x in range(640) if "
+                  "g.getpixel((x, y)) == 0), 1), g)[1])(im.convert('I').point(lambda v: v * 257))",
+                  "PNG"),
+       "is #010101", "a sample of 16 bits next to black"},
+      {PillowFile(Pixels,
+                  "(lambda g: (g.putpixel((7, 9), (255, 255, 255, 254)), g)[1])(im.convert("
+                  "'RGBA'))",
+                  "PNG"),
+       "pixel 7 of line 9 of the PNG picture is not opaque (alpha 254)", "a pixel not opaque"},
+      {PillowFile(Pixels,
+                  "(lambda g: (g.putpixel((643, 321), 1 - g.getpixel((643, 321))), g)[1])"
+                  "(" +
+                      big + ")",
+                  "PNG"),
+       "its block of 2 x 2 pixels at pixels 642..643, lines 320..321 is not of one colour "
+       "(pixel 643 of line 321 differs)",
+       "a block of two colours in its second line"},
+      {PillowFile(Pixels,
+                  "(lambda g: (g.putpixel((643, 320), 1 - g.getpixel((643, 320))), g)[1])"
+                  "(" +
+                      big + ")",
+                  "PNG"),
+       "(pixel 643 of line 320 differs)", "a block of two colours in its first line"},
+      {PillowPcx(Pixels, "(lambda g: (g.putpixel((0, 1), 1 - g.getpixel((0, 1))), g)[1])(" + big +
+                             ".convert('L'))"),
+       "its block of 2 x 2 pixels at pixels 0..1, lines 0..1 is not of one colour", "PCX, 8 bits"},
+      {PillowFile(Pixels, "im.resize((700, 700))", "PNG"),
+       "the PNG picture is 700 x 700 pixels; a saved diagram is 640 x 640", "a wrong size"},
+      {PillowFile(Pixels, "im.resize((1280, 640))", "PNG"), "the PNG picture is 1280 x 640 pixels",
+       "stretched"},
+      {PillowFile(Pixels, "im.resize((10880, 10880))", "PNG"), "10880 x 10880 pixels",
+       "enlarged 17 times"},
+      {Bytes(png.begin(), png.begin() + long(png.size() / 2)), "the PNG picture cannot be decoded",
+       "cut short"},
+      {notPng, "the PNG picture cannot be decoded", "a PNG header and no more"},
+      {Bytes(png.begin(), png.begin() + 4), "the PNG picture cannot be decoded",
+       "cut in its signature"},
+      {PillowFile(flipped, "im", "PNG"), "square ", "a changed pixel in a PNG"},
   };
   for (const auto& c : cases)
     Expect(c.File, c.Message, c.What);
@@ -304,10 +471,18 @@ TEST(LooksLikePcx, TellsPicturesFromText) {
   EXPECT_TRUE(LooksLikePcx(header.data(), header.size()));
   EXPECT_TRUE(LooksLikePcx(header.data(), 3)); // cut short, but a picture: refused as such
   EXPECT_FALSE(LooksLikePcx(header.data(), 2));
+  header[2] = 0; // not run-length encoded: a picture, refused by the reader as such
+  EXPECT_TRUE(LooksLikePcx(header.data(), header.size()));
   header[1] = 1;
   EXPECT_FALSE(LooksLikePcx(header.data(), header.size()));
   const std::string fen = "4k3/8/8/8/8/8/8/4K3";
   EXPECT_FALSE(LooksLikePcx(reinterpret_cast<const uint8_t*>(fen.data()), fen.size()));
+  const uint8_t png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  EXPECT_TRUE(LooksLikePicture(png, sizeof png));
+  EXPECT_TRUE(LooksLikePicture(png, 4));
+  EXPECT_FALSE(LooksLikePicture(png, 3));
+  EXPECT_FALSE(LooksLikePcx(png, sizeof png));
+  EXPECT_FALSE(LooksLikePicture(reinterpret_cast<const uint8_t*>(fen.data()), fen.size()));
 }
 
 } // namespace

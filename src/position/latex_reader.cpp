@@ -1,0 +1,250 @@
+// Positions in LaTeX problem sheets: the diagram package (chess-problem-diagrams, diagram.sty)
+// with \pieces[3+2]{wKe1, sDe8, nTLf8} or \fen{...} inside \begin{diagram} .. \end{diagram},
+// and the chessboard package with \chessboard[setpieces={Ke1,qd8}] (also addpieces, setwhite,
+// setblack, addwhite, addblack) or setfen=... . The board comes from the one position given;
+// \author, \source and \stip go into the notes, and every other macro with its argument is
+// noted as left out. Comments (from "%" to the line end) and plain text are skipped.
+#include "position/notations.h"
+
+#include <cstring>
+
+namespace {
+
+// The macros that frame a sheet and say nothing of the problem: skipped without a note.
+constexpr std::string_view Frame[] = {"begin",      "end",      "documentclass", "usepackage",
+                                      "setboolean", "hfill",    "noindent",      "par",
+                                      "putsol",     "centering"};
+
+// Skips blanks and comments.
+void SkipTex(TextCursor& c) {
+  for (;;) {
+    SkipSpace(c);
+    if (PeekChar(c) != '%') return;
+    while (!AtEnd(c) && PeekChar(c) != '\n')
+      Advance(c);
+  }
+}
+
+// The group at the cursor, "{...}" or "[...]" with nested braces: inner is narrowed to its
+// contents; the cursor moves behind it. False when the group does not close.
+bool ReadGroup(TextCursor& c, TextCursor& inner, PositionError& error) {
+  const uint32_t open = PeekChar(c);
+  const uint32_t close = open == '{' ? '}' : ']';
+  TextCursor start = c;
+  Advance(c);
+  inner = c;
+  int depth = 0;
+  while (!AtEnd(c)) {
+    const uint32_t ch = PeekChar(c);
+    if (ch == '\\') { // "\{", "\}" and "\]" are characters, not brackets
+      Advance(c);
+      Advance(c);
+      continue;
+    }
+    if (ch == '{') ++depth;
+    if (ch == '}' && depth > 0 && close == ']') --depth;
+    if (ch == close && depth == 0) {
+      inner.Length = c.Pos;
+      Advance(c);
+      return true;
+    }
+    if (ch == '}' && close == '}') --depth;
+    Advance(c);
+  }
+  return Fail(error, start, "'%c' is not closed, expected '%c'", char(open), char(close));
+}
+
+std::string Trimmed(const TextCursor& inner) {
+  std::string_view text(inner.Text + inner.Pos, size_t(inner.Length - inner.Pos));
+  while (!text.empty() && IsSpace(uint8_t(text.front())))
+    text.remove_prefix(1);
+  while (!text.empty() && IsSpace(uint8_t(text.back())))
+    text.remove_suffix(1);
+  return std::string(text);
+}
+
+struct LatexState {
+  Board* Target;
+  bool Found = false; // a position was read
+  TextCursor FoundAt;
+};
+
+bool Once(LatexState& s, const TextCursor& at, PositionError& error) {
+  if (s.Found) {
+    return Fail(error, at, "a second position, first at line %d, column %d: expected one diagram",
+                s.FoundAt.Line, s.FoundAt.Column);
+  }
+  s.Found = true;
+  s.FoundAt = at;
+  return true;
+}
+
+// A list of the chessboard package, "Ke1,qd8": English letters, upper case white and lower case
+// black (for setwhite and setblack the key gives the colour), each with one square.
+bool ReadChessboardPieces(TextCursor inner, int colour, Board& board, PositionError& error) {
+  char what[128];
+  for (;;) {
+    SkipSpace(inner);
+    if (AtEnd(inner)) return true;
+    const uint32_t letter = PeekChar(inner);
+    const char* at = letter < 0x80 && letter != 0 ? strchr("KQRBNPkqrbnp", int(letter)) : nullptr;
+    if (at == nullptr) {
+      DescribeNotSquare(inner, what, sizeof what);
+      return Fail(error, inner,
+                  "found %s, expected a piece (K Q R B N P, lower case black) and its square",
+                  what);
+    }
+    const int index = int(at - "KQRBNPkqrbnp");
+    Advance(inner);
+    int row, column;
+    if (!ReadSquareName(inner, row, column)) {
+      DescribeNotSquare(inner, what, sizeof what);
+      return Fail(error, inner, "found %s after the piece, expected its square", what);
+    }
+    const int colorOf = colour >= 0 ? colour : index < 6 ? 0 : 2;
+    board[row][column] = Square{uint8_t(colorOf), 0, uint8_t(index % 6), 0};
+    SkipSpace(inner);
+    if (AtEnd(inner)) return true;
+    if (PeekChar(inner) != ',') {
+      DescribeChar(PeekChar(inner), what, sizeof what);
+      return Fail(error, inner, "found %s, expected ',' before the next piece", what);
+    }
+    Advance(inner);
+  }
+}
+
+// The key=value options of \chessboard[...] or \setchessboard{...}.
+bool ReadChessboardOptions(TextCursor inner, LatexState& s, ReadContext& context,
+                           PositionError& error) {
+  for (;;) {
+    SkipTex(inner);
+    if (AtEnd(inner)) return true;
+    TextCursor keyStart = inner;
+    std::string key;
+    while (!AtEnd(inner) && PeekChar(inner) != '=' && PeekChar(inner) != ',') {
+      if (!IsSpace(PeekChar(inner))) key += char(PeekChar(inner) < 0x80 ? PeekChar(inner) : '?');
+      Advance(inner);
+    }
+    TextCursor value = inner;
+    value.Length = inner.Pos;
+    if (PeekChar(inner) == '=') {
+      Advance(inner);
+      SkipSpace(inner);
+      if (PeekChar(inner) == '{') {
+        if (!ReadGroup(inner, value, error)) return false;
+      } else {
+        value = inner;
+        while (!AtEnd(inner) && PeekChar(inner) != ',')
+          Advance(inner);
+        value.Length = inner.Pos;
+      }
+    }
+    const int colour = key == "setwhite" || key == "addwhite"   ? 0
+                       : key == "setblack" || key == "addblack" ? 2
+                                                                : -1;
+    if (key == "setpieces" || key == "addpieces" || colour >= 0) {
+      if (!s.Found && !Once(s, keyStart, error)) return false;
+      if (!ReadChessboardPieces(value, colour, *s.Target, error)) return false;
+    } else if (key == "setfen") {
+      if (!Once(s, keyStart, error)) return false;
+      SkipSpace(value);
+      Board read;
+      for (auto& row : read.Squares)
+        for (Square& square : row)
+          square = EmptySquare;
+      if (!ReadFairyFenText(value, read, context, error)) return false;
+      *s.Target = read;
+    } else if (!key.empty() && context.Notes != nullptr) {
+      context.Notes->Lines.push_back(key + "=" + Trimmed(value));
+    }
+    SkipSpace(inner);
+    if (PeekChar(inner) == ',') Advance(inner);
+  }
+}
+
+} // namespace
+
+bool ReadLatexText(TextCursor& c, Board& board, ReadContext& context, PositionError& error) {
+  PositionNotes dropped;
+  PositionNotes& notes = context.Notes != nullptr ? *context.Notes : dropped;
+  LatexState s{&board};
+  for (;;) {
+    SkipTex(c);
+    if (AtEnd(c)) break;
+    if (PeekChar(c) != '\\') {
+      Advance(c); // plain text between the macros
+      continue;
+    }
+    const TextCursor start = c;
+    Advance(c);
+    std::string name;
+    while ((PeekChar(c) >= 'a' && PeekChar(c) <= 'z') ||
+           (PeekChar(c) >= 'A' && PeekChar(c) <= 'Z')) {
+      name += char(PeekChar(c));
+      Advance(c);
+    }
+    if (name.empty()) { // "\\", "\#" and the like
+      Advance(c);
+      continue;
+    }
+    TextCursor option = c, argument = c;
+    bool hasOption = false, hasArgument = false;
+    SkipSpace(c);
+    if (PeekChar(c) == '[') {
+      if (!ReadGroup(c, option, error)) return false;
+      hasOption = true;
+      SkipSpace(c);
+    }
+    if (PeekChar(c) == '{') {
+      if (!ReadGroup(c, argument, error)) return false;
+      hasArgument = true;
+    }
+    if (name == "pieces" || name == "fen") {
+      if (!hasArgument) return Fail(error, c, "\\%s without its {...}", name.c_str());
+      if (!Once(s, start, error)) return false;
+      if (name == "pieces") {
+        if (!ReadPieceListText(argument, board, error)) return false;
+      } else {
+        SkipSpace(argument);
+        if (!ReadFairyFenText(argument, board, context, error)) return false;
+      }
+      if (hasOption) {
+        TextCursor count = option;
+        count.Pos -= 1; // the "[" itself, which the count reader expects
+        count.Column -= 1;
+        count.Length = option.Length + 1;
+        if (!ReadPieceCountOnly(count, board, error)) return false;
+      }
+      continue;
+    }
+    if (name == "chessboard" || name == "setchessboard" || name == "newchessgame") {
+      if (hasOption && !ReadChessboardOptions(option, s, context, error)) return false;
+      if (name == "setchessboard" && hasArgument &&
+          !ReadChessboardOptions(argument, s, context, error))
+        return false;
+      continue;
+    }
+    bool frame = false;
+    for (std::string_view macro : Frame)
+      frame = frame || macro == name;
+    if (frame) continue;
+    const std::string value = hasArgument ? Trimmed(argument) : "";
+    if (name == "author") {
+      std::string author = value;
+      if (author.ends_with(", {}")) author.resize(author.size() - 4); // a name of one word
+      notes.Author += (notes.Author.empty() ? "" : "; ") + author;
+    } else if (name == "source") {
+      notes.Source += (notes.Source.empty() ? "" : "; ") + value;
+    } else if (name == "stip" || name == "stipulation") {
+      notes.Stipulation += (notes.Stipulation.empty() ? "" : "; ") + value;
+    } else {
+      notes.Lines.push_back("\\" + name + (hasArgument ? "{" + value + "}" : ""));
+    }
+  }
+  if (!s.Found) {
+    return Fail(error, c,
+                "found no position in the LaTeX text, expected \\pieces{...} or \\fen{...} "
+                "(diagram.sty) or setpieces= or setfen= (chessboard.sty)");
+  }
+  return true;
+}

@@ -1,0 +1,468 @@
+// The input of the problem solver Popeye, as composers keep their problems: "beginproblem",
+// "pieces white kh1 sb7 black kd7 rc3g4", "stipulation #2", "endproblem", in English, German or
+// French, every keyword abbreviated to any unambiguous prefix of three letters or more (the
+// colours of two), in any case. The board takes the pieces (and a "forsyth" board); the
+// author, origin, title and stipulation go into the notes, and so does every other command
+// (condition, option, twin, remark, ...), as given, since a diagram does not show them. Fairy
+// pieces are drawn as the diagram convention turns the orthodox symbols: the grasshopper as a
+// queen upside down, the nightrider as a knight upside down (PopeyeFairyPieces); any other fairy
+// piece has no symbol of its own and is refused by its name.
+#include "position/notations.h"
+#include "position/popeye_pieces.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+enum PopeyeCommand : uint8_t {
+  cmdBegin,
+  cmdEnd,
+  cmdNext,
+  cmdPieces,
+  cmdForsyth,
+  cmdStipulation,
+  cmdAuthor,
+  cmdOrigin,
+  cmdTitle,
+  cmdLine,  // remark, protocol: the rest of the line, left out
+  cmdWords, // condition, option, twin, ...: words up to the next command, left out
+};
+
+struct Keyword {
+  std::string_view Word;
+  PopeyeCommand Command;
+};
+
+constexpr Keyword Keywords[] = {
+    {"beginproblem", cmdBegin},
+    {"anfangproblem", cmdBegin},
+    {"debutprobleme", cmdBegin},
+    {"endproblem", cmdEnd},
+    {"endeproblem", cmdEnd},
+    {"finprobleme", cmdEnd},
+    {"nextproblem", cmdNext},
+    {"weiteresproblem", cmdNext},
+    {"asuivre", cmdNext},
+    {"pieces", cmdPieces},
+    {"steine", cmdPieces},
+    {"forsyth", cmdForsyth},
+    {"stipulation", cmdStipulation},
+    {"forderung", cmdStipulation},
+    {"enonce", cmdStipulation},
+    {"author", cmdAuthor},
+    {"autor", cmdAuthor},
+    {"auteur", cmdAuthor},
+    {"origin", cmdOrigin},
+    {"quelle", cmdOrigin},
+    {"source", cmdOrigin},
+    {"title", cmdTitle},
+    {"titel", cmdTitle},
+    {"titre", cmdTitle},
+    {"remark", cmdLine},
+    {"bemerkung", cmdLine},
+    {"remarque", cmdLine},
+    {"protocol", cmdLine},
+    {"protokoll", cmdLine},
+    {"protocole", cmdLine},
+    {"condition", cmdWords},
+    {"bedingung", cmdWords},
+    {"option", cmdWords},
+    {"twin", cmdWords},
+    {"zwilling", cmdWords},
+    {"jumeau", cmdWords},
+    {"sstipulation", cmdWords},
+    {"sforderung", cmdWords},
+    {"senonce", cmdWords},
+    {"zeroposition", cmdWords},
+    {"nullstellung", cmdWords},
+    {"positioninitiale", cmdWords},
+};
+
+// The languages: the colour words (by Color: white, neutral, black) and the orthodox piece
+// letters in the order of the piece types (K D T L S B).
+struct PopeyeLanguage {
+  std::string_view Colours[3];
+  const char* Letters;
+};
+constexpr PopeyeLanguage Languages[3] = {
+    {{"white", "neutral", "black"}, "kqrbsp"},
+    {{"weiss", "neutral", "schwarz"}, "kdtlsb"},
+    {{"blanc", "neutre", "noir"}, "rdtfcp"},
+};
+
+// The attributes that may follow a colour (chameleon, royal, ...); a diagram does not show
+// them, and they are noted as left out.
+constexpr std::string_view Attributes[] = {
+    "chameleon",
+    "jigger",
+    "kamikaze",
+    "paralysing",
+    "paralysierend",
+    "paralysante",
+    "royal",
+    "koeniglich",
+    "volage",
+    "functionary",
+    "halfneutral",
+    "halbneutral",
+    "hurdlecolourchanging",
+    "protean",
+    "magic",
+    "magisch",
+    "uncapturable",
+    "frischauf",
+    "chamaeleon",
+    "kamikazee",
+    "royale",
+};
+
+// The command that word abbreviates; -1 when none, -2 when it abbreviates two different ones.
+int FindCommand(const std::string& word) {
+  int found = -1;
+  for (const Keyword& keyword : Keywords) {
+    if (keyword.Word == word) return keyword.Command;
+    if (!WordPrefixOf(word, keyword.Word, 3)) continue;
+    if (found >= 0 && found != keyword.Command) return -2;
+    found = keyword.Command;
+  }
+  return found;
+}
+
+// The colour (0 white, 1 neutral, 2 black) that word abbreviates, and its language; language
+// is left as it was when the word fits several (neutral). -1 when none, -2 when ambiguous.
+int FindColour(const std::string& word, int& language) {
+  if (language >= 0) { // first within the language of the text: "bl" is black in English
+    int colour = -1, matches = 0;
+    for (int k = 0; k < 3; ++k) {
+      if (!WordPrefixOf(word, Languages[language].Colours[k], 2)) continue;
+      colour = k;
+      ++matches;
+    }
+    if (matches == 1) return colour;
+  }
+  int colour = -1, from = -1, matches = 0;
+  for (int l = 0; l < 3; ++l) {
+    for (int k = 0; k < 3; ++k) {
+      if (!WordPrefixOf(word, Languages[l].Colours[k], 2)) continue;
+      if (colour >= 0 && colour != k) return -2;
+      colour = k;
+      from = from < 0 || l == language ? l : from;
+      ++matches;
+    }
+  }
+  if (colour >= 0 && (matches == 1 || language < 0)) language = from;
+  return colour;
+}
+
+struct Token {
+  TextCursor Start;
+  TextCursor End;
+  std::string_view Text;
+};
+
+// The next word (up to a blank or a line end); false at the end of the text.
+bool NextToken(TextCursor& c, Token& token) {
+  SkipSpace(c);
+  if (AtEnd(c)) return false;
+  token.Start = c;
+  SkipWord(c);
+  token.End = c;
+  token.Text = std::string_view(c.Text + token.Start.Pos, size_t(c.Pos - token.Start.Pos));
+  return true;
+}
+
+// The rest of the line from the cursor, trimmed; the cursor moves to the line end.
+std::string RestOfLine(TextCursor& c) {
+  while (PeekChar(c) == ' ' || PeekChar(c) == '\t')
+    Advance(c);
+  const int start = c.Pos;
+  while (!AtEnd(c) && PeekChar(c) != '\n')
+    Advance(c);
+  std::string_view line(c.Text + start, size_t(c.Pos - start));
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+    line.remove_suffix(1);
+  return std::string(line);
+}
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out)
+    if (ch >= 'A' && ch <= 'Z') ch = char(ch + 32);
+  return out;
+}
+
+// Whether text is one or more square names and nothing else.
+bool AllSquares(std::string_view text) {
+  if (text.empty() || text.size() % 2 != 0) return false;
+  for (size_t i = 0; i < text.size(); i += 2) {
+    if (text[i] < 'a' || text[i] > 'h' || text[i + 1] < '1' || text[i + 1] > '8') return false;
+  }
+  return true;
+}
+
+struct PopeyeState {
+  Board* Target;
+  uint64_t Given = 0; // squares named so far
+  int Language = -1;  // unknown until a colour word or a language's own keyword
+};
+
+// Puts a piece on a square that no piece took before.
+bool PutPiece(PopeyeState& s, const Token& token, int row, int column, Square piece,
+              PositionError& error) {
+  const uint64_t bit = uint64_t(1) << (row * 8 + column);
+  if (s.Given & bit) {
+    return Fail(error, token.Start, "square %c%c is given twice", char('a' + column),
+                char('1' + row));
+  }
+  s.Given |= bit;
+  (*s.Target)[row][column] = piece;
+  return true;
+}
+
+// A piece word of the pieces command: the piece's code, then its squares ("kh1", "rc3g4",
+// "gd4", "b1c5" a bouncer on c5).
+bool ReadPieceWord(PopeyeState& s, const Token& token, int colour, PositionError& error) {
+  const std::string word = Lower(token.Text);
+  size_t split = 0;
+  for (size_t k = 1; k <= 3 && k < word.size(); ++k) {
+    if (AllSquares(std::string_view(word).substr(k))) {
+      split = k;
+      break;
+    }
+  }
+  if (split == 0) {
+    char what[128];
+    DescribeWord(token.Start, what, sizeof what);
+    return Fail(error, token.Start,
+                "found %s in the pieces, expected a piece and its squares (such as kh1 or "
+                "rc3g4), a colour or a command",
+                what);
+  }
+  const std::string code = word.substr(0, split);
+  int type = -1, rotation = 0;
+  const int language = s.Language < 0 ? 0 : s.Language;
+  if (code.size() == 1) {
+    const char* at = strchr(Languages[language].Letters, code[0]);
+    if (at != nullptr) type = int(at - Languages[language].Letters);
+  }
+  if (type < 0) {
+    if (const PopeyeFairyPiece* fairy = FindPopeyeFairyPiece(code, language)) {
+      type = fairy->Type;
+      rotation = fairy->Rotation;
+    }
+  }
+  if (type < 0) {
+    const char* name = PopeyePieceName(code, language);
+    if (name != nullptr) {
+      return Fail(error, token.Start,
+                  "the %s (%s) has no conventional symbol on this board; drawn are the "
+                  "orthodox pieces, the grasshopper (g, a queen upside down) and the "
+                  "nightrider (n, a knight upside down)",
+                  name, code.c_str());
+    }
+    return Fail(error, token.Start,
+                "found the piece '%s', which is neither an orthodox piece (%s) nor a fairy "
+                "piece with a conventional symbol (g grasshopper, n nightrider)",
+                code.c_str(),
+                language == 0   ? "k q r b s p"
+                : language == 1 ? "k d t l s b"
+                                : "r d t f c p");
+  }
+  TextCursor at = token.Start;
+  for (size_t k = 0; k < split; ++k)
+    Advance(at);
+  for (size_t i = split; i < word.size(); i += 2) {
+    const int column = word[i] - 'a', row = word[i + 1] - '1';
+    if (!PutPiece(s, token, row, column,
+                  Square{uint8_t(colour), uint8_t(rotation), uint8_t(type), 0}, error))
+      return false;
+  }
+  return true;
+}
+
+// The board of the forsyth command: ranks 8 to 1 separated by "/", digits for empty squares,
+// the language's piece letters, upper case white and lower case black.
+bool ReadForsythWord(PopeyeState& s, const Token& token, PositionError& error) {
+  const int language = s.Language < 0 ? 0 : s.Language;
+  TextCursor c = token.Start;
+  int row = 7, column = 0;
+  for (; c.Pos < token.End.Pos; Advance(c)) {
+    const uint32_t ch = PeekChar(c);
+    if (ch == '/') {
+      if (column != 8 || row == 0)
+        return Fail(error, c, "rank %d has %d squares, expected 8", row + 1, column);
+      --row;
+      column = 0;
+      continue;
+    }
+    if (ch >= '1' && ch <= '8') {
+      column += int(ch - '0');
+      if (column > 8) return Fail(error, c, "rank %d has more than 8 squares", row + 1);
+      continue;
+    }
+    const uint32_t lower = ch >= 'A' && ch <= 'Z' ? ch + 32 : ch;
+    const char* at =
+        lower < 0x80 && lower != 0 ? strchr(Languages[language].Letters, int(lower)) : nullptr;
+    if (at == nullptr || column >= 8) {
+      char what[128];
+      DescribeChar(ch, what, sizeof what);
+      return Fail(error, c,
+                  "found %s in the forsyth board, expected a piece letter (%s) or a digit", what,
+                  Languages[language].Letters);
+    }
+    const uint8_t colour = ch == lower ? 2 : 0;
+    if (!PutPiece(s, token, row, column,
+                  Square{colour, 0, uint8_t(at - Languages[language].Letters), 0}, error))
+      return false;
+    ++column;
+  }
+  if (row != 0 || column != 8)
+    return Fail(error, token.Start, "the forsyth board has %d ranks, expected 8 whole ranks",
+                8 - row);
+  return true;
+}
+
+bool IsAttribute(const std::string& word) {
+  for (std::string_view attribute : Attributes)
+    if (WordPrefixOf(word, attribute, 3)) return true;
+  return false;
+}
+
+} // namespace
+
+bool ReadPopeyeText(TextCursor& c, Board& board, ReadContext& context, PositionError& error) {
+  char what[128];
+  PositionNotes dropped;
+  PositionNotes& notes = context.Notes != nullptr ? *context.Notes : dropped;
+  PopeyeState s{&board};
+  Token token;
+  bool have = NextToken(c, token);
+  bool begun = false;
+  bool placed = false; // a pieces or forsyth command was given
+  while (have) {
+    const std::string word = Lower(token.Text);
+    const int command = FindCommand(word);
+    if (command == -2) {
+      DescribeWord(token.Start, what, sizeof what);
+      return Fail(error, token.Start,
+                  "%s abbreviates more than one Popeye command, expected a "
+                  "longer abbreviation",
+                  what);
+    }
+    if (command < 0) {
+      DescribeWord(token.Start, what, sizeof what);
+      return Fail(error, token.Start,
+                  "found %s, expected a Popeye command (such as pieces, stipulation or "
+                  "endproblem)",
+                  what);
+    }
+    switch (PopeyeCommand(command)) {
+    case cmdBegin:
+      if (begun) return Fail(error, token.Start, "a second beginproblem, expected one problem");
+      begun = true;
+      have = NextToken(c, token);
+      break;
+    case cmdEnd:
+      if (!placed) {
+        return Fail(error, token.Start,
+                    "the Popeye input has no pieces command before its end, expected the position "
+                    "(pieces white ... black ...)");
+      }
+      if (NextToken(c, token)) {
+        DescribeWord(token.Start, what, sizeof what);
+        return Fail(error, token.Start, "found %s after endproblem, expected the end of the text",
+                    what);
+      }
+      return true;
+    case cmdNext:
+      return Fail(error, token.Start,
+                  "nextproblem: the text holds more than one problem, expected one (give each "
+                  "problem on its own)");
+    case cmdStipulation: // one word: "#2", "h#2.5", "ser-h#4"
+      if (NextToken(c, token)) {
+        notes.Stipulation += (notes.Stipulation.empty() ? "" : "; ") + std::string(token.Text);
+        have = NextToken(c, token);
+      } else {
+        have = false;
+      }
+      break;
+    case cmdAuthor:
+    case cmdOrigin:
+    case cmdTitle: {
+      const std::string rest = RestOfLine(c);
+      std::string& field = command == cmdAuthor ? notes.Author : notes.Source;
+      field += field.empty() ? rest : "; " + rest;
+      have = NextToken(c, token);
+      break;
+    }
+    case cmdLine: {
+      const std::string rest = RestOfLine(c);
+      notes.Lines.push_back(std::string(token.Text) + (rest.empty() ? "" : " " + rest));
+      have = NextToken(c, token);
+      break;
+    }
+    case cmdWords: {
+      std::string line(token.Text);
+      while ((have = NextToken(c, token)) && FindCommand(Lower(token.Text)) == -1)
+        line.append(" ").append(token.Text);
+      notes.Lines.push_back(line);
+      break;
+    }
+    case cmdForsyth:
+      placed = true;
+      if (!NextToken(c, token))
+        return Fail(error, c, "found the end of the text after forsyth, expected a board");
+      if (!ReadForsythWord(s, token, error)) return false;
+      have = NextToken(c, token);
+      break;
+    case cmdPieces: {
+      placed = true;
+      int colour = -1;
+      std::string attributes;
+      while ((have = NextToken(c, token))) {
+        const std::string piece = Lower(token.Text);
+        if (token.Text.find_first_of("12345678") != std::string_view::npos) {
+          if (colour < 0) {
+            return Fail(error, token.Start,
+                        "found a piece before its colour, expected white, black or neutral "
+                        "first");
+          }
+          if (!ReadPieceWord(s, token, colour, error)) return false;
+          continue;
+        }
+        const int found = FindColour(piece, s.Language);
+        if (found >= 0) {
+          colour = found;
+          continue;
+        }
+        if (found == -2) {
+          DescribeWord(token.Start, what, sizeof what);
+          return Fail(error, token.Start,
+                      "%s abbreviates more than one colour, expected a "
+                      "longer abbreviation",
+                      what);
+        }
+        if (FindCommand(piece) != -1) break;
+        if (colour >= 0 && IsAttribute(piece)) {
+          attributes.append(attributes.empty() ? "" : " ").append(token.Text);
+          continue;
+        }
+        DescribeWord(token.Start, what, sizeof what);
+        return Fail(error, token.Start,
+                    "found %s in the pieces, expected a colour (white, black or neutral), a "
+                    "piece and its squares, or a command",
+                    what);
+      }
+      if (!attributes.empty()) notes.Lines.push_back("the piece attributes " + attributes);
+      break;
+    }
+    }
+  }
+  if (!placed) {
+    return Fail(error, have ? token.Start : c,
+                "the Popeye input has no pieces command, expected the position (pieces white "
+                "... black ...)");
+  }
+  return true;
+}

@@ -1,0 +1,70 @@
+// The Popeye writer: a complete input file in Popeye's English, with the pieces of the board
+// (the grasshopper and the nightrider for the queen and the knight upside down), and the
+// author, origin and stipulation of the notes where there are any.
+#include "position/notations.h"
+#include "position/popeye_pieces.h"
+
+namespace {
+
+// Whether Popeye has a piece drawn as the rotated piece s: a fairy piece of the table.
+bool PopeyeDraws(const Square& s) {
+  for (const PopeyeFairyPiece& f : PopeyeFairyPieces)
+    if (f.Type == s.Symbol && f.Rotation == (s.Rotation & 3)) return true;
+  return false;
+}
+
+} // namespace
+
+std::string WritePopeye(const Board& board, const PositionNotes& notes, WrittenGaps& gaps) {
+  static constexpr uint8_t ColourOrder[3] = {0, 2, 1};
+  static constexpr const char* Colours[3] = {"white", "neutral", "black"};
+  static constexpr char Letters[7] = "kqrbsp";
+  FindWrittenGaps(board, PopeyeDraws, gaps);
+  std::string out = "beginproblem\n";
+  auto line = [&](const char* keyword, const std::string& text) {
+    if (text.empty() || text.find_first_of("\r\n") != std::string::npos) return;
+    out += keyword;
+    out += ' ';
+    out += text;
+    out += '\n';
+  };
+  line("author", notes.Author);
+  line("origin", notes.Source);
+  out += "pieces";
+  for (uint8_t colour : ColourOrder) {
+    std::string group;
+    // The orthodox pieces in the order K D T L S B, then the fairy pieces of the table.
+    for (int kind = 0; kind < 6 + 2; ++kind) {
+      std::string squares;
+      for (int column = 0; column < 8; ++column) {
+        for (int row = 0; row < 8; ++row) {
+          const Square& s = board[row][column];
+          if (s.Color != colour || s.Symbol > 5) continue;
+          int which = s.Symbol;
+          for (int f = 0; f < 2; ++f)
+            if (PopeyeFairyPieces[f].Type == s.Symbol &&
+                PopeyeFairyPieces[f].Rotation == (s.Rotation & 3))
+              which = 6 + f;
+          if (which == kind) AppendSquareName(squares, row, column);
+        }
+      }
+      if (squares.empty()) continue;
+      group += ' ';
+      group +=
+          kind < 6 ? std::string(1, Letters[kind]) : std::string(PopeyeFairyPieces[kind - 6].Code);
+      group += squares;
+    }
+    if (!group.empty()) out += std::string(" ") + Colours[colour] + group;
+  }
+  out += '\n';
+  // Popeye's stipulation is one word; another text is kept as a remark.
+  const std::string& stipulation = notes.Stipulation;
+  const bool oneWord = !stipulation.empty() &&
+                       stipulation.find_first_of(" \t") == std::string::npos &&
+                       stipulation.find("\xC2\xA0") == std::string::npos && // no-break spaces
+                       stipulation.find("\xE2\x80\xAF") == std::string::npos;
+  if (!oneWord) line("remark", notes.Stipulation);
+  line("stipulation", oneWord ? notes.Stipulation : "~1");
+  out += "endproblem\n";
+  return out;
+}

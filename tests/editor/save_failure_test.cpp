@@ -1,0 +1,134 @@
+// The German reasons of the editor's failed saves, one system error at a time through the file
+// layer's planned faults: each error named as it is at every step of saving, for pieces.bit
+// and for bigfont.fon (an input/output error is not a write-protected folder, a read error on a
+// data file not a missing one). A failed save leaves no file.
+#include "editor/save_failure.h"
+#include "export/board.h"
+#include "export/diagram_export.h"
+#include "export/images.h"
+#include "platform/dos_files.h"
+#include "platform/short_string.h"
+#include "support/test_paths.h"
+
+#include <cerrno>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+struct GermanCase {
+  const char* Name;
+  uint8_t Call; // the kind of file call that fails
+  int Error;    // with this system error
+  const char* Reason;
+};
+
+void PrintTo(const GermanCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
+const GermanCase Cases[] = {
+    {"LookEio", FileCallLook, EIO,
+     "die vorhandene Datei l\xC3\xA4sst sich nicht pr\xC3\xBC"
+     "fen: Ein-/Ausgabefehler"},
+    {"LookEloop", FileCallLook, ELOOP,
+     "die vorhandene Datei l\xC3\xA4sst sich nicht pr\xC3\xBC"
+     "fen: zu viele symbolische Verkn\xC3\xBCpfungen"},
+    {"LookEnoent", FileCallLook, ENOENT, "der Ordner fehlt"},
+    {"CreateEio", FileCallCreate, EIO,
+     "die Datei l\xC3\xA4sst sich nicht anlegen: Ein-/Ausgabefehler"},
+    {"CreateEacces", FileCallCreate, EACCES, "der Ordner ist schreibgesch\xC3\xBCtzt"},
+    {"CreateEperm", FileCallCreate, EPERM,
+     "die Datei l\xC3\xA4sst sich nicht anlegen: Vorgang nicht zul\xC3\xA4ssig"},
+    {"CreateErofs", FileCallCreate, EROFS,
+     "die Datei l\xC3\xA4sst sich nicht anlegen: das Dateisystem ist schreibgesch\xC3\xBCtzt"},
+    {"CreateEnametoolong", FileCallCreate, ENAMETOOLONG,
+     "die Datei l\xC3\xA4sst sich nicht anlegen: der Name ist zu lang"},
+    {"CreateEnoent", FileCallCreate, ENOENT, "der Ordner fehlt"},
+    {"WriteEnospc", FileCallWrite, ENOSPC, "der Datentr\xC3\xA4ger ist voll"},
+    {"WriteEdquot", FileCallWrite, EDQUOT, "das Speicherkontingent ist ersch\xC3\xB6pft"},
+    {"WriteEio", FileCallWrite, EIO, "Schreibfehler: Ein-/Ausgabefehler"},
+    {"WriteEstale", FileCallWrite, ESTALE, "Schreibfehler: Systemfehler 116 (Stale file handle)"},
+    {"CommitEio", FileCallCommit, EIO, "Schreibfehler: Ein-/Ausgabefehler"},
+    {"CloseEio", FileCallClose, EIO, "Schreibfehler: Ein-/Ausgabefehler"},
+    {"CloseEnospc", FileCallClose, ENOSPC, "der Datentr\xC3\xA4ger ist voll"},
+    {"RenameEacces", FileCallRename, EACCES,
+     "die Datei l\xC3\xA4sst sich nicht ersetzen: Zugriff verweigert"},
+    {"RenameEio", FileCallRename, EIO,
+     "die Datei l\xC3\xA4sst sich nicht ersetzen: Ein-/Ausgabefehler"},
+    {"PiecesOpenEio", FileCallOpen, EIO,
+     "pieces.bit l\xC3\xA4sst sich nicht \xC3\xB6"
+     "ffnen: Ein-/Ausgabefehler"},
+    {"PiecesOpenEnoent", FileCallOpen, ENOENT, "pieces.bit fehlt im aktuellen Ordner"},
+    {"PiecesReadEio", FileCallRead, EIO,
+     "pieces.bit l\xC3\xA4sst sich nicht lesen: Ein-/Ausgabefehler"},
+};
+
+class GermanReasons : public testing::TestWithParam<GermanCase> {
+protected:
+  void SetUp() override {
+    ASSERT_EQ(chdir(ScratchDir().c_str()), 0);
+    ASSERT_EQ(symlink((DataDir() + "/pieces.bit").c_str(), "pieces.bit"), 0);
+    ASSERT_EQ(symlink((DataDir() + "/bigfont.fon").c_str(), "bigfont.fon"), 0);
+    LoadGlyphs();
+  }
+  void TearDown() override { FileFaults = FileFaultPlan{}; }
+  // The reason after a save of a board with a character on d5.
+  static std::string SaveReason() {
+    Board board;
+    for (int row = 0; row < 8; ++row)
+      for (int column = 0; column < 8; ++column)
+        board[row][column] = Square{3, 0, 0, 0};
+    board[0][4] = Square{0, 0, 0, 0};
+    board[4][3] = Square{3, 0, 'x', 0};
+    String255 name;
+    name.AssignText("diag.pcx");
+    if (ExportDiagram(name.Ptr(), board)) return "";
+    char reason[200];
+    SaveFailureReason(reason, sizeof reason);
+    return reason;
+  }
+};
+
+TEST_P(GermanReasons, NameTheSystemsError) {
+  const GermanCase& c = GetParam();
+  FileFaults.FailCall = c.Call;
+  FileFaults.FailError = c.Error;
+  EXPECT_EQ(SaveReason(), c.Reason);
+  EXPECT_EQ(FileFaults.FailCall, FileCallNone) << "the planned call was made";
+  EXPECT_NE(access("diag.pcx", F_OK), 0);
+  EXPECT_EQ(SaveReason(), "") << "the next save works";
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, GermanReasons, testing::ValuesIn(Cases),
+                         [](const auto& param) { return std::string(param.param.Name); });
+
+// bigfont.fon failing at start: a board with a character is not saved, and says why.
+TEST_F(GermanReasons, AGlyphFileThatFailedAtStartFailsTheSave) {
+  struct GlyphCase {
+    uint8_t Call;
+    int Error;
+    const char* Reason;
+  };
+  const GlyphCase cases[] = {
+      {FileCallRead, EIO,
+       "bigfont.fon lie\xC3\x9F sich beim Start nicht lesen: Ein-/Ausgabefehler"},
+      {FileCallOpen, EIO,
+       "bigfont.fon lie\xC3\x9F sich beim Start nicht lesen: Ein-/Ausgabefehler"},
+      {FileCallOpen, ENOENT,
+       "bigfont.fon fehlt im aktuellen Ordner; die Zeichen des Bretts fehlten im Diagramm"},
+  };
+  for (const GlyphCase& c : cases) {
+    SCOPED_TRACE(c.Reason);
+    FileFaults.FailCall = c.Call;
+    FileFaults.FailError = c.Error;
+    LoadGlyphs();
+    EXPECT_EQ(SaveReason(), c.Reason);
+    EXPECT_NE(access("diag.pcx", F_OK), 0);
+  }
+  LoadGlyphs();
+  EXPECT_EQ(SaveReason(), "");
+}
+
+} // namespace
