@@ -25,7 +25,7 @@ constexpr double CaptionEmShare = 0.07; // of the board width
 constexpr double CoordinateEmShare = 0.055;
 constexpr double LineGapShare = 0.25; // of the em, between lines
 
-// Paints a recorded shape with its origin at the origin of the user space.
+// Paints a recorded shape in the current user space, which is that of the shape's units.
 void PaintForm(cairo_t* cr, const ShapeForm& form) {
   cairo_set_source_surface(cr, form.Surface, form.X, form.Y);
   cairo_paint(cr);
