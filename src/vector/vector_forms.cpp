@@ -47,6 +47,17 @@ cairo_t* StartRecording(const ShapeBounds& b, ShapeForm& form) {
   return cr;
 }
 
+// Ends the drawing into form; a recording that failed (out of memory) is not kept, so that the
+// drawings that paint it fail, and a later one records it anew.
+void FinishRecording(cairo_t* cr, ShapeForm& form) {
+  const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS &&
+                  cairo_surface_status(form.Surface) == CAIRO_STATUS_SUCCESS;
+  cairo_destroy(cr);
+  if (ok) return;
+  cairo_surface_destroy(form.Surface);
+  form = ShapeForm();
+}
+
 const VectorShape& Part(uint8_t symbol, uint8_t part) {
   return *FindShape(VectorPieces, uint32_t(symbol) * 4 + part);
 }
@@ -59,7 +70,7 @@ ShapeForm PieceForm(uint8_t symbol, uint8_t colour) {
   if (slot.Surface == nullptr) {
     cairo_t* cr = StartRecording(BoundsOf(VectorPieces, Part(symbol, part), 1), slot);
     DrawPieceBody(cr, symbol % 6, part == pieceWhite ? 0 : 2);
-    cairo_destroy(cr);
+    FinishRecording(cr, slot);
   }
   return slot;
 }
@@ -71,7 +82,7 @@ ShapeForm HaloForm(uint8_t symbol) {
     cairo_t* cr =
         StartRecording(BoundsOf(VectorPieces, Part(symbol, pieceSilhouette), margin), slot);
     DrawPieceHalo(cr, symbol % 6);
-    cairo_destroy(cr);
+    FinishRecording(cr, slot);
   }
   return slot;
 }
@@ -83,7 +94,7 @@ ShapeForm GlyphForm(const VectorSet& set, const VectorShape& glyph) {
   if (slot.Surface == nullptr) {
     cairo_t* cr = StartRecording(BoundsOf(set, glyph, 1), slot);
     FillShape(cr, set, glyph);
-    cairo_destroy(cr);
+    FinishRecording(cr, slot);
   }
   return slot;
 }
@@ -94,7 +105,7 @@ ShapeForm HatchForm() {
     b.X1 = b.Y1 = 2 * HatchUnits;
     cairo_t* cr = StartRecording(b, Hatch);
     HatchDarkSquares(cr, 2);
-    cairo_destroy(cr);
+    FinishRecording(cr, Hatch);
   }
   return Hatch;
 }

@@ -6,7 +6,8 @@
 //
 // The recordings are made on first use and kept for the process (a batch worker makes them
 // once); they are made again when the outline set they come from has been replaced. The
-// surfaces belong to this module: a caller paints them and does not destroy them.
+// surfaces belong to this module: a caller paints them and does not destroy them. A recording
+// that could not be made is a null surface, which fails the drawing that paints it.
 #pragma once
 #include <cstdint>
 
