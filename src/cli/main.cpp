@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   for (const CLI::App* command : chosen) {
     names.push_back(command->get_name());
     for (const CLI::Option* option : command->get_options()) {
-      const bool value = option->get_type_size_max() > 0;
+      const bool value = option->get_expected_max() > 0; // a flag expects none
       for (const std::string& name : option->get_snames())
         shapes.push_back({name, "", value});
       for (const std::string& name : option->get_lnames())

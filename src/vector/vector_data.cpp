@@ -17,11 +17,11 @@ namespace {
 
 constexpr uint32_t MaxFileSize = 4u << 20;
 constexpr uint16_t MaxUnits = 16384;
-constexpr uint16_t MaxShapes = 4096;
 constexpr uint16_t MaxLayers = 16;
 constexpr uint16_t MaxOps = 4096;
 constexpr uint8_t PieceParts = 3;
 constexpr uint8_t PieceTypes = 6;
+uint32_t ParsedSets = 0; // the serial of the set parsed last
 
 struct Reader {
   const uint8_t* Data;
@@ -104,7 +104,7 @@ bool Parse(const uint8_t* data, size_t size, uint8_t kind, VectorSet& set) {
   set.Descent = in.I16();
   const uint16_t shapes = in.U16();
   if (set.Kind != kind || reserved != 0 || set.Units == 0 || set.Units > MaxUnits || shapes == 0 ||
-      shapes > MaxShapes)
+      shapes > MaxVectorShapes)
     return false;
   const int units = set.Units;
   if (kind == vectorPieces &&
@@ -188,6 +188,7 @@ bool ParseVectorSet(const uint8_t* data, size_t size, uint8_t kind, VectorSet& s
     return false;
   }
   set.Loaded = true;
+  set.Serial = ++ParsedSets;
   return true;
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+constexpr uint16_t MaxVectorShapes = 4096; // in one file
+
 enum : uint8_t { vectorMove, vectorLine, vectorQuad, vectorClose };
 enum : uint8_t { paintInk, paintPaper };
 enum : uint8_t { vectorPieces = 1, vectorGlyphs = 2 };
@@ -35,6 +37,7 @@ struct VectorShape {
 
 struct VectorSet {
   bool Loaded = false;
+  uint32_t Serial = 0; // differs for every set parsed: what was drawn from a set replaced is old
   uint8_t Kind = 0;
   uint16_t Units = 0;              // per square (pieces) or per em (glyphs)
   int16_t Ascent = 0;              // glyphs: above the base line, in units

@@ -3,12 +3,16 @@
 // bitmap's one-pixel diagonals at 80 pixels a square), then per piece on a dark square the
 // silhouette in paper grown by the halo, then the piece's own ink and paper layers; characters in
 // ink; the outline of marked regions last. Caption texts are laid out with the glyphs of
-// caption.vec, coordinates too; nothing is drawn as text, so no viewer needs a font.
+// caption.vec, coordinates too; nothing is drawn as text, so no viewer needs a font. The shapes
+// themselves come from vector_shapes.cpp, drawn in place or painted from their recordings
+// (vector_forms.cpp) in the same places.
 #include "vector/vector_diagram.h"
 
 #include "export/images.h"
 #include "platform/key_words.h"
 #include "vector/vector_data.h"
+#include "vector/vector_forms.h"
+#include "vector/vector_shapes.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -17,12 +21,15 @@
 
 namespace {
 
-constexpr double HatchPeriod = 4.0 / 80.0;       // square units
-constexpr double HatchWidth = 0.70710678 / 80.0; // the 1-pixel diagonal, across
-constexpr double HaloWidth = 2.0 * 2.2 / 80.0;   // the bitmap's round pen of radius 2
-constexpr double CaptionEmShare = 0.07;          // of the board width
+constexpr double CaptionEmShare = 0.07; // of the board width
 constexpr double CoordinateEmShare = 0.055;
 constexpr double LineGapShare = 0.25; // of the em, between lines
+
+// Paints a recorded shape in the current user space, which is that of the shape's units.
+void PaintForm(cairo_t* cr, const ShapeForm& form) {
+  cairo_set_source_surface(cr, form.Surface, form.X, form.Y);
+  cairo_paint(cr);
+}
 
 // The square shown at display column x, display row y (0 = top), or null off the board.
 const Square* ShownSquare(const Board& board, bool flip, int x, int y) {
@@ -30,60 +37,11 @@ const Square* ShownSquare(const Board& board, bool flip, int x, int y) {
   return flip ? &board[y][7 - x] : &board[7 - y][x];
 }
 
-// Adds the contours of a layer to the path; units are those of the set.
-void AddLayerPath(cairo_t* cr, const VectorSet& set, const VectorLayer& layer) {
-  double cx = 0, cy = 0;
-  for (uint32_t i = 0; i < layer.OpCount; ++i) {
-    const VectorOp& op = set.Ops[layer.FirstOp + i];
-    switch (op.Kind) {
-    case vectorMove:
-      cx = op.X[0], cy = op.Y[0];
-      cairo_move_to(cr, cx, cy);
-      break;
-    case vectorLine:
-      cx = op.X[0], cy = op.Y[0];
-      cairo_line_to(cr, cx, cy);
-      break;
-    case vectorQuad: {
-      const double qx = op.X[0], qy = op.Y[0], ex = op.X[1], ey = op.Y[1];
-      cairo_curve_to(cr, cx + 2.0 / 3 * (qx - cx), cy + 2.0 / 3 * (qy - cy),
-                     ex + 2.0 / 3 * (qx - ex), ey + 2.0 / 3 * (qy - ey), ex, ey);
-      cx = ex, cy = ey;
-      break;
-    }
-    default: cairo_close_path(cr); break;
-    }
-  }
-}
-
-void Paint(cairo_t* cr, uint8_t paint) {
-  const double v = paint == paintPaper ? 1.0 : 0.0;
-  cairo_set_source_rgb(cr, v, v, v);
-}
-
-// Fills the layers of a shape, each in its paint.
-void FillShape(cairo_t* cr, const VectorSet& set, const VectorShape& shape) {
-  for (uint32_t l = 0; l < shape.LayerCount; ++l) {
-    const VectorLayer& layer = set.Layers[shape.FirstLayer + l];
-    AddLayerPath(cr, set, layer);
-    Paint(cr, layer.Paint);
-    cairo_fill(cr);
-  }
-}
-
-const VectorShape& PiecePart(uint8_t symbol, uint8_t part) {
-  return *FindShape(VectorPieces, uint32_t(symbol) * 4 + part);
-}
-
-// The layers of one side of a piece (white or black), over the silhouette.
-void DrawPieceSide(cairo_t* cr, uint8_t symbol, uint8_t part) {
-  FillShape(cr, VectorPieces, PiecePart(symbol, part));
-}
-
-// A piece on the square whose top left corner is (x, y), in millimetres. On a dark square the
-// silhouette is filled in paper and stroked in paper as wide as the halo with the same path,
-// so that a PDF carries it once.
-void DrawPiece(cairo_t* cr, const Square& sq, bool dark, double x, double y, double side) {
+// A piece on the square whose top left corner is (x, y), in millimetres, turned about the
+// middle of the square; on a dark square over its halo (on a light square the paper is there
+// already).
+void DrawPiece(cairo_t* cr, DrawMode mode, const Square& sq, bool dark, double x, double y,
+               double side) {
   const double units = VectorPieces.Units;
   const uint8_t symbol = uint8_t(sq.Symbol % 6);
   cairo_save(cr);
@@ -92,40 +50,36 @@ void DrawPiece(cairo_t* cr, const Square& sq, bool dark, double x, double y, dou
   cairo_translate(cr, units / 2, units / 2);
   cairo_rotate(cr, (sq.Rotation & 3) * M_PI / 2); // clockwise on the page (y downwards)
   cairo_translate(cr, -units / 2, -units / 2);
-  if (dark) { // on a light square the paper is there already
-    const VectorShape& silhouette = PiecePart(symbol, pieceSilhouette);
-    for (uint32_t l = 0; l < silhouette.LayerCount; ++l)
-      AddLayerPath(cr, VectorPieces, VectorPieces.Layers[silhouette.FirstLayer + l]);
-    Paint(cr, paintPaper);
-    cairo_fill_preserve(cr);
-    cairo_set_line_width(cr, HaloWidth * units);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke(cr);
-  }
-  if (sq.Color == 1) { // neutral: white left of the middle, black right of it
-    cairo_save(cr);
-    cairo_rectangle(cr, -units, -units, 1.5 * units, 3 * units);
-    cairo_clip(cr);
-    DrawPieceSide(cr, symbol, pieceWhite);
-    cairo_restore(cr);
-    cairo_save(cr);
-    cairo_rectangle(cr, units / 2, -units, 1.5 * units, 3 * units);
-    cairo_clip(cr);
-    DrawPieceSide(cr, symbol, pieceBlack);
-    cairo_restore(cr);
+  if (mode == drawInPlace) {
+    if (dark) DrawPieceHalo(cr, symbol);
+    DrawPieceBody(cr, symbol, sq.Color);
   } else {
-    DrawPieceSide(cr, symbol, sq.Color == 0 ? pieceWhite : pieceBlack);
+    if (dark) PaintForm(cr, HaloForm(symbol));
+    if (sq.Color != 1) {
+      PaintForm(cr, PieceForm(symbol, sq.Color));
+    } else {
+      for (const bool left : {true, false}) {
+        cairo_save(cr);
+        ClipToHalf(cr, left);
+        PaintForm(cr, PieceForm(symbol, left ? 0 : 2));
+        cairo_restore(cr);
+      }
+    }
   }
   cairo_restore(cr);
 }
 
 // A glyph of set with its base line starting at (x, y), em millimetres high.
-void DrawGlyph(cairo_t* cr, const VectorSet& set, const VectorShape& glyph, double x, double y,
-               double em) {
+void DrawGlyph(cairo_t* cr, DrawMode mode, const VectorSet& set, const VectorShape& glyph, double x,
+               double y, double em) {
+  if (glyph.LayerCount == 0) return; // a space
   cairo_save(cr);
   cairo_translate(cr, x, y);
   cairo_scale(cr, em / set.Units, em / set.Units);
-  FillShape(cr, set, glyph);
+  if (mode == drawForms)
+    PaintForm(cr, GlyphForm(set, glyph));
+  else
+    FillShape(cr, set, glyph);
   cairo_restore(cr);
 }
 
@@ -140,12 +94,13 @@ double CapHeight(const VectorSet& set) {
   return -top;
 }
 
-void DrawCharacter(cairo_t* cr, uint8_t code, double x, double y, double side, double charMm) {
+void DrawCharacter(cairo_t* cr, DrawMode mode, uint8_t code, double x, double y, double side,
+                   double charMm) {
   const VectorShape* glyph = FindShape(VectorChars, code);
   if (glyph == nullptr) return;
   const double em = charMm * VectorChars.Units / CapHeight(VectorChars);
   const double advance = glyph->Advance * em / VectorChars.Units;
-  DrawGlyph(cr, VectorChars, *glyph, x + (side - advance) / 2, y + (side + charMm) / 2, em);
+  DrawGlyph(cr, mode, VectorChars, *glyph, x + (side - advance) / 2, y + (side + charMm) / 2, em);
 }
 
 void DrawMarks(cairo_t* cr, const Board& board, const VectorStyle& style,
@@ -168,32 +123,28 @@ void DrawMarks(cairo_t* cr, const Board& board, const VectorStyle& style,
   cairo_fill(cr);
 }
 
-// The hatching over the whole board, clipped to its dark squares.
-void DrawHatching(cairo_t* cr, const VectorStyle& style, const VectorLayout& layout) {
+bool DarkShown(const VectorStyle& style, int x, int y) {
+  // Shade follows the square itself, so a flipped board keeps a1 dark.
+  return style.Flip ? Shade(y, 7 - x) == 1 : Shade(7 - y, x) == 1;
+}
+
+// The hatching of the dark squares, which lie alike seen from either side (h1 and a8 are light):
+// in place square by square, as a form one tile of two squares by two repeated over the board.
+void DrawHatching(cairo_t* cr, DrawMode mode, const VectorLayout& layout) {
   const double s = layout.Square;
   cairo_save(cr);
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) {
-      // Shade follows the square itself, so a flipped board keeps a1 dark.
-      const bool dark = style.Flip ? Shade(y, 7 - x) == 1 : Shade(7 - y, x) == 1;
-      if (dark) cairo_rectangle(cr, layout.BoardX + x * s, layout.BoardY + y * s, s, s);
-    }
-  cairo_clip(cr);
   cairo_translate(cr, layout.BoardX, layout.BoardY);
-  cairo_scale(cr, s, s);
-  // Lines X + Y = k x period for k = 1 .. 16 / period - 1, from the left or top edge to the
-  // bottom or right edge of the board (8 x 8 square units).
-  const int lines = int(std::lround(16.0 / HatchPeriod));
-  for (int k = 1; k < lines; ++k) {
-    const double c = k * HatchPeriod;
-    const double x0 = std::max(0.0, c - 8.0), x1 = std::min(8.0, c);
-    cairo_move_to(cr, x0, c - x0);
-    cairo_line_to(cr, x1, c - x1);
+  cairo_scale(cr, s / HatchUnits, s / HatchUnits);
+  if (mode == drawInPlace) {
+    HatchDarkSquares(cr, 8);
+  } else {
+    cairo_pattern_t* tiles = cairo_pattern_create_for_surface(HatchForm().Surface);
+    cairo_pattern_set_extend(tiles, CAIRO_EXTEND_REPEAT);
+    cairo_set_source(cr, tiles);
+    cairo_pattern_destroy(tiles);
+    cairo_rectangle(cr, 0, 0, 8 * HatchUnits, 8 * HatchUnits);
+    cairo_fill(cr);
   }
-  cairo_set_line_width(cr, HatchWidth);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-  Paint(cr, paintInk);
-  cairo_stroke(cr);
   cairo_restore(cr);
 }
 
@@ -225,10 +176,10 @@ bool LayOutLine(const std::string& text, double em, CaptionLine& line, std::stri
   return true;
 }
 
-void DrawLine(cairo_t* cr, const CaptionLine& line, double em) {
+void DrawLine(cairo_t* cr, DrawMode mode, const CaptionLine& line, double em) {
   double x = line.X;
   for (const VectorShape* glyph : line.Glyphs) {
-    DrawGlyph(cr, VectorCaption, *glyph, x, line.Y, em);
+    DrawGlyph(cr, mode, VectorCaption, *glyph, x, line.Y, em);
     x += glyph->Advance * em / VectorCaption.Units;
   }
 }
@@ -342,21 +293,20 @@ bool LayOutDiagram(const Board& board, const VectorStyle& style, VectorLayout& l
   return true;
 }
 
-void DrawDiagram(cairo_t* cr, const Board& board, const VectorStyle& style,
+void DrawDiagram(cairo_t* cr, DrawMode mode, const Board& board, const VectorStyle& style,
                  const VectorLayout& layout) {
   Paint(cr, paintPaper);
   cairo_paint(cr);
-  DrawHatching(cr, style, layout);
+  DrawHatching(cr, mode, layout);
   const double s = layout.Square;
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) {
       const Square& sq = *ShownSquare(board, style.Flip, x, y);
       const double left = layout.BoardX + x * s, top = layout.BoardY + y * s;
-      const bool dark = style.Flip ? Shade(y, 7 - x) == 1 : Shade(7 - y, x) == 1;
       if (sq.Color < 3)
-        DrawPiece(cr, sq, dark, left, top, s);
+        DrawPiece(cr, mode, sq, DarkShown(style, x, y), left, top, s);
       else if (sq.Symbol != 0)
-        DrawCharacter(cr, sq.Symbol, left, top, s, style.CharMm);
+        DrawCharacter(cr, mode, sq.Symbol, left, top, s, style.CharMm);
     }
   DrawMarks(cr, board, style, layout);
   if (style.Frame) {
@@ -377,12 +327,13 @@ void DrawDiagram(cairo_t* cr, const Board& board, const VectorStyle& style,
       const char digit = char(style.Flip ? '1' + i : '8' - i);
       const VectorShape& l = *FindShape(VectorCaption, uint32_t(letter));
       const VectorShape& d = *FindShape(VectorCaption, uint32_t(digit));
-      DrawGlyph(cr, VectorCaption, l, layout.BoardX + (i + 0.5) * s - l.Advance * cem / units / 2,
+      DrawGlyph(cr, mode, VectorCaption, l,
+                layout.BoardX + (i + 0.5) * s - l.Advance * cem / units / 2,
                 layout.BoardY + 8 * s + f + gap + ascent * 0.75, cem);
-      DrawGlyph(cr, VectorCaption, d, layout.BoardX - f - gap - d.Advance * cem / units,
+      DrawGlyph(cr, mode, VectorCaption, d, layout.BoardX - f - gap - d.Advance * cem / units,
                 layout.BoardY + (i + 0.5) * s + capital / 2, cem);
     }
   }
   for (const CaptionLine& line : layout.Text)
-    DrawLine(cr, line, layout.CaptionEm);
+    DrawLine(cr, mode, line, layout.CaptionEm);
 }

@@ -58,9 +58,18 @@ struct VectorLayout {
 bool LayOutDiagram(const Board& board, const VectorStyle& style, VectorLayout& layout,
                    std::string& why);
 
+// How the shapes reach the surface: every path drawn where it stands (for rasters, which
+// would otherwise resample the recorded shapes, and for EPS, as cairo's PostScript writes a
+// recording out again at every use), or shapes recorded once and painted as patterns wherever
+// they stand: the same picture in a fraction of the paths. An SVG takes every shape so
+// (drawForms); a PDF the pieces, their halos and the hatching, but draws glyphs in place
+// (drawPieceForms), as a form costs it an object and a stream of its own, more than the few
+// curves of a glyph.
+enum DrawMode : uint8_t { drawInPlace, drawPieceForms, drawForms };
+
 // Draws the laid-out picture into cr, whose user units must be millimetres, over a white
 // background it paints itself.
-void DrawDiagram(cairo_t* cr, const Board& board, const VectorStyle& style,
+void DrawDiagram(cairo_t* cr, DrawMode mode, const Board& board, const VectorStyle& style,
                  const VectorLayout& layout);
 
 // The piece count as printed under the board: "(3+2)", or "(3+2+1)" with neutral pieces.

@@ -2,6 +2,7 @@
 // through the safe saving of whole files), and the smooth PNG through libspng.
 #include "vector/vector_output.h"
 
+#include "vector/pdf_resources.h"
 #include "vector/png_encoding.h"
 #include "vector/vector_diagram.h"
 
@@ -54,9 +55,14 @@ bool RenderPaged(const Board& board, const VectorStyle& style, const VectorLayou
   }
   cairo_t* cr = cairo_create(surface);
   cairo_scale(cr, scale, scale);
-  DrawDiagram(cr, board, style, layout);
+  const DrawMode mode = format == formatSvg   ? drawForms
+                        : format == formatPdf ? drawPieceForms
+                                              : drawInPlace;
+  DrawDiagram(cr, mode, board, style, layout);
   cairo_show_page(cr);
-  return Finish(surface, cr, why);
+  if (!Finish(surface, cr, why)) return false;
+  if (format == formatPdf) BlankRepeatedResources(bytes);
+  return true;
 }
 
 } // namespace
@@ -75,7 +81,7 @@ bool RasteriseVector(const Board& board, const VectorStyle& style, double pixels
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   cairo_t* cr = cairo_create(surface);
   cairo_scale(cr, pixelsPerMm, pixelsPerMm);
-  DrawDiagram(cr, board, style, layout);
+  DrawDiagram(cr, drawInPlace, board, style, layout);
   cairo_surface_flush(surface);
   bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
   if (ok) {

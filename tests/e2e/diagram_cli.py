@@ -986,7 +986,10 @@ def NeutralPieceFirst():
                        (["render", "--batch", "-", "-d%s/d/" % work, "-t", "png"], "d/0001.png"),
                        (["render", "-b-", "-dd", "--scale=2", "--type=png"], "d/0001.png"),
                        (["render", "wKe1", "-o%s/d/o.png" % work, "--scale=2"], "d/o.png"),
-                       (["render", "wKe1", "-o", "d/x.pcx"], "d/x.pcx")):
+                       (["render", "wKe1", "-o", "d/x.pcx"], "d/x.pcx"),
+                       # a flag takes no value: the option after it keeps its own
+                       (["render", "--batch", "-", "--no-progress", "--out-dir", "d"],
+                        "d/0001.PCX")):
         Expect(args, work, 0, stdin=b"wKe1\n")
         if not os.path.exists(os.path.join(work, made)):
             Fail("diagram %s wrote no %s: %s" % (args, made, Listing(os.path.join(work, "d"))))

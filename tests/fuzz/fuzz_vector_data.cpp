@@ -2,7 +2,8 @@
 // the drawing of what it accepts. Byte 0 of the input picks the file it stands for (modulo 3)
 // and, with bit 2, whether the target appends the right checksum, so that the fields behind
 // the checksum are reached; the rest is the file. An accepted file replaces the real one and
-// a board with every piece, characters, marks, coordinates and a caption is drawn with it.
+// a board with every piece, characters, marks, coordinates and a caption is drawn with it, in
+// place and from recorded shapes.
 #include <cairo.h>
 #include <cstddef>
 #include <cstdint>
@@ -67,11 +68,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Board board = Sample();
     VectorLayout layout;
     std::string why;
-    if (LayOutDiagram(board, style, layout, why)) {
+    // In place, and from the recorded shapes, which are made again from the replaced set.
+    for (const DrawMode mode : {drawInPlace, drawForms}) {
+      if (!LayOutDiagram(board, style, layout, why)) break;
       cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 48, 64);
       cairo_t* cr = cairo_create(surface);
       cairo_scale(cr, 4, 4);
-      DrawDiagram(cr, board, style, layout);
+      DrawDiagram(cr, mode, board, style, layout);
       cairo_destroy(cr);
       cairo_surface_destroy(surface);
     }

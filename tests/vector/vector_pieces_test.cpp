@@ -11,7 +11,7 @@
 namespace {
 
 // Set from measurement: the worst image (a black knight turned a quarter, on a dark square) agrees
-// in 98.75% of its pixels, the mean is 99.6%.
+// in 98.77% of its pixels, the mean is 99.6%.
 constexpr double WorstImageAgreement = 0.985;
 
 TEST(VectorPieces, EveryImageAgreesWithTheBitmap) {

@@ -1,0 +1,166 @@
+// The repair of repeated resource names. The file is followed as a reader would: startxref
+// leads to the cross-reference table, each object listed there is read up to the end of its
+// dictionary (strings skipped whole), and within that dictionary the /XObject and /Pattern
+// dictionaries are read entry by entry, "/name N G R" each. Anything else in them, or a file
+// laid out otherwise, ends the repair of that part and leaves it as it is.
+#include "vector/pdf_resources.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+typedef std::vector<uint8_t> Bytes;
+
+bool IsSpace(uint8_t c) {
+  return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == 0;
+}
+
+bool IsDelimiter(uint8_t c) {
+  return IsSpace(c) || std::strchr("()<>[]{}/%", c) != nullptr;
+}
+
+void SkipSpace(const Bytes& b, size_t& pos) {
+  while (pos < b.size() && IsSpace(b[pos]))
+    ++pos;
+}
+
+// A decimal number after white space; false when there is none.
+bool Number(const Bytes& b, size_t& pos, uint64_t& value) {
+  SkipSpace(b, pos);
+  const size_t start = pos;
+  value = 0;
+  while (pos < b.size() && b[pos] >= '0' && b[pos] <= '9' && pos - start < 18)
+    value = value * 10 + uint64_t(b[pos++] - '0');
+  return pos > start;
+}
+
+// The word after white space, not followed by more of a name; false when another stands there.
+bool Word(const Bytes& b, size_t& pos, const char* word) {
+  SkipSpace(b, pos);
+  const size_t n = std::strlen(word);
+  if (b.size() - pos < n || std::memcmp(b.data() + pos, word, n) != 0) return false;
+  if (pos + n < b.size() && !IsDelimiter(b[pos + n])) return false;
+  pos += n;
+  return true;
+}
+
+bool At(const Bytes& b, size_t pos, const char* text) {
+  const size_t n = std::strlen(text);
+  return b.size() - pos >= n && std::memcmp(b.data() + pos, text, n) == 0;
+}
+
+// The end of the dictionary whose "<<" is at pos, past its ">>"; 0 when it does not end.
+size_t DictionaryEnd(const Bytes& b, size_t pos) {
+  int depth = 0;
+  while (pos < b.size()) {
+    const uint8_t c = b[pos];
+    if (c == '(') { // a literal string: balanced parentheses, backslash escapes
+      int open = 0;
+      for (; pos < b.size(); ++pos) {
+        if (b[pos] == '\\')
+          ++pos;
+        else if (b[pos] == '(')
+          ++open;
+        else if (b[pos] == ')' && --open == 0)
+          break;
+      }
+      ++pos;
+    } else if (At(b, pos, "<<")) {
+      ++depth;
+      pos += 2;
+    } else if (At(b, pos, ">>")) {
+      pos += 2;
+      if (--depth == 0) return pos;
+    } else if (c == '<') { // a hexadecimal string
+      while (pos < b.size() && b[pos] != '>')
+        ++pos;
+      ++pos;
+    } else {
+      ++pos;
+    }
+  }
+  return 0;
+}
+
+// Blanks the repeated names of the dictionary of references whose "<<" is at pos.
+int BlankRepeats(Bytes& b, size_t pos, size_t end) {
+  std::vector<std::string> seen;
+  int blanked = 0;
+  pos += 2;
+  while (pos < end) {
+    SkipSpace(b, pos);
+    if (At(b, pos, ">>") || pos >= end || b[pos] != '/') break;
+    const size_t start = pos++;
+    while (pos < end && !IsDelimiter(b[pos]))
+      ++pos;
+    std::string name(b.begin() + long(start), b.begin() + long(pos));
+    uint64_t id = 0, generation = 0;
+    if (!Number(b, pos, id) || !Number(b, pos, generation) || !Word(b, pos, "R") || pos > end)
+      break;
+    bool repeated = false;
+    for (const std::string& s : seen)
+      repeated = repeated || s == name;
+    if (repeated) {
+      std::memset(b.data() + start, ' ', pos - start);
+      ++blanked;
+    } else {
+      seen.push_back(std::move(name));
+    }
+  }
+  return blanked;
+}
+
+// Repairs the /XObject and /Pattern dictionaries within the dictionary [pos, end).
+int RepairDictionary(Bytes& b, size_t pos, size_t end) {
+  int blanked = 0;
+  for (const char* key : {"/XObject", "/Pattern"}) {
+    const size_t n = std::strlen(key);
+    for (size_t at = pos; at + n < end; ++at) {
+      if (std::memcmp(b.data() + at, key, n) != 0 || !IsDelimiter(b[at + n])) continue;
+      size_t inner = at + n;
+      SkipSpace(b, inner);
+      if (!At(b, inner, "<<")) continue;
+      const size_t innerEnd = DictionaryEnd(b, inner);
+      if (innerEnd == 0 || innerEnd > end) continue;
+      blanked += BlankRepeats(b, inner, innerEnd);
+    }
+  }
+  return blanked;
+}
+
+} // namespace
+
+int BlankRepeatedResources(Bytes& pdf) {
+  // startxref stands within the last bytes of the file.
+  const size_t tail = pdf.size() > 64 ? pdf.size() - 64 : 0;
+  size_t pos = 0;
+  for (size_t at = pdf.size(); at-- > tail;)
+    if (At(pdf, at, "startxref")) {
+      pos = at + 9;
+      break;
+    }
+  uint64_t table = 0, first = 0, count = 0;
+  if (pos == 0 || !Number(pdf, pos, table) || table >= pdf.size()) return 0;
+  pos = size_t(table);
+  if (!Word(pdf, pos, "xref") || !Number(pdf, pos, first) || !Number(pdf, pos, count)) return 0;
+  int blanked = 0;
+  for (uint64_t i = 0; i < count; ++i) {
+    uint64_t offset = 0, generation = 0;
+    if (!Number(pdf, pos, offset) || !Number(pdf, pos, generation)) return blanked;
+    SkipSpace(pdf, pos);
+    if (pos >= pdf.size()) return blanked;
+    const bool used = pdf[pos++] == 'n';
+    if (!used || offset >= pdf.size()) continue;
+    size_t object = size_t(offset);
+    uint64_t id = 0, objectGeneration = 0;
+    if (!Number(pdf, object, id) || !Number(pdf, object, objectGeneration) ||
+        !Word(pdf, object, "obj"))
+      continue;
+    SkipSpace(pdf, object);
+    if (!At(pdf, object, "<<")) continue;
+    const size_t end = DictionaryEnd(pdf, object);
+    if (end != 0) blanked += RepairDictionary(pdf, object, end);
+  }
+  return blanked;
+}

@@ -1,0 +1,34 @@
+// The shapes that a diagram repeats, each recorded once as a cairo recording surface in the
+// units of vector_shapes.h: a piece of each type and colour, its halo, a glyph, the hatching of
+// the dark squares. Painted as a pattern into a PDF, each becomes one form XObject that every
+// use refers to (the hatching a tiling pattern), in an SVG one group that <use> repeats: a file
+// carries every path once, and cairo formats and compresses it once.
+//
+// The recordings are made on first use and kept for the process (a batch worker makes them
+// once); they are made again when the outline set they come from has been replaced. The
+// surfaces belong to this module: a caller paints them and does not destroy them. A recording
+// that could not be made is a null surface, which fails the drawing that paints it.
+#pragma once
+#include <cstdint>
+
+typedef struct _cairo_surface cairo_surface_t;
+struct VectorSet;
+struct VectorShape;
+
+// A recorded shape: its recording starts at (0, 0), which is the point (X, Y) of the shape's
+// units (cairo's SVG surface clips a recording to extents taken from the origin).
+struct ShapeForm {
+  cairo_surface_t* Surface = nullptr;
+  double X = 0, Y = 0;
+};
+
+// Piece symbol 0..5, white (colour 0) or black (2), unrotated, in the units of pieces.vec; a
+// neutral piece is both, each clipped to its half.
+ShapeForm PieceForm(uint8_t symbol, uint8_t colour);
+// Its halo (the silhouette grown, in paper).
+ShapeForm HaloForm(uint8_t symbol);
+// A glyph of chars.vec or caption.vec, in the units of its set.
+ShapeForm GlyphForm(const VectorSet& set, const VectorShape& glyph);
+// The hatching of two squares by two (the dark ones top right and bottom left), HatchUnits a
+// square, to be repeated over the board.
+ShapeForm HatchForm();

@@ -1,0 +1,44 @@
+// The shapes of the diagram as cairo paths, each in its own units: a piece in the units of
+// pieces.vec (one square, unrotated), a glyph in the units of its face (base line at y = 0),
+// the hatching of one dark square in HatchUnits a square. The diagram places them on the page
+// (vector_diagram.cpp), drawn in place or recorded once and repeated (vector_forms.cpp).
+#pragma once
+#include <cstdint>
+
+typedef struct _cairo cairo_t;
+struct VectorSet;
+struct VectorShape;
+
+// Units a square of the hatching: those of the bitmap's pixels at 80 a square, so that the
+// lines lie on whole numbers.
+constexpr int HatchUnits = 80;
+
+// The source set to ink or paper.
+void Paint(cairo_t* cr, uint8_t paint);
+
+// Fills the layers of a shape, each in its paint.
+void FillShape(cairo_t* cr, const VectorSet& set, const VectorShape& shape);
+
+// A piece of colour 0 (white), 1 (neutral: white left of the middle, black right of it) or 2
+// (black).
+void DrawPieceBody(cairo_t* cr, uint8_t symbol, uint8_t colour);
+// The clip of a neutral piece's white half (left) or black half, in the units of pieces.vec.
+void ClipToHalf(cairo_t* cr, bool left);
+
+// The silhouette of a piece filled in paper and stroked in paper as wide as the halo with the
+// same path, so that a PDF carries it once: what keeps the hatching off a piece on a dark square.
+void DrawPieceHalo(cairo_t* cr, uint8_t symbol);
+
+// The hatching of the dark squares of a block of squares x squares from the origin,
+// HatchUnits a square: the lines X + Y = k x period across the block, clipped to its dark
+// squares (column + row odd, as on the board seen from either side).
+void HatchDarkSquares(cairo_t* cr, int squares);
+
+// The bounds of a shape's points in the units of its set, grown by margin and rounded out.
+struct ShapeBounds {
+  int X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
+};
+ShapeBounds BoundsOf(const VectorSet& set, const VectorShape& shape, int margin);
+
+// The width of the halo in units of pieces.vec.
+double HaloUnits();
