@@ -7,6 +7,7 @@
 #include "cli/png_writer.h"
 #include "export/diagram_export.h"
 #include "export/images.h"
+#include "export/pcx_memory.h"
 #include "platform/dos_files.h"
 
 #include <cerrno>
@@ -67,27 +68,24 @@ bool DataFault(const Board& board, RenderFault& fault, std::string& why) {
   }
 }
 
-// The PCX name for ExportDiagram: the export appends ".PCX" to a name without any dot, so such
-// a name gets "./" in front of its last part, which names the same file.
-bool ExportName(const std::string& path, String255& name, std::string& why) {
-  std::string given = path;
-  if (given.find('.') == std::string::npos) {
-    const size_t slash = given.rfind('/');
-    given.insert(slash == std::string::npos ? 0 : slash + 1, "./");
-  }
-  return FileLayerName(given, name, why);
-}
-
+// The PCX file is made in memory and written with one call: the same bytes as the editor's
+// export writes through its buffer, with a fraction of the system calls, which a batch of
+// thousands of small files feels.
 RenderFault RenderPcx(const Board& board, const RenderTarget& target, std::string& why) {
   String255 name;
-  if (!ExportName(target.Path, name, why)) return renderOutputFault;
-  if (ExportDiagram(name.Ptr(), board)) return renderOk;
-  RenderFault fault = renderOutputFault;
-  if (DataFault(board, fault, why)) return fault;
-  why = ExportFailure.Cause == ExportNameTooLong
-            ? "the name is longer than 255 characters"
-            : ReplaceFailureText(ExportFailure.FileStep, ExportFailure.Code,
-                                 ExportFailure.SystemError);
+  if (!FileLayerName(target.Path, name, why)) return renderOutputFault;
+  static uint8_t image[DiagramLines * DiagramLineBytes];
+  if (!ComposeDiagram(board, image)) {
+    RenderFault fault = renderPiecesFault;
+    DataFault(board, fault, why);
+    return fault;
+  }
+  static std::vector<uint8_t> pcx; // kept from file to file: no allocation once grown
+  EncodeDiagramPcx(image, pcx);
+  uint8_t step = 0;
+  uint16_t code = DosOk;
+  if (WriteFileSafely(name, pcx.data(), pcx.size(), step, code)) return renderOk;
+  why = ReplaceFailureText(step, code, FileSystemError);
   return renderOutputFault;
 }
 

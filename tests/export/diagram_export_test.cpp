@@ -10,6 +10,7 @@
 
 #include "export/diagram_export.h"
 #include "export/images.h"
+#include "export/pcx_memory.h"
 #include "export_support.h"
 #include "platform/dos_files.h"
 #include "platform/short_string.h"
@@ -87,6 +88,25 @@ TEST_F(DiagramExport, SyntheticImagesComposeAsTheRulesSay) {
   const Bytes want = ReferenceImage(board, Pieces, Glyphs);
   EXPECT_EQ(FirstDifference(pcx.Pixels, want, 640), "");
   EXPECT_TRUE(file == ExpectedFile(want)) << "the file is not byte for byte the encoding";
+}
+
+// The file made in memory for the command-line tool is the export's file byte for byte: boards
+// whose code is short, and one whose code runs over several of the writer's buffers.
+TEST_F(DiagramExport, TheFileMadeInMemoryIsTheExportsFile) {
+  UseSyntheticData();
+  Board checker = EmptyBoard(); // short runs everywhere: a long code
+  for (int square = 0; square < 64; ++square)
+    checker[square / 8][square % 8] =
+        Square{uint8_t(square % 3), uint8_t(square % 4), uint8_t(square % 6), uint8_t(square % 2)};
+  for (const Board& board : {SampleBoard(), EmptyBoard(), checker}) {
+    ASSERT_TRUE(ExportDiagram(Str("DIAG").Ptr(), board));
+    const Bytes file = ReadFile("DIAG.PCX");
+    Bytes image(size_t(DiagramLines * DiagramLineBytes));
+    ASSERT_TRUE(ComposeDiagram(board, image.data()));
+    Bytes made;
+    EncodeDiagramPcx(image.data(), made);
+    EXPECT_TRUE(made == file) << made.size() << " bytes made, the export wrote " << file.size();
+  }
 }
 
 TEST_F(DiagramExport, EmptyBoardIsACheckerboardWithA8AndH1Light) {
