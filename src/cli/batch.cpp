@@ -105,7 +105,7 @@ std::vector<BatchLine> SplitLines(std::string_view input) {
   for (const PgnGameText& game : SplitPgnGames(input)) {
     BatchLine entry;
     entry.Number = game.Line;
-    entry.Text = std::string(game.Text);
+    entry.Text = game.Text; // a view into the input, as a line's text is
     lines.push_back(std::move(entry));
   }
   if (!lines.empty()) return lines;

@@ -63,6 +63,38 @@ std::string Trimmed(const TextCursor& inner) {
   return std::string(text);
 }
 
+// The text of an author, source or stipulation as it reads, without the escapes that LaTeX
+// needs for its special characters (\#2 is the stipulation #2); other macros stay as written.
+std::string Unescaped(const std::string& text) {
+  static const struct {
+    std::string_view Escape;
+    char Plain;
+  } Words[] = {
+      {"\\textbackslash{}", '\\'}, {"\\textbackslash", '\\'}, {"\\^{}", '^'}, {"\\~{}", '~'}};
+  std::string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    bool replaced = false;
+    for (const auto& word : Words) {
+      if (std::string_view(text).substr(i).starts_with(word.Escape)) {
+        out += word.Plain;
+        i += word.Escape.size();
+        replaced = true;
+        break;
+      }
+    }
+    if (replaced) continue;
+    if (text[i] == '\\' && i + 1 < text.size() &&
+        std::string_view("#$%&_{}").find(text[i + 1]) != std::string_view::npos) {
+      out += text[i + 1];
+      i += 2;
+      continue;
+    }
+    out += text[i++];
+  }
+  return out;
+}
+
 struct LatexState {
   Board* Target;
   bool Found = false; // a position was read
@@ -230,13 +262,13 @@ bool ReadLatexText(TextCursor& c, Board& board, ReadContext& context, PositionEr
     if (frame) continue;
     const std::string value = hasArgument ? Trimmed(argument) : "";
     if (name == "author") {
-      std::string author = value;
+      std::string author = Unescaped(value);
       if (author.ends_with(", {}")) author.resize(author.size() - 4); // a name of one word
       notes.Author += (notes.Author.empty() ? "" : "; ") + author;
     } else if (name == "source") {
-      notes.Source += (notes.Source.empty() ? "" : "; ") + value;
+      notes.Source += (notes.Source.empty() ? "" : "; ") + Unescaped(value);
     } else if (name == "stip" || name == "stipulation") {
-      notes.Stipulation += (notes.Stipulation.empty() ? "" : "; ") + value;
+      notes.Stipulation += (notes.Stipulation.empty() ? "" : "; ") + Unescaped(value);
     } else {
       notes.Lines.push_back("\\" + name + (hasArgument ? "{" + value + "}" : ""));
     }

@@ -683,6 +683,25 @@ def ReadmeBatchExample():
     if Listing(os.path.join(work, "out")) != ["0001.PCX", "queen.png"]:
         Fail("the README's batch example wrote %s" % Listing(os.path.join(work, "out")))
     Ok("the README's batch example runs as written")
+def PgnBatch():
+    """The README's PGN batch: a file of two games gives one diagram per game, each numbered
+    by its place, with what each game's diagram leaves out named by the game's first line."""
+    work = Workdir()
+    with open(os.path.join(work, "games.pgn"), "w") as f:
+        f.write('[Event "One"]\n[SetUp "1"]\n[FEN "4k3/8/8/8/8/8/8/4K3 w - - 0 1"]\n\n'
+                '1. Ke2 *\n\n[Event "Two"]\n[FEN "4k3/8/8/8/8/8/8/R3K3 w - - 0 1"]\n')
+    _, err = Expect(["render", "--batch", "games.pgn"], work, 0)
+    want = ('diagram: games.pgn:1: note: the diagram leaves out [Event "One"]; the moves 1. Ke2 '
+            '*\ndiagram: games.pgn:7: note: the diagram leaves out [Event "Two"]\n')
+    if err != want:
+        Fail("the PGN batch says %r" % err)
+    for name, fen in [("0001.PCX", "4k3/8/8/8/8/8/8/4K3"), ("0002.PCX", "4k3/8/8/8/8/8/8/R3K3")]:
+        out, _ = Expect(["read", name], work, 0)
+        if out.decode().strip() != fen:
+            Fail("the PGN batch's %s reads %r, not %s" % (name, out, fen))
+    Ok("a PGN file of two games renders as a batch of two diagrams")
+
+
 # ---- signals: every ending signal leaves complete files only, and ends the tool by itself
 
 SIGNALS = [signal.SIGHUP, signal.SIGQUIT, signal.SIGINT, signal.SIGTERM]
@@ -1034,6 +1053,7 @@ def main():
         BatchFolderMoved()
         SharedStickyFolder()
         ReadmeBatchExample()
+        PgnBatch()
         SignalsLeaveNoTemporaryFile()
         CountAfterAWorkerDied()
         TooLargeInput()

@@ -239,7 +239,8 @@ def CaptionFromText():
           "Die Schwalbe 2026", "--stipulation", "#2"]),
         ("\\begin{diagram}\n\\author{Brand, Thomas}\n\\stip{h\\#2}\n"
          "\\pieces{wKd1, sKh8}\n\\end{diagram}\n",
-         ["wKd1 sKh8", "--author", "Brand, Thomas", "--stipulation", "h\\#2"]),
+         # the stipulation as it reads: LaTeX's escape of its # is not printed
+         ["wKd1 sKh8", "--author", "Brand, Thomas", "--stipulation", "h#2"]),
     ]
     batch = []
     for i, (text, options) in enumerate(cases):
@@ -271,7 +272,7 @@ def CaptionFromText():
         f.write("%s\tb.png\n" % one)
     rc, _, err = Run(TOOL, ["render", "--batch", "cap.txt", "--dpi", "150"], work)
     rc2, _, err2 = Run(TOOL, ["render", "wKd1 sKh8", "-o", "b_want.png", "--dpi", "150",
-                              "--stipulation", "h\\#2"], work)
+                              "--stipulation", "h#2"], work)
     if rc != 0 or rc2 != 0 or ReadBytes(os.path.join(work, "b.png")) != ReadBytes(
             os.path.join(work, "b_want.png")):
         Fail("a batch line's caption from its text: %d %r %r" % (rc, err, err2))

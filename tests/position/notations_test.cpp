@@ -180,7 +180,7 @@ TEST(LatexSheet, ReadsDiagramAndChessboardPackages) {
   ASSERT_TRUE(ReadPositionNoted(cases[1].Text, notationAuto, board, notes, error));
   EXPECT_EQ(notes.Author, "Brand, Thomas");
   EXPECT_EQ(notes.Source, "Problemkiste");
-  EXPECT_EQ(notes.Stipulation, "h\\#7");
+  EXPECT_EQ(notes.Stipulation, "h#7"); // as it reads, without the escape
   ASSERT_EQ(notes.Lines.size(), 2u);
   EXPECT_EQ(notes.Lines[0], "\\year{1992}");
 }
@@ -328,6 +328,29 @@ Board RandomPieces(std::mt19937& random, bool rotations) {
   return board;
 }
 
+// The texts beside the board come back from the LaTeX writer as they were, LaTeX's special
+// characters included, so that a caption or a Popeye input made from the sheet shows them
+// without escapes, and writing the sheet again does not escape them twice.
+TEST(Writers, LatexNotesComeBackWithoutEscapes) {
+  const char* const texts[] = {"#2", "h#2 b) 50% ~ ^", "A & B_C {x}", "back\\slash", "$s#3"};
+  const Board board = ListBoard("wKe1 sKe8");
+  for (const char* text : texts) {
+    PositionNotes notes;
+    notes.Source = text;
+    notes.Stipulation = text;
+    WrittenGaps gaps;
+    const std::string latex = WriteLatexDiagram(board, notes, gaps);
+    Board back{};
+    PositionNotes read;
+    PositionError error;
+    ASSERT_TRUE(ReadPositionNoted(latex, notationAuto, back, read, error))
+        << latex << error.Message;
+    EXPECT_EQ(read.Source, text) << latex;
+    EXPECT_EQ(read.Stipulation, text) << latex;
+    EXPECT_EQ(WriteLatexDiagram(back, read, gaps), latex);
+  }
+}
+
 TEST(Writers, RoundTrips) {
   std::mt19937 random(19);
   for (int round = 0; round < 300; ++round) {
@@ -346,7 +369,7 @@ TEST(Writers, RoundTrips) {
         << latex << error.Message;
     EXPECT_EQ(Differences(back, turned), "") << latex;
     EXPECT_EQ(read.Author, "Composer, A."); // as the package wants names
-    EXPECT_EQ(read.Stipulation, "\\#2");
+    EXPECT_EQ(read.Stipulation, "#2");
     EXPECT_FALSE(gaps.Marks);
     const std::string english = WriteEnglishList(plain, gaps);
     ASSERT_TRUE(ReadPosition(english, notationAuto, back, error)) << english << error.Message;
