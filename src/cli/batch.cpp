@@ -217,6 +217,13 @@ std::vector<BatchJob> PlanJobs(const std::vector<BatchLine>& lines, const BatchS
       job.Message = where + why;
       continue;
     }
+    if (!IsVectorTarget(job.Target) && line.Fields.find('=') != std::string_view::npos) {
+      job.Status = jobFailed;
+      job.Message = where + PrintableText(name) +
+                    ": caption fields apply to the print outputs (SVG, PDF, EPS, and PNG with "
+                    "--dpi or --size); a PCX or a PNG of the editor's pixels has no caption";
+      continue;
+    }
     // A batch file may come from anywhere: the names it gives stay inside the output folder.
     if (!StaysInside(name)) {
       job.Status = jobFailed;

@@ -93,6 +93,16 @@ bool ApplyPrintOptions(const PrintOptions& o, OutputType type, bool scaleGiven, 
           "640 x 640 picture, enlarged by --scale";
     return false;
   }
+  const bool curves = type == outputSvg || type == outputPdf || type == outputEps;
+  if (curves && o.DpiOption->count() > 0) {
+    why = "--dpi applies to a PNG drawn for print; an SVG, PDF or EPS is drawn in curves, at "
+          "--size";
+    return false;
+  }
+  if (curves && scaleGiven) {
+    why = "--scale applies to PNG pictures only; an SVG, PDF or EPS is drawn in curves, at --size";
+    return false;
+  }
   if (scaleGiven && rasterGiven) {
     why = "--scale enlarges the editor's pixels; a PNG with --dpi or --size is drawn at that "
           "size instead";

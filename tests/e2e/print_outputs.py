@@ -227,12 +227,17 @@ def BatchAndRefusals(work):
         f.write("wKe1 sKe8\t\tstipulation=#2\tauthor=A. Autor\n")
         f.write("wKe1 sKe8 wDd1\tqueen.svg\tnumber=2\tline=Circe\n")
         f.write("wKe1 sKe8\tbad.pdf\tcolour=red\n")
+        f.write("wKe1 sKe8\tplain.pcx\tstipulation=#2\n")
+        f.write("wKe1 sKe8\tplain.png\tnumber=3\n")
     out = os.path.join(work, "out")
     os.mkdir(out)
     rc, _, err = Run(["render", "--batch", batch, "-d", out, "--type", "pdf", "--frame",
                       "--count"], work)
     if rc != 1 or "batch.txt:3: unknown caption field 'colour'" not in err:
         Fail("batch: exit %d, %r" % (rc, err))
+    for where, name in ((4, "plain.pcx"), (5, "plain.png")):
+        if "batch.txt:%d: %s: caption fields apply to the print outputs" % (where, name) not in err:
+            Fail("batch: a caption field on a picture without a caption: %r" % err)
     if sorted(os.listdir(out)) != ["0001.pdf", "queen.svg"]:
         Fail("batch wrote %s" % sorted(os.listdir(out)))
     Reader(["qpdf", "--check", os.path.join(out, "0001.pdf")], work, "0001.pdf")
@@ -245,6 +250,8 @@ def BatchAndRefusals(work):
         (["wKe1", "-o", "x.png", "--frame"], 2, "needs --dpi N or --size"),
         (["wKe1", "-o", "x.png", "--dpi", "300", "--scale", "2"], 2, "--scale"),
         (["wKe1", "-o", "x.pdf", "--size", "600px"], 2, "px applies to PNG only"),
+        (["wKe1", "-o", "x.svg", "--dpi", "300"], 2, "--dpi applies to a PNG drawn for print"),
+        (["wKe1", "-o", "x.eps", "--scale", "2"], 2, "--scale applies to PNG pictures only"),
         (["wKe1", "-o", "x.pdf", "--size", "45"], 2, "mm, cm, in, pt or px"),
         (["wKe1", "-o", "x.pdf", "--author", "Snow \u2603"], 1, "U+2603"),
     ]:
