@@ -247,7 +247,12 @@ bool LayOutDiagram(const Board& board, const VectorStyle& style, VectorLayout& l
   if (style.Count && !LayOutLine(PieceCount(board), em, count, why)) return false;
 
   double width = left + board_mm + right;
-  double widest = std::max(stipulation.Width + count.Width + 2 * gap, 0.0);
+  // The stipulation at the left and the count at the right share a line where both fit beside
+  // each other under the board; a longer stipulation has the count on the line after it.
+  const bool countApart = !style.Stipulation.empty() && style.Count &&
+                          stipulation.Width + 2 * gap + count.Width > board_mm + 2 * frame;
+  double widest = countApart ? std::max(stipulation.Width, count.Width)
+                             : std::max(stipulation.Width + count.Width + 2 * gap, 0.0);
   for (const CaptionLine& line : aboveLines)
     widest = std::max(widest, line.Width);
   for (const CaptionLine& line : belowLines)
@@ -271,8 +276,9 @@ bool LayOutDiagram(const Board& board, const VectorStyle& style, VectorLayout& l
   if (style.Coordinates) y += gap + VectorCaption.Ascent * cem / units;
   if (!style.Stipulation.empty() || style.Count) {
     y += gap;
-    stipulation.X = boardLeft;
+    stipulation.X = std::min(boardLeft, width - stipulation.Width); // wider than the board: widened
     stipulation.Y = y + ascent;
+    if (countApart) y += lineStep;
     count.X = boardRight - count.Width;
     count.Y = y + ascent;
     if (!style.Stipulation.empty()) layout.Text.push_back(stipulation);

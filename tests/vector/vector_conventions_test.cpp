@@ -69,6 +69,44 @@ VectorStyle With(std::function<void(VectorStyle&)> set) {
   return s;
 }
 
+// The stipulation and the count never overlap: beside each other where both fit under the
+// board, the count on the next line where the stipulation is long, and every text inside the
+// picture.
+TEST(VectorConventions, ALongStipulationLeavesTheCountClear) {
+  LoadTestOutlines();
+  const Board board = Sample();
+  const char* stipulations[] = {"#2", "h#2 b) Kd4-e5 c) Tb8-c8",
+                                "ser.-h#12 b) wKe1-a1 c) sKe8-h8 d) nSd5-e4, Circe Parrain"};
+  for (const char* text : stipulations)
+    for (bool frame : {false, true}) {
+      VectorStyle style;
+      style.Stipulation = text;
+      style.Count = true;
+      style.Frame = frame;
+      VectorLayout layout;
+      std::string why;
+      ASSERT_TRUE(LayOutDiagram(board, style, layout, why)) << why;
+      ASSERT_EQ(layout.Text.size(), 2u) << text;
+      const CaptionLine& stip = layout.Text[0];
+      const CaptionLine& count = layout.Text[1];
+      const bool sameLine = std::abs(stip.Y - count.Y) < 1e-9;
+      if (sameLine)
+        EXPECT_LE(stip.X + stip.Width, count.X) << text;
+      else
+        EXPECT_GT(count.Y, stip.Y) << text;
+      EXPECT_EQ(sameLine, std::string(text) == "#2") << text;
+      for (const CaptionLine& line : layout.Text) {
+        EXPECT_GE(line.X, -1e-9) << text;
+        EXPECT_LE(line.X + line.Width, layout.Width + 1e-9) << text;
+        EXPECT_LE(line.Y, layout.Height + 1e-9) << text;
+      }
+      // The count at the board's right edge still.
+      EXPECT_NEAR(count.X + count.Width,
+                  layout.BoardX + style.BoardMm + (frame ? style.FrameMm : 0), 1e-9)
+          << text;
+    }
+}
+
 TEST(VectorConventions, InkOnlyWhereEachConventionPutsIt) {
   LoadTestOutlines();
   const Board board = Sample();
