@@ -21,6 +21,8 @@ bool LoadVectorOutlines(std::string& why) {
     return false;
   }
   if (LoadVectorData(why)) return true;
+  if (VectorLoadFailure.Fault == outlineUnreadable)
+    why += ": " + FileErrorText(VectorLoadFailure.Code, VectorLoadFailure.SystemError);
   failed = true;
   failure = why;
   return false;

@@ -10,6 +10,7 @@
 #include "export/pcx_writer.h"
 #include "platform/dos_files.h"
 #include "platform/key_words.h"
+#include "vector/vector_data.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -68,6 +69,29 @@ bool NotFound() {
   const uint16_t code = ExportFailure.Code;
   const int error = ExportFailure.SystemError;
   return (code == DosFileNotFound || code == DosPathNotFound) && (error == 0 || error == ENOENT);
+}
+
+// Why a print format could not be drawn: which outline file failed to load, and how.
+void DrawingReason(char* text, size_t size) {
+  const char* file = ExportFailure.OutlineFile;
+  char what[80];
+  switch (ExportFailure.OutlineFault) {
+  case outlineMissing:
+    std::snprintf(text, size,
+                  "%s fehlt im aktuellen Ordner und unter den installierten Datendateien", file);
+    break;
+  case outlineUnreadable:
+    std::snprintf(what, sizeof what, "%s l\xC3\xA4sst sich nicht lesen", file);
+    WithReason(text, size, what);
+    break;
+  case outlineDamaged:
+    std::snprintf(text, size,
+                  "%s ist besch\xC3\xA4"
+                  "digt",
+                  file);
+    break;
+  default: std::snprintf(text, size, "die Zeichnung lie\xC3\x9F sich nicht anlegen"); break;
+  }
 }
 
 void OutputReason(char* text, size_t size) {
@@ -149,12 +173,7 @@ void SaveFailureReason(char* text, size_t size) {
     break;
   case ExportNameTooLong: std::snprintf(text, size, "der Name ist zu lang"); break;
   case ExportOutputFailed: OutputReason(text, size); break;
-  case ExportDrawingFailed:
-    std::snprintf(text, size,
-                  "die Umrissdateien (pieces.vec, chars.vec, caption.vec) fehlen oder sind "
-                  "besch\xC3\xA4"
-                  "digt");
-    break;
+  case ExportDrawingFailed: DrawingReason(text, size); break;
   case ExportFormatUnavailable:
     std::snprintf(text, size, "SVG, PDF, EPS und PNG speichert diese Ausgabe nicht");
     break;

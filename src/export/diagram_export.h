@@ -28,8 +28,8 @@ enum : uint8_t {
   ExportOutputFailed,      // the PCX file could not be written; FileStep tells where
   ExportGlyphsMissing,     // a character's glyph was not loaded from bigfont.fon (GlyphFileLoad)
   // The editor's saves of the print formats (vector/vector_save.h):
-  ExportDrawingFailed,     // an outline file (pieces.vec, chars.vec, caption.vec) is missing or
-                           // damaged
+  ExportDrawingFailed,     // an outline file (pieces.vec, chars.vec, caption.vec) is missing,
+                           // unreadable or damaged (OutlineFile, OutlineFault)
   ExportFormatUnavailable, // this build has no print formats
 };
 struct ExportFailureRecord {
@@ -37,6 +37,11 @@ struct ExportFailureRecord {
   uint8_t FileStep = 0; // for ExportOutputFailed: FileStepLook .. FileStepRename
   uint16_t Code = 0;    // the DOS code or the system's error number
   int SystemError = 0;  // the system's error number behind it, 0 where there was none
+  // For ExportDrawingFailed: the outline file that could not be loaded ("pieces.vec") and how
+  // (outlineMissing .. outlineDamaged of vector/vector_data.h; Code and SystemError say why it
+  // could not be read); no file and 0 when the drawing failed otherwise.
+  const char* OutlineFile = "";
+  uint8_t OutlineFault = 0;
 };
 extern ExportFailureRecord ExportFailure;
 

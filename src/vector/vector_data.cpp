@@ -6,9 +6,10 @@
 
 #include "platform/dos_files.h"
 
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
 
+VectorLoadRecord VectorLoadFailure;
 VectorSet VectorPieces;
 VectorSet VectorChars;
 VectorSet VectorCaption;
@@ -143,31 +144,52 @@ bool Parse(const uint8_t* data, size_t size, uint8_t kind, VectorSet& set) {
   return in.Ok && in.Pos == in.Size;
 }
 
-// Loads one file into set unless it is loaded already; false with why otherwise.
+// Loads one file into set unless it is loaded already; false with why (and VectorLoadFailure)
+// otherwise.
 bool LoadOne(const char* name, uint8_t kind, VectorSet& set, std::string& why) {
   if (set.Loaded) return true;
+  VectorLoadFailure = VectorLoadRecord{outlineUnreadable, name, 0, 0};
   DosFile file;
-  const uint16_t opened = FileOpenData(name, file);
-  if (opened != DosOk) {
-    why = std::string(name) +
-          ": no such file in the current folder nor among the installed data files";
+  uint16_t code = FileOpenData(name, file);
+  if (code != DosOk) {
+    VectorLoadFailure.Code = code;
+    VectorLoadFailure.SystemError = FileSystemError;
+    const bool missing = (code == DosFileNotFound || code == DosPathNotFound) &&
+                         (FileSystemError == 0 || FileSystemError == ENOENT);
+    if (missing) {
+      VectorLoadFailure.Fault = outlineMissing;
+      why = std::string(name) +
+            ": no such file in the current folder nor among the installed data files";
+    } else {
+      why = std::string(name) + " cannot be opened";
+    }
     return false;
   }
   uint32_t size = 0;
   std::vector<uint8_t> bytes;
-  bool ok = FileSize(file, size) == DosOk && size <= MaxFileSize;
-  if (ok) {
+  code = FileSize(file, size);
+  bool read = code == DosOk;
+  if (read && size <= MaxFileSize) {
     bytes.resize(size);
     uint32_t got = 0;
-    ok = FileRead(file, bytes.data(), size, got) == DosOk && got == size;
+    code = FileRead(file, bytes.data(), size, got);
+    read = code == DosOk && got == size;
   }
+  const int error = FileSystemError;
   FileClose(file);
-  if (ok) ok = ParseVectorSet(bytes.data(), bytes.size(), kind, set);
-  if (!ok) {
-    why = std::string(name) + " is damaged";
-    std::fprintf(stderr, "%s is damaged and is not used\n", name);
+  if (!read && code != DosShortRead) { // a file cut short meanwhile is damaged as any other
+    VectorLoadFailure.Code = code;
+    VectorLoadFailure.SystemError = error;
+    why = std::string(name) + " cannot be read";
+    return false;
   }
-  return ok;
+  if (!read || size > MaxFileSize || !ParseVectorSet(bytes.data(), bytes.size(), kind, set)) {
+    VectorLoadFailure.Fault = outlineDamaged;
+    why = std::string(name) + " is damaged";
+    return false;
+  }
+  VectorLoadFailure = VectorLoadRecord();
+  return true;
 }
 
 } // namespace

@@ -65,6 +65,21 @@ extern VectorSet VectorChars;   // chars.vec, keys the code page 437 codes
 extern VectorSet VectorCaption; // caption.vec, keys Unicode code points
 
 // Loads the three files once (the current folder, else the installed copies), for every later
-// drawing; a file already loaded stays. False when one is missing or damaged: why names it
-// ("pieces.vec is damaged"), and a damaged file is also named on standard error.
+// drawing; a file already loaded stays. False when one is missing, cannot be read or is
+// damaged: why names it ("pieces.vec is damaged"), and VectorLoadFailure says it for the
+// callers' own messages (the caller puts it on standard error, in its language).
 bool LoadVectorData(std::string& why);
+
+enum : uint8_t {
+  outlineLoaded,     // no failure
+  outlineMissing,    // in neither the current folder nor the installed data files
+  outlineUnreadable, // there, but opening or reading it failed: Code and SystemError say why
+  outlineDamaged,    // read, but not an outline file of its kind (or its checksum is wrong)
+};
+struct VectorLoadRecord {
+  uint8_t Fault = outlineLoaded;
+  const char* File = ""; // "pieces.vec", "chars.vec" or "caption.vec"
+  uint16_t Code = 0;     // the file layer's code of the failed call (outlineUnreadable)
+  int SystemError = 0;   // the system's error behind it, 0 where there was none
+};
+extern VectorLoadRecord VectorLoadFailure; // the latest failed load

@@ -20,8 +20,15 @@ bool SaveVectorDiagram(const uint8_t* name, int format, const Board& board) {
   std::vector<uint8_t> bytes;
   RasterSize raster;
   raster.Dpi = EditorPngDpi;
-  if (!LoadVectorData(why) ||
-      !RenderVector(board, VectorStyle(), VectorFormat(format), raster, bytes, why)) {
+  if (!LoadVectorData(why)) {
+    ExportFailure.Cause = ExportDrawingFailed;
+    ExportFailure.OutlineFile = VectorLoadFailure.File;
+    ExportFailure.OutlineFault = VectorLoadFailure.Fault;
+    ExportFailure.Code = VectorLoadFailure.Code;
+    ExportFailure.SystemError = VectorLoadFailure.SystemError;
+    return false;
+  }
+  if (!RenderVector(board, VectorStyle(), VectorFormat(format), raster, bytes, why)) {
     ExportFailure.Cause = ExportDrawingFailed;
     return false;
   }

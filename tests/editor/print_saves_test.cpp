@@ -49,11 +49,9 @@ TEST_F(EditorSession, WithoutTheOutlinesAPrintSaveFailsAndSaysSo) {
   testing::internal::CaptureStderr();
   Run();
   const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("diagedit: x.pdf nicht gespeichert: die Umrissdateien (pieces.vec, "
-                     "chars.vec, caption.vec) fehlen oder sind besch\xC3\xA4"
-                     "digt"),
-            std::string::npos)
-      << err;
+  // The first file missing is named, once, in German.
+  EXPECT_EQ(err, "diagedit: x.pdf nicht gespeichert: pieces.vec fehlt im aktuellen Ordner und "
+                 "unter den installierten Datendateien\n");
 }
 
 } // namespace

@@ -9,8 +9,11 @@
 #include "platform/dos_files.h"
 #include "platform/short_string.h"
 #include "support/test_paths.h"
+#include "vector/vector_data.h"
+#include "vector/vector_save.h"
 
 #include <cerrno>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
@@ -129,6 +132,55 @@ TEST_F(GermanReasons, AGlyphFileThatFailedAtStartFailsTheSave) {
   }
   LoadGlyphs();
   EXPECT_EQ(SaveReason(), "");
+}
+
+// An outline file that cannot be loaded fails a print save, named as it failed: missing, not
+// readable (the system's error named) or damaged.
+TEST_F(GermanReasons, AnOutlineFileThatCannotBeLoadedFailsAPrintSave) {
+  ASSERT_EQ(symlink((DataDir() + "/chars.vec").c_str(), "chars.vec"), 0);
+  ASSERT_EQ(symlink((DataDir() + "/caption.vec").c_str(), "caption.vec"), 0);
+  std::ifstream in(DataDir() + "/pieces.vec", std::ios::binary);
+  std::string pieces((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  struct OutlineCase {
+    uint8_t Call;
+    int Error;
+    bool Damaged;
+    const char* Reason;
+  };
+  const OutlineCase cases[] = {
+      {FileCallRead, EIO, false, "pieces.vec l\xC3\xA4sst sich nicht lesen: Ein-/Ausgabefehler"},
+      {FileCallOpen, EACCES, false, "pieces.vec l\xC3\xA4sst sich nicht lesen: Zugriff verweigert"},
+      {FileCallOpen, ENOENT, false,
+       "pieces.vec fehlt im aktuellen Ordner und unter den installierten Datendateien"},
+      {FileCallNone, 0, true,
+       "pieces.vec ist besch\xC3\xA4"
+       "digt"},
+  };
+  const char* saved = DataFolderOverride;
+  static const std::string nowhere = ScratchDir() + "/no-installed-copies/";
+  DataFolderOverride = nowhere.c_str();
+  for (const OutlineCase& c : cases) {
+    SCOPED_TRACE(c.Reason);
+    std::string file = pieces;
+    if (c.Damaged) file[40] = char(file[40] ^ 0x10);
+    std::ofstream("pieces.vec", std::ios::binary | std::ios::trunc) << file;
+    VectorPieces = VectorChars = VectorCaption = VectorSet();
+    FileFaults.FailCall = c.Call;
+    FileFaults.FailError = c.Error;
+    String255 name;
+    name.AssignText("diag.pdf");
+    EXPECT_FALSE(SaveVectorDiagram(name.Ptr(), PrintFormatOfName(name.Ptr()), Board{}));
+    char reason[200];
+    SaveFailureReason(reason, sizeof reason);
+    EXPECT_EQ(std::string(reason), c.Reason);
+    EXPECT_NE(access("diag.pdf", F_OK), 0);
+  }
+  DataFolderOverride = saved;
+  std::ofstream("pieces.vec", std::ios::binary | std::ios::trunc) << pieces;
+  VectorPieces = VectorSet();
+  String255 name;
+  name.AssignText("diag.pdf");
+  EXPECT_TRUE(SaveVectorDiagram(name.Ptr(), PrintFormatOfName(name.Ptr()), Board{}));
 }
 
 } // namespace

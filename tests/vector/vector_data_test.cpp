@@ -7,6 +7,7 @@
 #include "support/test_paths.h"
 #include "vector/vector_data.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -102,12 +103,25 @@ TEST(VectorData, ADamagedFileInTheDataFolderIsNamedAndNotUsed) {
   testing::internal::CaptureStderr();
   std::string why;
   EXPECT_FALSE(LoadVectorData(why));
-  const std::string said = testing::internal::GetCapturedStderr();
+  // Named for the caller, who says it in its own language; the loader itself prints nothing.
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(why, "chars.vec is damaged");
-  EXPECT_NE(said.find("chars.vec is damaged"), std::string::npos) << said;
+  EXPECT_EQ(VectorLoadFailure.Fault, outlineDamaged);
+  EXPECT_STREQ(VectorLoadFailure.File, "chars.vec");
   EXPECT_TRUE(VectorPieces.Loaded);
   EXPECT_FALSE(VectorChars.Loaded);
   EXPECT_TRUE(VectorChars.Shapes.empty());
+
+  // A read that fails is an unreadable file with the system's error, not a damaged one.
+  VectorPieces = VectorChars = VectorCaption = VectorSet();
+  FileFaults.FailCall = FileCallRead;
+  FileFaults.FailError = EIO;
+  EXPECT_FALSE(LoadVectorData(why));
+  EXPECT_EQ(why, "pieces.vec cannot be read");
+  EXPECT_EQ(VectorLoadFailure.Fault, outlineUnreadable);
+  EXPECT_EQ(VectorLoadFailure.SystemError, EIO);
+  FileFaults = FileFaultPlan{};
+  DataFolderOverride = nullptr;
 }
 
 } // namespace
