@@ -7,6 +7,8 @@
 #include "position/notations.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -61,6 +63,32 @@ std::string Trimmed(const TextCursor& inner) {
   while (!text.empty() && IsSpace(uint8_t(text.back())))
     text.remove_suffix(1);
   return std::string(text);
+}
+
+// The names of an \author argument as they are read: the package takes "Surname, Given" each,
+// separated by ";"; a surname of one word is put after the given names ("Loyd, Sam" is Sam
+// Loyd, as a caption or Popeye prints it, and the LaTeX writer turns it back), a longer one
+// ("van der Berg, Jan") stays as written, and a name of one word loses its empty given name.
+std::vector<std::string> AuthorNames(const std::string& value) {
+  std::vector<std::string> names;
+  size_t from = 0;
+  while (from <= value.size()) {
+    size_t end = value.find(';', from);
+    if (end == std::string::npos) end = value.size();
+    std::string name = value.substr(from, end - from);
+    while (!name.empty() && name.front() == ' ')
+      name.erase(0, 1);
+    while (!name.empty() && name.back() == ' ')
+      name.pop_back();
+    if (name.ends_with(", {}")) name.resize(name.size() - 4);
+    const size_t comma = name.find(", ");
+    if (comma != std::string::npos && name.find(',', comma + 1) == std::string::npos &&
+        name.find(' ') == comma + 1 && comma + 2 < name.size())
+      name = name.substr(comma + 2) + " " + name.substr(0, comma);
+    if (!name.empty()) names.push_back(name);
+    from = end + 1;
+  }
+  return names;
 }
 
 // The text of an author, source or stipulation as it reads, without the escapes that LaTeX
@@ -262,9 +290,8 @@ bool ReadLatexText(TextCursor& c, Board& board, ReadContext& context, PositionEr
     if (frame) continue;
     const std::string value = hasArgument ? Trimmed(argument) : "";
     if (name == "author") {
-      std::string author = Unescaped(value);
-      if (author.ends_with(", {}")) author.resize(author.size() - 4); // a name of one word
-      notes.Author += (notes.Author.empty() ? "" : "; ") + author;
+      for (const std::string& author : AuthorNames(Unescaped(value)))
+        notes.Author += (notes.Author.empty() ? "" : "; ") + author;
     } else if (name == "source") {
       notes.Source += (notes.Source.empty() ? "" : "; ") + Unescaped(value);
     } else if (name == "stip" || name == "stipulation") {

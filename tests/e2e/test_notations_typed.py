@@ -240,7 +240,7 @@ def CaptionFromText():
         ("\\begin{diagram}\n\\author{Brand, Thomas}\n\\stip{h\\#2}\n"
          "\\pieces{wKd1, sKh8}\n\\end{diagram}\n",
          # the stipulation as it reads: LaTeX's escape of its # is not printed
-         ["wKd1 sKh8", "--author", "Brand, Thomas", "--stipulation", "h#2"]),
+         ["wKd1 sKh8", "--author", "Thomas Brand", "--stipulation", "h#2"]),
     ]
     batch = []
     for i, (text, options) in enumerate(cases):
@@ -262,7 +262,7 @@ def CaptionFromText():
     rc, _, err = Run(TOOL, ["render", "-", "-o", "over.png", "--dpi", "150", "--stipulation",
                             "#2"], work, stdin=cases[1][0].encode())
     rc2, _, err2 = Run(TOOL, ["render", "wKd1 sKh8", "-o", "over_want.png", "--dpi", "150",
-                              "--author", "Brand, Thomas", "--stipulation", "#2"], work)
+                              "--author", "Thomas Brand", "--stipulation", "#2"], work)
     if rc != 0 or rc2 != 0 or ReadBytes(os.path.join(work, "over.png")) != ReadBytes(
             os.path.join(work, "over_want.png")):
         Fail("--stipulation does not win over the text's: %r %r" % (err, err2))

@@ -178,7 +178,18 @@ TEST(LatexSheet, ReadsDiagramAndChessboardPackages) {
   PositionNotes notes;
   PositionError error;
   ASSERT_TRUE(ReadPositionNoted(cases[1].Text, notationAuto, board, notes, error));
-  EXPECT_EQ(notes.Author, "Brand, Thomas");
+  EXPECT_EQ(notes.Author, "Thomas Brand"); // "Surname, Given" as the package takes names
+  // Several names; a surname of more than one word stays as written, so that the writer, which
+  // turns "Given Surname" at its last blank, gives the same name back.
+  ASSERT_TRUE(ReadPositionNoted("\\begin{diagram}\\author{Loyd, Sam; van der Berg, Jan; Kling, "
+                                "{}}\\pieces{wKe1,sKe8}\\end{diagram}",
+                                notationAuto, board, notes, error));
+  EXPECT_EQ(notes.Author, "Sam Loyd; van der Berg, Jan; Kling");
+  WrittenGaps gaps;
+  EXPECT_NE(WriteLatexDiagram(board, notes, gaps)
+                .find("\\author{Loyd, Sam; van der Berg, Jan; Kling, {}}"),
+            std::string::npos);
+  ASSERT_TRUE(ReadPositionNoted(cases[1].Text, notationAuto, board, notes, error));
   EXPECT_EQ(notes.Source, "Problemkiste");
   EXPECT_EQ(notes.Stipulation, "h#7"); // as it reads, without the escape
   ASSERT_EQ(notes.Lines.size(), 2u);
@@ -368,7 +379,7 @@ TEST(Writers, RoundTrips) {
     ASSERT_TRUE(ReadPositionNoted(latex, notationAuto, back, read, error))
         << latex << error.Message;
     EXPECT_EQ(Differences(back, turned), "") << latex;
-    EXPECT_EQ(read.Author, "Composer, A."); // as the package wants names
+    EXPECT_EQ(read.Author, "A. Composer"); // written "Composer, A.", as the package wants names
     EXPECT_EQ(read.Stipulation, "#2");
     EXPECT_FALSE(gaps.Marks);
     const std::string english = WriteEnglishList(plain, gaps);
