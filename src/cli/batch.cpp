@@ -483,29 +483,36 @@ bool RenderInWorkers(std::vector<BatchJob>& jobs, const BatchSettings& settings,
     ShowDone(jobs, report);
   }
   close(channel[0]);
-  bool crashed = false;
+  std::vector<bool> crashed(size_t(workers), false);
   for (int k = 0; k < running; ++k) {
     int status = 0;
     while (waitpid(started[size_t(k)], &status, 0) < 0 && errno == EINTR) {
     }
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) continue;
-    crashed = true;
+    crashed[size_t(k)] = true;
     SettleCrashedWorker(jobs, k, workers, started[size_t(k)], begun);
   }
-  // What no worker rendered: the shares of workers that were not started are rendered here;
-  // after a failure of pieces.bit, or when a worker ended abnormally, the rest fails.
+  // What no worker rendered is rendered here: the shares of workers that were not started, and
+  // those of workers that ended abnormally, but for the job each of them was at (the first it
+  // left), which fails, since it may be what ended the worker. After a failure of pieces.bit
+  // the rest stops.
+  std::vector<bool> blamed(size_t(workers), false);
   for (int i = 0; i < int(jobs.size()) && !Interrupted; ++i) {
     BatchJob& job = jobs[size_t(i)];
     if (job.Status != jobPending) continue;
-    if (i % workers >= running && !report.Stopped) {
-      RunJob(job, settings, source);
-    } else if (!crashed || report.Stopped) {
+    const size_t k = size_t(i % workers);
+    if (report.Stopped || (int(k) < running && !crashed[k])) {
       job.Status = jobStopped;
-    } else {
+    } else if (crashed[k] && !blamed[k]) {
+      blamed[k] = true;
       job.Status = jobFailed;
       job.Message = source + ":" + std::to_string(job.Number) +
-                    ": not rendered: a worker process ended abnormally";
+                    ": not rendered: the worker process that was rendering it ended abnormally";
+    } else {
+      RunJob(job, settings, source);
+      if (job.Status == jobPending) job.Status = jobStopped;
     }
+    ShowDone(jobs, report);
   }
   ShowDone(jobs, report);
   return true;

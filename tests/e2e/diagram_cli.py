@@ -861,6 +861,31 @@ def CountAfterAWorkerDied():
     Ok("a worker killed, then Ctrl+C: the count is the %d complete files, no temporary file"
        % len(names))
 
+    # A worker killed, and the batch left to finish: the job that worker was at fails, the rest
+    # of its share is rendered by the tool itself, every other file is there.
+    out = os.path.join(work, "out2")
+    os.mkdir(out)
+    proc = subprocess.Popen([TOOL, "render", "--batch", "big.txt", "-d", "out2", "-t", "png",
+                             "-s", "8", "-j", "3"], cwd=work, stderr=subprocess.PIPE)
+    deadline = time.time() + 60
+    while sum(n.endswith(".png") for n in os.listdir(out)) < 30:
+        if time.time() > deadline or proc.poll() is not None:
+            Fail("the big batch wrote too few files")
+        time.sleep(0.02)
+    with open("/proc/%d/task/%d/children" % (proc.pid, proc.pid)) as f:
+        workers = [int(p) for p in f.read().split()]
+    os.kill(workers[1], signal.SIGKILL)
+    _, err = proc.communicate(timeout=300)
+    err = err.decode()
+    names = CompleteFiles(out, 5120, "a batch that finished after a worker died")
+    failed = re.findall(r"big\.txt:(\d+): not rendered: the worker process that was rendering it "
+                        r"ended abnormally", err)
+    if proc.returncode != 1 or len(failed) != 1 or "1 of 900 positions failed, 899 rendered" \
+            not in err or len(names) != 899:
+        Fail("a batch that finished after a worker died: exit %d, %d files, %r"
+             % (proc.returncode, len(names), err[-400:]))
+    Ok("a worker killed: its job fails, the rest of its share is rendered, 899 of 900 files")
+
 
 def TooLargeInput():
     """Input beyond what a position, a saved diagram or a batch can hold is refused, naming the
