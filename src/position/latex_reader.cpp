@@ -71,22 +71,13 @@ std::string Trimmed(const TextCursor& inner) {
 // ("van der Berg, Jan") stays as written, and a name of one word loses its empty given name.
 std::vector<std::string> AuthorNames(const std::string& value) {
   std::vector<std::string> names;
-  size_t from = 0;
-  while (from <= value.size()) {
-    size_t end = value.find(';', from);
-    if (end == std::string::npos) end = value.size();
-    std::string name = value.substr(from, end - from);
-    while (!name.empty() && name.front() == ' ')
-      name.erase(0, 1);
-    while (!name.empty() && name.back() == ' ')
-      name.pop_back();
+  for (std::string name : SplitNames(value)) {
     if (name.ends_with(", {}")) name.resize(name.size() - 4);
     const size_t comma = name.find(", ");
     if (comma != std::string::npos && name.find(',', comma + 1) == std::string::npos &&
         name.find(' ') == comma + 1 && comma + 2 < name.size())
       name = name.substr(comma + 2) + " " + name.substr(0, comma);
     if (!name.empty()) names.push_back(name);
-    from = end + 1;
   }
   return names;
 }

@@ -25,24 +25,13 @@ std::string Escaped(const std::string& text) {
 // written "Given Surname" is turned, one of a single word gets an empty given name.
 std::string Authors(const std::string& names) {
   std::string out;
-  size_t from = 0;
-  while (from <= names.size()) {
-    size_t end = names.find(';', from);
-    if (end == std::string::npos) end = names.size();
-    std::string name = names.substr(from, end - from);
-    while (!name.empty() && name.front() == ' ')
-      name.erase(0, 1);
-    while (!name.empty() && name.back() == ' ')
-      name.pop_back();
-    if (!name.empty()) {
-      if (name.find(',') == std::string::npos) {
-        const size_t space = name.rfind(' ');
-        name = space == std::string::npos ? name + ", {}"
-                                          : name.substr(space + 1) + ", " + name.substr(0, space);
-      }
-      out += (out.empty() ? "" : "; ") + name;
+  for (std::string name : SplitNames(names)) {
+    if (name.find(',') == std::string::npos) {
+      const size_t space = name.rfind(' ');
+      name = space == std::string::npos ? name + ", {}"
+                                        : name.substr(space + 1) + ", " + name.substr(0, space);
     }
-    from = end + 1;
+    out += (out.empty() ? "" : "; ") + name;
   }
   return out;
 }

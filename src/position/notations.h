@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The English piece letters of Fairy FEN, in the order of the piece types (K D T L S B).
 constexpr char FenLetters[7] = "KQRBNP";
@@ -56,6 +57,9 @@ bool WordPrefixOf(std::string_view typed, std::string_view word, size_t minimum)
 std::string LowerWord(const TextCursor& cursor);
 // Moves the cursor over the word at the cursor (to the next blank or the end).
 void SkipWord(TextCursor& cursor);
+// The names of an author field, separated by ";" (as the LaTeX package and the notes join
+// them), each without the blanks around it; empty ones are dropped.
+std::vector<std::string> SplitNames(const std::string& names);
 
 // Fills gaps (emptied first) for a writer: Marks when the board has characters or marked
 // squares, Turned with the squares of rotated pieces that carried does not accept, in the

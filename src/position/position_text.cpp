@@ -280,6 +280,23 @@ std::string LeftOutText(const PositionNotes& notes) {
   return "the diagram leaves out " + PrintableText(parts);
 }
 
+std::vector<std::string> SplitNames(const std::string& names) {
+  std::vector<std::string> out;
+  size_t from = 0;
+  while (from <= names.size()) {
+    size_t end = names.find(';', from);
+    if (end == std::string::npos) end = names.size();
+    size_t first = from, last = end;
+    while (first < last && names[first] == ' ')
+      ++first;
+    while (last > first && names[last - 1] == ' ')
+      --last;
+    if (last > first) out.push_back(names.substr(first, last - first));
+    from = end + 1;
+  }
+  return out;
+}
+
 bool WordPrefixOf(std::string_view typed, std::string_view word, size_t minimum) {
   if (typed.empty() || typed.size() > word.size()) return false;
   return word.substr(0, typed.size()) == typed && (typed.size() >= minimum || typed == word);

@@ -824,24 +824,30 @@ def SignalsLeaveNoTemporaryFile():
        "ended by the signal")
 
 
-def CountAfterAWorkerDied():
-    """A worker killed outright (SIGKILL, nothing it can catch), then Ctrl+C: the count the tool
-    gives is the number of complete files in the folder, and no temporary file stays, not even
-    the dead worker's."""
-    work = Workdir()
-    os.mkdir(os.path.join(work, "out"))
-    with open(os.path.join(work, "big.txt"), "w") as f:
-        f.write("".join("wK%s%d sKh8\n" % ("abcdefgh"[i % 8], 1 + i // 8 % 7) for i in range(900)))
-    proc = subprocess.Popen([TOOL, "render", "--batch", "big.txt", "-d", "out", "-t", "png", "-s",
-                             "8", "-j", "3"], cwd=work, stderr=subprocess.PIPE)
-    out = os.path.join(work, "out")
+def BigBatchUnderWay(work, folder):
+    """big.txt of work rendered into work/folder as enlarged PNG files by three workers, once 30
+    files are there: the tool's process, the folder and the workers' process ids."""
+    out = os.path.join(work, folder)
+    os.mkdir(out)
+    proc = subprocess.Popen([TOOL, "render", "--batch", "big.txt", "-d", folder, "-t", "png",
+                             "-s", "8", "-j", "3"], cwd=work, stderr=subprocess.PIPE)
     deadline = time.time() + 60
     while sum(n.endswith(".png") for n in os.listdir(out)) < 30:
         if time.time() > deadline or proc.poll() is not None:
             Fail("the big batch wrote too few files")
         time.sleep(0.02)
     with open("/proc/%d/task/%d/children" % (proc.pid, proc.pid)) as f:
-        workers = [int(p) for p in f.read().split()]
+        return proc, out, [int(p) for p in f.read().split()]
+
+
+def CountAfterAWorkerDied():
+    """A worker killed outright (SIGKILL, nothing it can catch), then Ctrl+C: the count the tool
+    gives is the number of complete files in the folder, and no temporary file stays, not even
+    the dead worker's."""
+    work = Workdir()
+    with open(os.path.join(work, "big.txt"), "w") as f:
+        f.write("".join("wK%s%d sKh8\n" % ("abcdefgh"[i % 8], 1 + i // 8 % 7) for i in range(900)))
+    proc, out, workers = BigBatchUnderWay(work, "out")
     if len(workers) != 3:
         Fail("the batch has %d workers, expected 3" % len(workers))
     os.kill(workers[0], signal.SIGKILL)
@@ -863,17 +869,7 @@ def CountAfterAWorkerDied():
 
     # A worker killed, and the batch left to finish: the job that worker was at fails, the rest
     # of its share is rendered by the tool itself, every other file is there.
-    out = os.path.join(work, "out2")
-    os.mkdir(out)
-    proc = subprocess.Popen([TOOL, "render", "--batch", "big.txt", "-d", "out2", "-t", "png",
-                             "-s", "8", "-j", "3"], cwd=work, stderr=subprocess.PIPE)
-    deadline = time.time() + 60
-    while sum(n.endswith(".png") for n in os.listdir(out)) < 30:
-        if time.time() > deadline or proc.poll() is not None:
-            Fail("the big batch wrote too few files")
-        time.sleep(0.02)
-    with open("/proc/%d/task/%d/children" % (proc.pid, proc.pid)) as f:
-        workers = [int(p) for p in f.read().split()]
+    proc, out, workers = BigBatchUnderWay(work, "out2")
     os.kill(workers[1], signal.SIGKILL)
     _, err = proc.communicate(timeout=300)
     err = err.decode()
