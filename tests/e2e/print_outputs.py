@@ -267,6 +267,36 @@ def BatchAndRefusals(work):
     Ok("the position may follow --author and --line")
 
 
+def OutlineFileFaults(work):
+    """An outline file that cannot be loaded is named once, as it failed: damaged, or not
+    readable with the system's error (a read made to fail by strace), and no file is written."""
+    if shutil.which("strace") is None:
+        Fail("strace is missing (tools/install-deps.sh test)")
+    faulty = tempfile.mkdtemp(prefix="outline_faults_", dir=work)
+    for name in ("pieces.vec", "chars.vec", "caption.vec"):
+        shutil.copy(os.path.join(work, name), faulty)
+    with open(os.path.join(faulty, "chars.vec"), "r+b") as f:
+        f.seek(40)
+        byte = f.read(1)[0]
+        f.seek(40)
+        f.write(bytes([byte ^ 0x10]))
+    rc, _, err = Run(["wKe1", "-o", "d.pdf"], faulty)
+    if rc != 1 or err != "diagram: chars.vec is damaged\n":
+        Fail("a damaged chars.vec: exit %d, %r" % (rc, err))
+    shutil.copy(os.path.join(work, "chars.vec"), faulty)
+    r = subprocess.run(["strace", "-f", "-qq", "-o", os.devnull, "-P",
+                        os.path.join(faulty, "pieces.vec"), "-e", "trace=read,pread64", "-e",
+                        "inject=read,pread64:error=EIO", TOOL, "render", "wKe1", "-o", "r.pdf"],
+                       cwd=faulty, capture_output=True, timeout=120)
+    err = r.stderr.decode("utf-8", "replace")
+    said = [line for line in err.splitlines() if line.startswith("diagram:")]
+    if r.returncode != 1 or said != ["diagram: pieces.vec cannot be read: input/output error"]:
+        Fail("pieces.vec that cannot be read: exit %d, %r" % (r.returncode, err))
+    if [n for n in os.listdir(faulty) if n.endswith(".pdf") or n.startswith("~")]:
+        Fail("a failed print output left %s" % os.listdir(faulty))
+    Ok("an outline file damaged or not readable is named once, as it failed")
+
+
 def main():
     global TOOL, SOURCE, FEN_EXTRA
     if len(sys.argv) != 3:
@@ -285,6 +315,7 @@ def main():
     FEN_EXTRA = "/".join(ranks) + " {marks=c3-d4,g6}"
     Formats(work)
     BatchAndRefusals(work)
+    OutlineFileFaults(work)
     shutil.rmtree(work, ignore_errors=True)
     print("PASS", flush=True)
 
