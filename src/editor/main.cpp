@@ -1,17 +1,34 @@
 // Program entry: the command line and the position it names, read before anything else so
-// that a mistake ends the program with a message and exit code 2 before a window opens; then
-// the run-time, the window host and the editor.
+// that a mistake ends the program with a message and exit code 2 before a window opens (where
+// the host has no shell to return to, the editor starts with the empty board instead); then
+// the run-time, the host the program was linked with and the editor.
 #include "editor/arguments.h"
 #include "editor/editor.h"
+#include "editor/editor_state.h"
 #include "editor/opened_position.h"
+#include "editor/redraw_timing.h"
+#include "platform/program_host.h"
 #include "platform/runtime.h"
-#include "platform/window_host.h"
+#include "position/position_text.h"
+
+#include <string>
+
+namespace {
+
+// The board in Fairy FEN, kept until the next call.
+const char* BoardPositionText() {
+  static std::string text;
+  text = WriteFairyFen(Diagram);
+  return text.c_str();
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
   int exitCode = ExitDone;
-  if (!OpenCommandLine(argc, argv, exitCode)) return exitCode;
+  if (!OpenCommandLine(argc, argv, exitCode) && HostEndsOnStartError) return exitCode;
   InitRuntime();
-  StartWindowHost();
+  StartProgramHost({BoardPositionText, TimeFullRedraws});
   RunEditor();
   Halt(0);
 }

@@ -15,6 +15,7 @@
 #include "platform/host.h"
 #include "platform/input_queue.h"
 #include "platform/key_words.h"
+#include "platform/program_host.h"
 #include "platform/vga.h"
 #include "platform/wall_clock.h"
 
@@ -133,7 +134,27 @@ void StartWebHost() {
   Host = {OpenDisplay, CloseDisplay, Poll, ReadTicks};
 }
 
+// A page shows a start's message beside the canvas; there is no shell to take an exit code.
+const bool HostEndsOnStartError = false;
+
+namespace {
+ProgramAnswers Answers; // what the page's copy button and benchmark ask the program
+} // namespace
+
+void StartProgramHost(const ProgramAnswers& answers) {
+  Answers = answers;
+  StartWebHost();
+}
+
 extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* WebPositionText() {
+  return Answers.PositionText != nullptr ? Answers.PositionText() : "";
+}
+
+EMSCRIPTEN_KEEPALIVE double WebTimeFullRedraws(int count) {
+  return Answers.TimeFullRedraws != nullptr ? Answers.TimeFullRedraws(count) : -1;
+}
 
 EMSCRIPTEN_KEEPALIVE void WebKeyDown(int usage, int letter, int mods, int text) {
   if (!Web.Open) return;

@@ -21,4 +21,8 @@ void WebFocusLost();
 // 1 when the program has taken every event, shown its latest picture and sleeps until the next
 // event or tick.
 int WebIdle();
+// The board's position text, for the copy button (ProgramAnswers, see program_host.h).
+const char* WebPositionText();
+// Milliseconds of one full redraw, the average of count; -1 when the program gave no answer.
+double WebTimeFullRedraws(int count);
 }

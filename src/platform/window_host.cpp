@@ -26,6 +26,7 @@
 #include "platform/interrupts.h"
 #include "platform/key_words.h"
 #include "platform/mouse_driver.h"
+#include "platform/program_host.h"
 #include "platform/runtime.h"
 #include "platform/vga.h"
 #include "platform/wall_clock.h"
@@ -429,4 +430,10 @@ void Poll() {
 
 void StartWindowHost() {
   Host = {OpenDisplay, CloseDisplay, Poll, ReadTicks};
+}
+
+const bool HostEndsOnStartError = true;
+
+void StartProgramHost(const ProgramAnswers&) {
+  StartWindowHost();
 }
