@@ -21,7 +21,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -382,11 +381,6 @@ uint16_t FileClose(DosFile& file) {
   // Linux releases the descriptor even when close reports an error, so it is never retried.
   int r = close(fd);
   int err = r != 0 ? errno : 0;
-  if (FileFaults.FailNextClose) {
-    // As a deferred write error shows itself: the data did not all reach the disk.
-    FileFaults.FailNextClose = false;
-    return FileFailure(DosShortWrite, ENOSPC);
-  }
   FilePlannedFault(FileCallClose, err);
   if (err != 0 && err != EINTR) return FileFailure(WriteErrorCode(err), err);
   return DosOk;
@@ -474,7 +468,7 @@ uint16_t LookAtTarget(HostName& path, FileReplacement& replacement) {
 }
 
 // Where the name leads, by path or beneath the save folder; the folder stays open on success.
-// Only a look for a save takes the planned fault (FailNextLook).
+// Only a look for a save takes the planned fault (FileCallLook).
 uint16_t LookAtName(std::string_view name, FileReplacement& replacement, bool forSave) {
   replacement.File = DosFile{};
   replacement.Folder = -1;
@@ -489,10 +483,6 @@ uint16_t LookAtName(std::string_view name, FileReplacement& replacement, bool fo
   FileSystemError = 0; // a failure of the layer's own below names no system error
   HostName target;
   if (!HostPath(name, target)) return NameFault(target);
-  if (forSave && FileFaults.FailNextLook) {
-    FileFaults.FailNextLook = false;
-    return FileFailure(uint16_t(EIO), EIO);
-  }
   int planned = 0;
   if (forSave && FilePlannedFault(FileCallLook, planned))
     return FileFailure(NameErrorCode(planned, target), planned);
@@ -535,29 +525,4 @@ uint16_t FileReplacePlace(std::string_view name, FilePlace& place) {
   }
   ReleaseFolder(look);
   return result;
-}
-
-void FileRemoveTemps(const std::string& folder, long pid) {
-  char own[48]; // the names CreateTemp gives: "~diagedit<pid>-<serial>.tmp"
-  const int n = std::snprintf(own, sizeof own, "~diagedit%ld-", pid);
-  // Beneath the save folder while one is open, as the names of a batch are.
-  const int fd = openat(SaveFolder >= 0 ? SaveFolder : AT_FDCWD,
-                        folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  DIR* dir = fdopendir(fd);
-  if (dir == nullptr) {
-    close(fd);
-    return;
-  }
-  while (const dirent* entry = readdir(dir)) {
-    const char* name = entry->d_name;
-    const size_t length = std::strlen(name);
-    if (std::strncmp(name, own, size_t(n)) != 0 || length < size_t(n) + 5) continue;
-    if (std::strcmp(name + length - 4, ".tmp") != 0) continue;
-    bool digits = true;
-    for (size_t i = size_t(n); i < length - 4; ++i)
-      digits = digits && name[i] >= '0' && name[i] <= '9';
-    if (digits) unlinkat(dirfd(dir), name, 0);
-  }
-  closedir(dir);
 }

@@ -153,14 +153,14 @@ extern FileTally FileCalls;
 
 // Fault injection for tests: after WriteBudget more bytes, writes fail as on a full disk
 // (negative means no limit): the write that crosses the budget stores what still fits and
-// reports DosShortWrite, as does every later one. FailNextClose makes the next close release
-// the file and report DosShortWrite, the way a deferred write error shows itself at close.
-// FailNextLook makes the next look at a file to be replaced fail as an input/output error
-// would (EIO), FailNextRights the next change of a temporary file's rights as refused (EPERM),
-// FailNextGroup the next change of a temporary file's group as refused (EPERM).
+// reports DosShortWrite, as does every later one. FailNextRights makes the next change of a
+// temporary file's rights fail as refused (EPERM), FailNextGroup the next change of a temporary
+// file's group as refused (EPERM).
 //
 // FailCall makes the next call of one kind fail once with the system error FailError, as the
-// system would have failed it: the code returned is the one that error gives there.
+// system would have failed it: the code returned is the one that error gives there (a close
+// failing with ENOSPC releases the file and reports DosShortWrite, as a deferred write error
+// shows itself; a look failing with EIO is not taken for "no such file").
 enum : uint8_t {
   FileCallNone,
   FileCallOpen,   // an open for reading (FileOpenRead, FileOpenData), with its look at the name
@@ -174,8 +174,6 @@ enum : uint8_t {
 };
 struct FileFaultPlan {
   int64_t WriteBudget = -1;
-  bool FailNextClose = false;
-  bool FailNextLook = false;
   bool FailNextRights = false;
   bool FailNextGroup = false;
   uint8_t FailCall = FileCallNone;

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -293,6 +294,10 @@ uint16_t RightsForAnyGroup(uint16_t rights) {
 // so a file that happens to carry a candidate name is never touched. A file that is to replace
 // another is created with that file's rights, never wider ones (the process's file mode mask
 // may narrow them until they are set exactly).
+// The temporary files' names: "~diagedit<pid>-<serial>.tmp".
+constexpr const char* TempNameFormat = "~diagedit%ld-%u.tmp";
+constexpr const char* TempNamePrefix = "~diagedit%ld-";
+
 uint16_t CreateTemp(FileReplacement& replacement) {
   static uint16_t serial = 0;
   // The pid is asked once; a process forked later that meets its parent's names moves on to
@@ -304,8 +309,7 @@ uint16_t CreateTemp(FileReplacement& replacement) {
   uint16_t result = DosFileExists;
   for (int attempt = 0; attempt < 100 && result == DosFileExists; ++attempt) {
     serial = uint16_t(serial + 1); // wraps at 65,536; uniqueness comes from the pid
-    std::snprintf(replacement.Temp, sizeof replacement.Temp, "~diagedit%ld-%u.tmp", pid,
-                  unsigned(serial));
+    std::snprintf(replacement.Temp, sizeof replacement.Temp, TempNameFormat, pid, unsigned(serial));
     int fd = -1, err = 0;
     if (!FilePlannedFault(FileCallCreate, err)) {
       do {
@@ -420,4 +424,29 @@ uint16_t FinishInFolder(FileReplacement& replacement) {
 void AbandonInFolder(FileReplacement& replacement) {
   RemoveTemp(replacement);
   ReleaseFolder(replacement);
+}
+
+void FileRemoveTemps(const std::string& folder, long pid) {
+  char own[48]; // what CreateTemp's names begin with for that pid
+  const int n = std::snprintf(own, sizeof own, TempNamePrefix, pid);
+  // Beneath the save folder while one is open, as the names of a batch are.
+  const int fd = openat(SaveFolder >= 0 ? SaveFolder : AT_FDCWD,
+                        folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  DIR* dir = fdopendir(fd);
+  if (dir == nullptr) {
+    close(fd);
+    return;
+  }
+  while (const dirent* entry = readdir(dir)) {
+    const char* name = entry->d_name;
+    const size_t length = std::strlen(name);
+    if (std::strncmp(name, own, size_t(n)) != 0 || length < size_t(n) + 5) continue;
+    if (std::strcmp(name + length - 4, ".tmp") != 0) continue;
+    bool digits = true;
+    for (size_t i = size_t(n); i < length - 4; ++i)
+      digits = digits && name[i] >= '0' && name[i] <= '9';
+    if (digits) unlinkat(dirfd(dir), name, 0);
+  }
+  closedir(dir);
 }

@@ -6,6 +6,7 @@
 #include "support/test_paths.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <dirent.h>
 #include <fstream>
@@ -177,7 +178,8 @@ TEST_F(SafeWrite, AFullDiskLeavesNothingBehindAndTheOlderFileAsItWas) {
 }
 
 TEST_F(SafeWrite, AFailingCloseLeavesNothingBehind) {
-  FileFaults.FailNextClose = true;
+  FileFaults.FailCall = FileCallClose;
+  FileFaults.FailError = ENOSPC;
   uint16_t fault = 0;
   EXPECT_FALSE(Write("old.png", fault));
   EXPECT_EQ(fault, DosShortWrite);

@@ -10,6 +10,7 @@
 #include "platform/dos_files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <dirent.h>
 #include <fstream>
@@ -145,7 +146,8 @@ const TargetCase TargetCases[] = {
     {"LookFails",
      [] {
        OlderFile("target.pcx", 0600);
-       FileFaults.FailNextLook = true;
+       FileFaults.FailCall = FileCallLook;
+       FileFaults.FailError = EIO;
        return true;
      },
      "", 0, "die vorhandene Datei lässt sich nicht prüfen: Ein-/Ausgabefehler"},

@@ -175,7 +175,8 @@ TEST_F(FailedExport, AFullDiskAtAnyPointFailsAndKeepsTheOlderFile) {
   EXPECT_EQ(long(ReadFile("FIT.PCX").size()), size);
   ASSERT_EQ(std::remove("FIT.PCX"), 0);
   // A close that fails.
-  FileFaults.FailNextClose = true;
+  FileFaults.FailCall = FileCallClose;
+  FileFaults.FailError = ENOSPC;
   EXPECT_FALSE(ExportDiagram(Str("DIAG").Ptr(), SampleBoard()));
   FileFaults = FileFaultPlan{};
   ExpectCleanFailure({"DIAG.PCX", "pieces.bit"});
@@ -207,9 +208,10 @@ TEST_F(FailedExport, AReadOnlyOlderFileStaysAsItIs) {
 // "there is none": the file would be replaced without its rights.
 TEST_F(FailedExport, AFailedLookAtTheOlderFileFails) {
   ASSERT_EQ(chmod("DIAG.PCX", 0600), 0);
-  FileFaults.FailNextLook = true;
+  FileFaults.FailCall = FileCallLook;
+  FileFaults.FailError = EIO;
   EXPECT_FALSE(ExportDiagram(Str("DIAG").Ptr(), SampleBoard()));
-  EXPECT_FALSE(FileFaults.FailNextLook) << "the look was made";
+  EXPECT_EQ(FileFaults.FailCall, FileCallNone) << "the look was made";
   ExpectCleanFailure({"DIAG.PCX", "pieces.bit"});
   ExpectFailure(ExportOutputFailed, uint16_t(EIO), FileStepLook);
   ExpectLaterExportWorks();

@@ -185,11 +185,12 @@ TEST_F(DosFilesTest, FailingCloseIsReportedAndTheFileIsReleased) {
   ASSERT_EQ(FileCreate("out.bin", file), DosOk);
   ASSERT_EQ(FileWrite(file, "abc", 3), DosOk);
   int fd = file.Fd;
-  FileFaults.FailNextClose = true;
+  FileFaults.FailCall = FileCallClose;
+  FileFaults.FailError = ENOSPC;
   EXPECT_EQ(FileClose(file), DosShortWrite);
   EXPECT_EQ(file.Fd, -1);
   EXPECT_EQ(fcntl(fd, F_GETFD), -1) << "the descriptor is closed all the same";
-  EXPECT_FALSE(FileFaults.FailNextClose);
+  EXPECT_EQ(FileFaults.FailCall, FileCallNone);
   DosFile other;
   ASSERT_EQ(FileOpenRead("out.bin", other), DosOk);
   EXPECT_EQ(FileClose(other), DosOk) << "only the next close fails";
