@@ -118,9 +118,7 @@ bool WriteFileSafely(const String255& name, const uint8_t* data, size_t size, ui
 }
 
 std::string ReplaceFailureText(uint8_t step, uint16_t code, int error) {
-  // A missing folder on the way: the DOS codes 2 and 3, from the system's ENOENT (or none).
-  const bool noFolder =
-      (code == DosPathNotFound || code == DosFileNotFound) && (error == 0 || error == ENOENT);
+  const bool noFolder = FileMissing(code, error); // a folder on the way is missing
   switch (step) {
   case FileStepLook:
     if (code == FileNotRegular) return "is a folder, a device, a FIFO or a socket; left as it is";

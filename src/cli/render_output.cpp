@@ -10,7 +10,6 @@
 #include "export/pcx_memory.h"
 #include "platform/dos_files.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -18,10 +17,9 @@ namespace {
 
 // A data file that could not be opened: missing, or the reason the system gave.
 std::string OpenFault(const char* name, uint16_t code, int error) {
-  if (code == DosFileNotFound || code == DosPathNotFound)
-    if (error == 0 || error == ENOENT)
-      return std::string(name) + ": " + DosErrorText(code) +
-             " in the current folder nor among the installed data files (or not a regular file)";
+  if (FileMissing(code, error))
+    return std::string(name) + ": " + DosErrorText(code) +
+           " in the current folder nor among the installed data files (or not a regular file)";
   return std::string(name) + " cannot be opened: " + FileErrorText(code, error);
 }
 
@@ -43,11 +41,10 @@ std::string GlyphsFault(const Board& board) {
                              : std::string(1, char('a' + square % 8)) + char('1' + square / 8);
   const std::string effect = ": the character on " + on + " cannot be printed";
   if (GlyphFileLoad.Code == DosShortRead) return "bigfont.fon is too short" + effect;
-  if (GlyphFileLoad.Code == DosFileNotFound || GlyphFileLoad.Code == DosPathNotFound)
-    if (GlyphFileLoad.SystemError == 0 || GlyphFileLoad.SystemError == ENOENT)
-      return "bigfont.fon is missing (in the current folder and among the installed data files, "
-             "or not a regular file)" +
-             effect;
+  if (FileMissing(GlyphFileLoad.Code, GlyphFileLoad.SystemError))
+    return "bigfont.fon is missing (in the current folder and among the installed data files, or "
+           "not a regular file)" +
+           effect;
   return "bigfont.fon cannot be read: " +
          FileErrorText(GlyphFileLoad.Code, GlyphFileLoad.SystemError) + effect;
 }
@@ -71,38 +68,46 @@ bool DataFault(const Board& board, RenderFault& fault, std::string& why) {
 // The PCX file is made in memory and written with one call: the same bytes as the editor's
 // export writes through its buffer, with a fraction of the system calls, which a batch of
 // thousands of small files feels.
+// The editor's 640 x 640 picture of board, composed into a buffer kept for the next; null with
+// fault and why when the data files cannot give it.
+const uint8_t* ComposedPicture(const Board& board, RenderFault& fault, std::string& why) {
+  static uint8_t image[DiagramLines * DiagramLineBytes];
+  if (ComposeDiagram(board, image)) return image;
+  fault = renderPiecesFault;
+  DataFault(board, fault, why);
+  return nullptr;
+}
+
 RenderFault RenderPcx(const Board& board, const RenderTarget& target, std::string& why) {
   String255 name;
   if (!FileLayerName(target.Path, name, why)) return renderOutputFault;
-  static uint8_t image[DiagramLines * DiagramLineBytes];
-  if (!ComposeDiagram(board, image)) {
-    RenderFault fault = renderPiecesFault;
-    DataFault(board, fault, why);
-    return fault;
-  }
+  RenderFault fault = renderOk;
+  const uint8_t* image = ComposedPicture(board, fault, why);
+  if (image == nullptr) return fault;
   static std::vector<uint8_t> pcx; // kept from file to file: no allocation once grown
   EncodeDiagramPcx(image, pcx);
-  uint8_t step = 0;
-  uint16_t code = DosOk;
-  if (WriteFileSafely(name, pcx.data(), pcx.size(), step, code)) return renderOk;
-  why = ReplaceFailureText(step, code, FileSystemError);
-  return renderOutputFault;
+  return DeliverPicture(false, name, pcx, why); // a PCX file never goes to standard output
 }
 
 RenderFault RenderPng(const Board& board, const RenderTarget& target, std::string& why) {
   const bool toStdout = target.Path == "-";
   String255 name;
   if (!toStdout && !FileLayerName(target.Path, name, why)) return renderOutputFault;
-  static uint8_t image[DiagramLines * DiagramLineBytes];
-  if (!ComposeDiagram(board, image)) {
-    RenderFault fault = renderPiecesFault;
-    DataFault(board, fault, why);
-    return fault;
-  }
+  RenderFault fault = renderOk;
+  const uint8_t* image = ComposedPicture(board, fault, why);
+  if (image == nullptr) return fault;
   std::vector<uint8_t> png;
   if (!EncodePng(image, target.Scale, png, why)) return renderOutputFault;
+  return DeliverPicture(toStdout, name, png, why);
+}
+
+} // namespace
+
+RenderFault DeliverPicture(bool toStdout, const String255& name, const std::vector<uint8_t>& bytes,
+                           std::string& why) {
   if (toStdout) {
-    if (std::fwrite(png.data(), 1, png.size(), stdout) != png.size() || !StandardOutputWritten()) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
+        !StandardOutputWritten()) {
       why = "standard output could not take the picture";
       return renderOutputFault;
     }
@@ -110,12 +115,10 @@ RenderFault RenderPng(const Board& board, const RenderTarget& target, std::strin
   }
   uint8_t step = 0;
   uint16_t code = DosOk;
-  if (WriteFileSafely(name, png.data(), png.size(), step, code)) return renderOk;
+  if (WriteFileSafely(name, bytes.data(), bytes.size(), step, code)) return renderOk;
   why = ReplaceFailureText(step, code, FileSystemError);
   return renderOutputFault;
 }
-
-} // namespace
 
 bool HoldImagesInMemory(std::string& why) {
   static uint8_t images[150 * 800];

@@ -1,12 +1,13 @@
-// Rendering one board into one output: a PCX file through the editor's own export (the same
-// bytes as its save, with its safe saving), a PNG file composed from the same picture and
-// written just as safely, or a PNG on standard output.
+// Rendering one board into one output: a PCX file with the bytes of the editor's save, a PNG
+// file composed from the same picture, or a print output drawn from the outlines, each written
+// as safely as the editor saves, or a PNG or print output on standard output.
 #pragma once
 #include "cli/output_files.h"
 #include "export/board.h"
 #include "vector/vector_output.h"
 
 #include <string>
+#include <vector>
 
 struct RenderTarget {
   OutputType Type = outputNone;
@@ -42,6 +43,11 @@ bool IsVectorTarget(const RenderTarget& target);
 // The outline files, loaded on the first vector target; false with why when one is missing or
 // damaged.
 bool LoadVectorOutlines(std::string& why);
+
+// Hands a finished picture on: to standard output, or written safely as the file name (the
+// target's path as the file layer takes it). renderOk, or renderOutputFault with why.
+RenderFault DeliverPicture(bool toStdout, const String255& name, const std::vector<uint8_t>& bytes,
+                           std::string& why);
 
 // Draws board into a vector target and saves it (or writes it to standard output for "-").
 RenderFault RenderVectorTarget(const Board& board, const RenderTarget& target, std::string& why);

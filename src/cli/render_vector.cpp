@@ -41,17 +41,5 @@ RenderFault RenderVectorTarget(const Board& board, const RenderTarget& target, s
   std::vector<uint8_t> bytes;
   if (!RenderVector(board, target.Style, format, target.Raster, bytes, why))
     return renderGlyphsFault;
-  if (toStdout) {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
-        !StandardOutputWritten()) {
-      why = "standard output could not take the picture";
-      return renderOutputFault;
-    }
-    return renderOk;
-  }
-  uint8_t step = 0;
-  uint16_t code = 0;
-  if (WriteFileSafely(name, bytes.data(), bytes.size(), step, code)) return renderOk;
-  why = ReplaceFailureText(step, code, FileSystemError);
-  return renderOutputFault;
+  return DeliverPicture(toStdout, name, bytes, why);
 }

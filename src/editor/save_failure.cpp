@@ -64,11 +64,9 @@ void WithReason(char* text, size_t size, const char* what) {
   std::snprintf(text, size, "%s: %s", what, reason);
 }
 
-// A missing file or folder: the DOS codes 2 and 3, from the system's ENOENT (or none).
+// A missing file or folder.
 bool NotFound() {
-  const uint16_t code = ExportFailure.Code;
-  const int error = ExportFailure.SystemError;
-  return (code == DosFileNotFound || code == DosPathNotFound) && (error == 0 || error == ENOENT);
+  return FileMissing(ExportFailure.Code, ExportFailure.SystemError);
 }
 
 // Why a print format could not be drawn: which outline file failed to load, and how.

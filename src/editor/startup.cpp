@@ -22,7 +22,6 @@
 #include "platform/bios_video.h"
 #include "platform/dos_files.h"
 
-#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -53,9 +52,7 @@ void NoteMissingDataFiles() {
       FileClose(file);
       if (read == DosOk || read == DosShortRead) continue;
     }
-    const bool missing = opened != DosOk &&
-                         (opened == DosFileNotFound || opened == DosPathNotFound) &&
-                         (error == 0 || error == ENOENT);
+    const bool missing = opened != DosOk && FileMissing(opened, error);
     if (!missing) {
       char reason[120];
       GermanFileError(reason, sizeof reason, opened != DosOk ? opened : read, error);

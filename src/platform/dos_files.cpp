@@ -37,6 +37,10 @@ uint16_t FileFailure(uint16_t code, int err) {
   return code;
 }
 
+bool FileMissing(uint16_t code, int error) {
+  return (code == DosFileNotFound || code == DosPathNotFound) && (error == 0 || error == ENOENT);
+}
+
 bool FilePlannedFault(uint8_t call, int& err) {
   if (FileFaults.FailCall != call || call == FileCallNone) return false;
   FileFaults.FailCall = FileCallNone;

@@ -28,6 +28,11 @@ enum : uint16_t {
 // replace). Set by every failing call; a call that succeeds leaves it alone.
 extern int FileSystemError;
 
+// Whether a failure, its code and the system's error behind it, says that the file or a folder
+// on its way is not there (DOS codes 2 and 3, from ENOENT or from the layer itself), rather than
+// that it is there and could not be had.
+bool FileMissing(uint16_t code, int error);
+
 struct DosFile {
   int Fd = -1; // -1 when closed
   // Where the next read or write goes. FileSeek only records it and reads and writes name it

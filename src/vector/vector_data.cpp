@@ -6,7 +6,6 @@
 
 #include "platform/dos_files.h"
 
-#include <cerrno>
 #include <cstring>
 
 VectorLoadRecord VectorLoadFailure;
@@ -154,9 +153,7 @@ bool LoadOne(const char* name, uint8_t kind, VectorSet& set, std::string& why) {
   if (code != DosOk) {
     VectorLoadFailure.Code = code;
     VectorLoadFailure.SystemError = FileSystemError;
-    const bool missing = (code == DosFileNotFound || code == DosPathNotFound) &&
-                         (FileSystemError == 0 || FileSystemError == ENOENT);
-    if (missing) {
+    if (FileMissing(code, FileSystemError)) {
       VectorLoadFailure.Fault = outlineMissing;
       why = std::string(name) +
             ": no such file in the current folder nor among the installed data files";
