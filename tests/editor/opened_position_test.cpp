@@ -86,6 +86,14 @@ Board PieceListBoard() {
   return b;
 }
 
+// Writes text as the file position.txt in folder and opens it as diagedit FILE does.
+bool OpenTextFile(const std::string& folder, const std::string& text, std::string& err) {
+  const std::string path = folder + "/position.txt";
+  WriteFile(path, text);
+  Opened = OpenedPosition();
+  return OpenPosition(FileArguments(path), err);
+}
+
 std::string OpenFileError(const std::string& path) {
   EditorArguments args;
   args.OpenFile = true;
@@ -209,11 +217,8 @@ TEST_F(EditorSession, PositionFilesOfEveryUsualShape) {
   fen[7][7] = {0, 0, 2, 0};
   fen[0][4] = {2, 0, 0, 0};
   for (const std::string& text : texts) {
-    const std::string path = Folder + "/position.txt";
-    WriteFile(path, text);
-    Opened = OpenedPosition();
     std::string err;
-    EXPECT_TRUE(OpenPosition(FileArguments(path), err)) << text << ": " << err;
+    EXPECT_TRUE(OpenTextFile(Folder, text, err)) << text << ": " << err;
     const Board& want = text[0] == 'R' ? fen : PieceListBoard();
     EXPECT_TRUE(SameBoard(Opened.Squares, want)) << text;
   }
@@ -241,11 +246,8 @@ TEST_F(EditorSession, PositionFilesInEveryNotation) {
   want[7][5].Rotation = 0; // the neutral rook unturned
   want[0][0].Rotation = want[0][7].Rotation = 0;
   for (const std::string& text : texts) {
-    const std::string path = Folder + "/position.txt";
-    WriteFile(path, text);
-    Opened = OpenedPosition();
     std::string err;
-    EXPECT_TRUE(OpenPosition(FileArguments(path), err)) << text << ": " << err;
+    EXPECT_TRUE(OpenTextFile(Folder, text, err)) << text << ": " << err;
     EXPECT_TRUE(SameBoard(Opened.Squares, want)) << text;
     if (text.starts_with("begin")) {
       EXPECT_NE(err.find("note: the diagram leaves out the author A. Composer"), std::string::npos)
