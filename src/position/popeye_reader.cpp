@@ -220,10 +220,10 @@ bool PutPiece(PopeyeState& s, const Token& token, int row, int column, Square pi
   return true;
 }
 
-// A piece word of the pieces command: the piece's code, then its squares ("kh1", "rc3g4",
-// "gd4", "b1c5" a bouncer on c5).
-bool ReadPieceWord(PopeyeState& s, const Token& token, int colour, PositionError& error) {
-  const std::string word = Lower(token.Text);
+// A piece word of the pieces command, lower-cased in word: the piece's code, then its squares
+// ("kh1", "rc3g4", "gd4", "b1c5" a bouncer on c5).
+bool ReadPieceWord(PopeyeState& s, const Token& token, const std::string& word, int colour,
+                   PositionError& error) {
   size_t split = 0;
   for (size_t k = 1; k <= 3 && k < word.size(); ++k) {
     if (AllSquares(std::string_view(word).substr(k))) {
@@ -269,9 +269,6 @@ bool ReadPieceWord(PopeyeState& s, const Token& token, int colour, PositionError
                 : language == 1 ? "k d t l s b"
                                 : "r d t f c p");
   }
-  TextCursor at = token.Start;
-  for (size_t k = 0; k < split; ++k)
-    Advance(at);
   for (size_t i = split; i < word.size(); i += 2) {
     const int column = word[i] - 'a', row = word[i + 1] - '1';
     if (!PutPiece(s, token, row, column,
@@ -323,6 +320,14 @@ bool ReadForsythWord(PopeyeState& s, const Token& token, PositionError& error) {
   return true;
 }
 
+// Refuses a word that abbreviates more than one keyword of a kind ("Popeye command", "colour").
+bool FailAmbiguous(const Token& token, const char* kind, PositionError& error) {
+  char what[128];
+  DescribeWord(token.Start, what, sizeof what);
+  return Fail(error, token.Start, "%s abbreviates more than one %s, expected a longer abbreviation",
+              what, kind);
+}
+
 bool IsAttribute(const std::string& word) {
   for (std::string_view attribute : Attributes)
     if (WordPrefixOf(word, attribute, 3)) return true;
@@ -343,13 +348,7 @@ bool ReadPopeyeText(TextCursor& c, Board& board, ReadContext& context, PositionE
   while (have) {
     const std::string word = Lower(token.Text);
     const int command = FindCommand(word);
-    if (command == -2) {
-      DescribeWord(token.Start, what, sizeof what);
-      return Fail(error, token.Start,
-                  "%s abbreviates more than one Popeye command, expected a "
-                  "longer abbreviation",
-                  what);
-    }
+    if (command == -2) return FailAmbiguous(token, "Popeye command", error);
     if (command < 0) {
       DescribeWord(token.Start, what, sizeof what);
       return Fail(error, token.Start,
@@ -428,7 +427,7 @@ bool ReadPopeyeText(TextCursor& c, Board& board, ReadContext& context, PositionE
                         "found a piece before its colour, expected white, black or neutral "
                         "first");
           }
-          if (!ReadPieceWord(s, token, colour, error)) return false;
+          if (!ReadPieceWord(s, token, piece, colour, error)) return false;
           continue;
         }
         const int found = FindColour(piece, s.Language);
@@ -436,13 +435,7 @@ bool ReadPopeyeText(TextCursor& c, Board& board, ReadContext& context, PositionE
           colour = found;
           continue;
         }
-        if (found == -2) {
-          DescribeWord(token.Start, what, sizeof what);
-          return Fail(error, token.Start,
-                      "%s abbreviates more than one colour, expected a "
-                      "longer abbreviation",
-                      what);
-        }
+        if (found == -2) return FailAmbiguous(token, "colour", error);
         if (FindCommand(piece) != -1) break;
         if (colour >= 0 && IsAttribute(piece)) {
           attributes.append(attributes.empty() ? "" : " ").append(token.Text);
