@@ -368,8 +368,7 @@ bool ReadFairyFenText(TextCursor& c, Board& board, ReadContext& context, Positio
       return Fail(error, c, "found %s after the extension, expected the end of the text", what);
     }
     TextCursor start = c;
-    while (!AtEnd(c) && !IsSpace(PeekChar(c)))
-      Advance(c);
+    SkipWord(c);
     std::string_view word(start.Text + start.Pos, size_t(c.Pos - start.Pos));
     if (field < 5 && IsChessField(field, word)) continue;
     DescribeWord(start, what, sizeof what);

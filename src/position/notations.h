@@ -55,8 +55,6 @@ bool ReadPieceCountOnly(TextCursor& cursor, const Board& board, PositionError& e
 bool WordPrefixOf(std::string_view typed, std::string_view word, size_t minimum);
 // The letters (ASCII, lower-cased; "ß" as "ss") of the word at the cursor, up to 40.
 std::string LowerWord(const TextCursor& cursor);
-// Moves the cursor over the word at the cursor (to the next blank or the end).
-void SkipWord(TextCursor& cursor);
 // The names of an author field, separated by ";" (as the LaTeX package and the notes join
 // them), each without the blanks around it; empty ones are dropped.
 std::vector<std::string> SplitNames(const std::string& names);

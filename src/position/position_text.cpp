@@ -324,8 +324,3 @@ std::string LowerWord(const TextCursor& cursor) {
   }
   return word;
 }
-
-void SkipWord(TextCursor& cursor) {
-  while (!AtEnd(cursor) && !IsSpace(PeekChar(cursor)))
-    Advance(cursor);
-}

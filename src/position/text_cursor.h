@@ -55,6 +55,8 @@ inline bool IsSpace(uint32_t c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 void SkipSpace(TextCursor& cursor);
+// Moves the cursor over the word at the cursor (to the next blank or the end).
+void SkipWord(TextCursor& cursor);
 // The double quotes, plain and typographic, that come along when a position is copied from a
 // page or a PGN tag: never part of a position.
 inline bool IsQuoteMark(uint32_t c) {
