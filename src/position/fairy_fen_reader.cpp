@@ -158,8 +158,8 @@ bool ReadRankItem(TextCursor& c, Square& square, int& width, bool knightS, Posit
 
 // The squares where S or s was read as the marker, in the order of the text: the German
 // Forsyth writes the knight so, and a knight must not become a character unsaid.
-void WarnSquareMarkers(uint64_t squares, PositionNotes* notes) {
-  if (squares == 0 || notes == nullptr) return;
+void WarnSquareMarkers(uint64_t squares, PositionNotes& notes) {
+  if (squares == 0) return;
   std::string names;
   int count = 0;
   for (int row = 7; row >= 0; --row) {
@@ -169,7 +169,7 @@ void WarnSquareMarkers(uint64_t squares, PositionNotes* notes) {
       AppendSquareName(names, row, column);
     }
   }
-  notes->Warnings.push_back(
+  notes.Warnings.push_back(
       "'S' on " + names + (count == 1 ? " is" : " are") +
       " read as the square marker, the character \u25A0; the German Forsyth writes the knight "
       "so: for knights give --format fen-s");

@@ -205,8 +205,8 @@ bool ReadChessboardOptions(TextCursor inner, LatexState& s, ReadContext& context
           square = EmptySquare;
       if (!ReadFairyFenText(value, read, context, error)) return false;
       *s.Target = read;
-    } else if (!key.empty() && context.Notes != nullptr) {
-      context.Notes->Lines.push_back(key + "=" + Trimmed(value));
+    } else if (!key.empty()) {
+      context.Notes.Lines.push_back(key + "=" + Trimmed(value));
     }
     SkipSpace(inner);
     if (PeekChar(inner) == ',') Advance(inner);
@@ -216,8 +216,7 @@ bool ReadChessboardOptions(TextCursor inner, LatexState& s, ReadContext& context
 } // namespace
 
 bool ReadLatexText(TextCursor& c, Board& board, ReadContext& context, PositionError& error) {
-  PositionNotes dropped;
-  PositionNotes& notes = context.Notes != nullptr ? *context.Notes : dropped;
+  PositionNotes& notes = context.Notes;
   LatexState s{&board};
   for (;;) {
     SkipTex(c);

@@ -31,11 +31,11 @@ struct FenMarker {
 };
 extern const FenMarker FenMarkers[6];
 
-// What a reader is given besides the text: whether S is the knight (the German Forsyth) rather
-// than a marker, and where to note what the text holds beside the board.
+// What a reader is given besides the text: where to note what the text holds beside the board,
+// and whether S is the knight (the German Forsyth) rather than a marker.
 struct ReadContext {
-  bool KnightS = false;
-  PositionNotes* Notes = nullptr;
+  PositionNotes& Notes;
+  bool KnightS;
 };
 
 // The readers, from the first character of the text to its end, into a board that starts

@@ -61,8 +61,7 @@ bool HasMoves(const std::string& moves) {
 } // namespace
 
 bool ReadPgnText(TextCursor& c, Board& board, ReadContext& context, PositionError& error) {
-  PositionNotes dropped;
-  PositionNotes& notes = context.Notes != nullptr ? *context.Notes : dropped;
+  PositionNotes& notes = context.Notes;
   bool haveFen = false;
   TextCursor fen{};
   SkipSpace(c);

@@ -338,8 +338,7 @@ bool IsAttribute(const std::string& word) {
 
 bool ReadPopeyeText(TextCursor& c, Board& board, ReadContext& context, PositionError& error) {
   char what[128];
-  PositionNotes dropped;
-  PositionNotes& notes = context.Notes != nullptr ? *context.Notes : dropped;
+  PositionNotes& notes = context.Notes;
   PopeyeState s{&board};
   Token token;
   bool have = NextToken(c, token);

@@ -187,12 +187,8 @@ bool ReadPositionNoted(std::string_view text, PositionNotation notation, Board& 
              text.size(), MaxTextLength);
     return false;
   }
-  ReadContext context;
-  context.Notes = &notes;
-  if (notation == notationFenKnightS) {
-    context.KnightS = true;
-    notation = notationFairyFen;
-  }
+  ReadContext context{notes, notation == notationFenKnightS};
+  if (notation == notationFenKnightS) notation = notationFairyFen;
   TextCursor cursor = StartCursor(text);
   SkipByteOrderMark(cursor);
   TextCursor probe = cursor; // the first character that is not a blank
