@@ -228,8 +228,7 @@ bool ReadLatexText(TextCursor& c, Board& board, ReadContext& context, PositionEr
     const TextCursor start = c;
     Advance(c);
     std::string name;
-    while ((PeekChar(c) >= 'a' && PeekChar(c) <= 'z') ||
-           (PeekChar(c) >= 'A' && PeekChar(c) <= 'Z')) {
+    while (IsAsciiLetter(PeekChar(c))) {
       name += char(PeekChar(c));
       Advance(c);
     }

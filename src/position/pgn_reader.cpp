@@ -15,8 +15,7 @@ bool ReadTag(TextCursor& c, std::string& name, TextCursor& value, PositionError&
   char what[128];
   const TextCursor start = c;
   Advance(c); // "["
-  while ((PeekChar(c) >= 'A' && PeekChar(c) <= 'Z') || (PeekChar(c) >= 'a' && PeekChar(c) <= 'z') ||
-         (PeekChar(c) >= '0' && PeekChar(c) <= '9') || PeekChar(c) == '_') {
+  while (IsTagNameChar(PeekChar(c))) {
     name += char(PeekChar(c));
     Advance(c);
   }

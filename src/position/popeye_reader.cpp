@@ -185,13 +185,6 @@ std::string RestOfLine(TextCursor& c) {
   return std::string(line);
 }
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& ch : out)
-    if (ch >= 'A' && ch <= 'Z') ch = char(ch + 32);
-  return out;
-}
-
 // Whether text is one or more square names and nothing else.
 bool AllSquares(std::string_view text) {
   if (text.empty() || text.size() % 2 != 0) return false;
@@ -345,7 +338,7 @@ bool ReadPopeyeText(TextCursor& c, Board& board, ReadContext& context, PositionE
   bool begun = false;
   bool placed = false; // a pieces or forsyth command was given
   while (have) {
-    const std::string word = Lower(token.Text);
+    const std::string word = AsciiLower(token.Text);
     const int command = FindCommand(word);
     if (command == -2) return FailAmbiguous(token, "Popeye command", error);
     if (command < 0) {
@@ -402,7 +395,7 @@ bool ReadPopeyeText(TextCursor& c, Board& board, ReadContext& context, PositionE
     }
     case cmdWords: {
       std::string line(token.Text);
-      while ((have = NextToken(c, token)) && FindCommand(Lower(token.Text)) == -1)
+      while ((have = NextToken(c, token)) && FindCommand(AsciiLower(token.Text)) == -1)
         line.append(" ").append(token.Text);
       notes.Lines.push_back(line);
       break;
@@ -419,7 +412,7 @@ bool ReadPopeyeText(TextCursor& c, Board& board, ReadContext& context, PositionE
       int colour = -1;
       std::string attributes;
       while ((have = NextToken(c, token))) {
-        const std::string piece = Lower(token.Text);
+        const std::string piece = AsciiLower(token.Text);
         if (token.Text.find_first_of("12345678") != std::string_view::npos) {
           if (colour < 0) {
             return Fail(error, token.Start,
