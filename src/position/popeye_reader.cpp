@@ -172,6 +172,14 @@ bool NextToken(TextCursor& c, Token& token) {
   return true;
 }
 
+// Fails at the token with a message whose one "%s" describes the token's word.
+__attribute__((format(printf, 2, 0))) bool FailAtWord(const Token& token, const char* format,
+                                                      PositionError& error) {
+  char what[128];
+  DescribeWord(token.Start, what, sizeof what);
+  return Fail(error, token.Start, format, what);
+}
+
 // The rest of the line from the cursor, trimmed; the cursor moves to the line end.
 std::string RestOfLine(TextCursor& c) {
   while (PeekChar(c) == ' ' || PeekChar(c) == '\t')
@@ -225,12 +233,10 @@ bool ReadPieceWord(PopeyeState& s, const Token& token, const std::string& word, 
     }
   }
   if (split == 0) {
-    char what[128];
-    DescribeWord(token.Start, what, sizeof what);
-    return Fail(error, token.Start,
-                "found %s in the pieces, expected a piece and its squares (such as kh1 or "
-                "rc3g4), a colour or a command",
-                what);
+    return FailAtWord(token,
+                      "found %s in the pieces, expected a piece and its squares (such as kh1 or "
+                      "rc3g4), a colour or a command",
+                      error);
   }
   const std::string code = word.substr(0, split);
   int type = -1, rotation = 0;
@@ -330,7 +336,6 @@ bool IsAttribute(const std::string& word) {
 } // namespace
 
 bool ReadPopeyeText(TextCursor& c, Board& board, ReadContext& context, PositionError& error) {
-  char what[128];
   PositionNotes& notes = context.Notes;
   PopeyeState s{&board};
   Token token;
@@ -342,11 +347,10 @@ bool ReadPopeyeText(TextCursor& c, Board& board, ReadContext& context, PositionE
     const int command = FindCommand(word);
     if (command == -2) return FailAmbiguous(token, "Popeye command", error);
     if (command < 0) {
-      DescribeWord(token.Start, what, sizeof what);
-      return Fail(error, token.Start,
-                  "found %s, expected a Popeye command (such as pieces, stipulation or "
-                  "endproblem)",
-                  what);
+      return FailAtWord(token,
+                        "found %s, expected a Popeye command (such as pieces, stipulation or "
+                        "endproblem)",
+                        error);
     }
     switch (PopeyeCommand(command)) {
     case cmdBegin:
@@ -360,11 +364,8 @@ bool ReadPopeyeText(TextCursor& c, Board& board, ReadContext& context, PositionE
                     "the Popeye input has no pieces command before its end, expected the position "
                     "(pieces white ... black ...)");
       }
-      if (NextToken(c, token)) {
-        DescribeWord(token.Start, what, sizeof what);
-        return Fail(error, token.Start, "found %s after endproblem, expected the end of the text",
-                    what);
-      }
+      if (NextToken(c, token))
+        return FailAtWord(token, "found %s after endproblem, expected the end of the text", error);
       return true;
     case cmdNext:
       return Fail(error, token.Start,
@@ -433,11 +434,10 @@ bool ReadPopeyeText(TextCursor& c, Board& board, ReadContext& context, PositionE
           attributes.append(attributes.empty() ? "" : " ").append(token.Text);
           continue;
         }
-        DescribeWord(token.Start, what, sizeof what);
-        return Fail(error, token.Start,
-                    "found %s in the pieces, expected a colour (white, black or neutral), a "
-                    "piece and its squares, or a command",
-                    what);
+        return FailAtWord(token,
+                          "found %s in the pieces, expected a colour (white, black or neutral), a "
+                          "piece and its squares, or a command",
+                          error);
       }
       if (!attributes.empty()) notes.Lines.push_back("the piece attributes " + attributes);
       break;
