@@ -199,12 +199,8 @@ bool ReadChessboardOptions(TextCursor inner, LatexState& s, ReadContext& context
     } else if (key == "setfen") {
       if (!Once(s, keyStart, error)) return false;
       SkipSpace(value);
-      Board read;
-      for (auto& row : read.Squares)
-        for (Square& square : row)
-          square = EmptySquare;
-      if (!ReadFairyFenText(value, read, context, error)) return false;
-      *s.Target = read;
+      // The board is still empty: a position before this one would have been refused.
+      if (!ReadFairyFenText(value, *s.Target, context, error)) return false;
     } else if (!key.empty()) {
       context.Notes.Lines.push_back(key + "=" + Trimmed(value));
     }
