@@ -5,6 +5,7 @@
 // our piece list; then what each reader leaves out, what it refuses, and round trips of the
 // writers.
 #include "position/position_text.h"
+#include "reader_support.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -313,10 +314,7 @@ TEST(GermanForsyth, KnightsAreNeverLostUnsaid) {
   // The writer never writes a bare letter where a character stands: every character comes back
   // as itself, never as a marker or a piece.
   for (int code = 1; code < 256; ++code) {
-    Board one{};
-    for (auto& row : one.Squares)
-      for (Square& s : row)
-        s = EmptySquare;
+    Board one = EmptyBoard();
     one[3][3] = Square{3, 0, uint8_t(code), 0};
     const std::string fen = WriteFairyFen(one);
     Board back{};
