@@ -399,7 +399,7 @@ bool BeginsLikeFenBoard(std::string_view text) {
     if (ch == '\'') {
       Advance(c); // the square's character, whichever it is
     } else if (!(ch >= '0' && ch <= '9') && ch != '-' && ch != '~' && ch != '*' &&
-               !(Upper(ch) >= 'A' && Upper(ch) <= 'Z')) {
+               !IsAsciiLetter(ch)) {
       return false;
     }
     Advance(c);
