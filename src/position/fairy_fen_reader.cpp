@@ -158,8 +158,8 @@ bool ReadRankItem(TextCursor& c, Square& square, int& width, bool knightS, Posit
 
 // The squares where S or s was read as the marker, in the order of the text: the German
 // Forsyth writes the knight so, and a knight must not become a character unsaid.
-void WarnSquareMarkers(uint64_t squares, PositionNotes* notes) {
-  if (squares == 0 || notes == nullptr) return;
+void WarnSquareMarkers(uint64_t squares, PositionNotes& notes) {
+  if (squares == 0) return;
   std::string names;
   int count = 0;
   for (int row = 7; row >= 0; --row) {
@@ -169,7 +169,7 @@ void WarnSquareMarkers(uint64_t squares, PositionNotes* notes) {
       AppendSquareName(names, row, column);
     }
   }
-  notes->Warnings.push_back(
+  notes.Warnings.push_back(
       "'S' on " + names + (count == 1 ? " is" : " are") +
       " read as the square marker, the character \u25A0; the German Forsyth writes the knight "
       "so: for knights give --format fen-s");
@@ -368,8 +368,7 @@ bool ReadFairyFenText(TextCursor& c, Board& board, ReadContext& context, Positio
       return Fail(error, c, "found %s after the extension, expected the end of the text", what);
     }
     TextCursor start = c;
-    while (!AtEnd(c) && !IsSpace(PeekChar(c)))
-      Advance(c);
+    SkipWord(c);
     std::string_view word(start.Text + start.Pos, size_t(c.Pos - start.Pos));
     if (field < 5 && IsChessField(field, word)) continue;
     DescribeWord(start, what, sizeof what);
@@ -400,7 +399,7 @@ bool BeginsLikeFenBoard(std::string_view text) {
     if (ch == '\'') {
       Advance(c); // the square's character, whichever it is
     } else if (!(ch >= '0' && ch <= '9') && ch != '-' && ch != '~' && ch != '*' &&
-               !(Upper(ch) >= 'A' && Upper(ch) <= 'Z')) {
+               !IsAsciiLetter(ch)) {
       return false;
     }
     Advance(c);

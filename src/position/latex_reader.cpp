@@ -199,14 +199,10 @@ bool ReadChessboardOptions(TextCursor inner, LatexState& s, ReadContext& context
     } else if (key == "setfen") {
       if (!Once(s, keyStart, error)) return false;
       SkipSpace(value);
-      Board read;
-      for (auto& row : read.Squares)
-        for (Square& square : row)
-          square = EmptySquare;
-      if (!ReadFairyFenText(value, read, context, error)) return false;
-      *s.Target = read;
-    } else if (!key.empty() && context.Notes != nullptr) {
-      context.Notes->Lines.push_back(key + "=" + Trimmed(value));
+      // The board is still empty: a position before this one would have been refused.
+      if (!ReadFairyFenText(value, *s.Target, context, error)) return false;
+    } else if (!key.empty()) {
+      context.Notes.Lines.push_back(key + "=" + Trimmed(value));
     }
     SkipSpace(inner);
     if (PeekChar(inner) == ',') Advance(inner);
@@ -216,8 +212,7 @@ bool ReadChessboardOptions(TextCursor inner, LatexState& s, ReadContext& context
 } // namespace
 
 bool ReadLatexText(TextCursor& c, Board& board, ReadContext& context, PositionError& error) {
-  PositionNotes dropped;
-  PositionNotes& notes = context.Notes != nullptr ? *context.Notes : dropped;
+  PositionNotes& notes = context.Notes;
   LatexState s{&board};
   for (;;) {
     SkipTex(c);
@@ -229,8 +224,7 @@ bool ReadLatexText(TextCursor& c, Board& board, ReadContext& context, PositionEr
     const TextCursor start = c;
     Advance(c);
     std::string name;
-    while ((PeekChar(c) >= 'a' && PeekChar(c) <= 'z') ||
-           (PeekChar(c) >= 'A' && PeekChar(c) <= 'Z')) {
+    while (IsAsciiLetter(PeekChar(c))) {
       name += char(PeekChar(c));
       Advance(c);
     }

@@ -31,11 +31,11 @@ struct FenMarker {
 };
 extern const FenMarker FenMarkers[6];
 
-// What a reader is given besides the text: whether S is the knight (the German Forsyth) rather
-// than a marker, and where to note what the text holds beside the board.
+// What a reader is given besides the text: where to note what the text holds beside the board,
+// and whether S is the knight (the German Forsyth) rather than a marker.
 struct ReadContext {
-  bool KnightS = false;
-  PositionNotes* Notes = nullptr;
+  PositionNotes& Notes;
+  bool KnightS;
 };
 
 // The readers, from the first character of the text to its end, into a board that starts
@@ -53,10 +53,14 @@ bool ReadPieceCountOnly(TextCursor& cursor, const Board& board, PositionError& e
 // Whether the word at the cursor (letters only, any case) is a prefix of at least minimum
 // letters of word, or word itself: how Popeye's and the lists' keywords may be abbreviated.
 bool WordPrefixOf(std::string_view typed, std::string_view word, size_t minimum);
+// The text with its ASCII letters in lower case; every other byte stays.
+std::string AsciiLower(std::string_view text);
+// A character of the name of a PGN tag ([FEN "..."], [SetUp "1"]): a letter, a digit or "_".
+inline bool IsTagNameChar(uint32_t c) {
+  return IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_';
+}
 // The letters (ASCII, lower-cased; "ß" as "ss") of the word at the cursor, up to 40.
 std::string LowerWord(const TextCursor& cursor);
-// Moves the cursor over the word at the cursor (to the next blank or the end).
-void SkipWord(TextCursor& cursor);
 // The names of an author field, separated by ";" (as the LaTeX package and the notes join
 // them), each without the blanks around it; empty ones are dropped.
 std::vector<std::string> SplitNames(const std::string& names);

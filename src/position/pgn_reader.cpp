@@ -15,8 +15,7 @@ bool ReadTag(TextCursor& c, std::string& name, TextCursor& value, PositionError&
   char what[128];
   const TextCursor start = c;
   Advance(c); // "["
-  while ((PeekChar(c) >= 'A' && PeekChar(c) <= 'Z') || (PeekChar(c) >= 'a' && PeekChar(c) <= 'z') ||
-         (PeekChar(c) >= '0' && PeekChar(c) <= '9') || PeekChar(c) == '_') {
+  while (IsTagNameChar(PeekChar(c))) {
     name += char(PeekChar(c));
     Advance(c);
   }
@@ -52,11 +51,16 @@ std::string ValueText(const TextCursor& value) {
   return std::string(value.Text + value.Pos, size_t(value.Length - value.Pos));
 }
 
+// Whether the words after the tags are moves, not nothing or only the result ("*", "1-0",
+// "0-1", "1/2-1/2") that ends a game without moves.
+bool HasMoves(const std::string& moves) {
+  return !moves.empty() && moves != "*" && moves != "1-0" && moves != "0-1" && moves != "1/2-1/2";
+}
+
 } // namespace
 
 bool ReadPgnText(TextCursor& c, Board& board, ReadContext& context, PositionError& error) {
-  PositionNotes dropped;
-  PositionNotes& notes = context.Notes != nullptr ? *context.Notes : dropped;
+  PositionNotes& notes = context.Notes;
   bool haveFen = false;
   TextCursor fen{};
   SkipSpace(c);
@@ -66,8 +70,7 @@ bool ReadPgnText(TextCursor& c, Board& board, ReadContext& context, PositionErro
     SkipSpace(c);
     if (AtEnd(c)) break;
     if (PeekChar(c) == '[') {
-      const bool result = moves == "*" || moves == "1-0" || moves == "0-1" || moves == "1/2-1/2";
-      if (!moves.empty() && !result) {
+      if (HasMoves(moves)) {
         return Fail(error, c,
                     "a second game begins here, expected one game (a batch reads a PGN file "
                     "of several games, one position per game)");
@@ -101,8 +104,7 @@ bool ReadPgnText(TextCursor& c, Board& board, ReadContext& context, PositionErro
                 "the game has no FEN tag: it starts from the initial position, and its moves "
                 "are not played here, expected [FEN \"...\"]");
   }
-  const bool result = moves == "*" || moves == "1-0" || moves == "0-1" || moves == "1/2-1/2";
-  if (!moves.empty() && !result) {
+  if (HasMoves(moves)) {
     notes.Lines.push_back("the moves " + (moves.size() > 40 ? moves.substr(0, 37) + "..." : moves));
   }
   SkipSpace(fen);

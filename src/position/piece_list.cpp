@@ -17,9 +17,13 @@ int IndexIn(const char* letters, uint32_t c) {
   return at != nullptr ? int(at - letters) : -1;
 }
 
-// What a piece letter that is not German, or not upper case, was probably meant to be.
+// What a piece letter that is not German, or not upper case, was probably meant to be, or why
+// the letter of a fairy piece that the databases write is not read.
 const char* LetterHint(uint32_t c) {
   switch (c) {
+  case 'C': return ": the imitator (C) has no symbol on this board";
+  case 'E': return ": the equihopper (E) has no symbol on this board";
+  case 'X': return ": the turned equihopper (X) has no symbol on this board";
   case 'Q': return ": the German letter of the queen is D";
   case 'R': return ": the German letter of the rook is T";
   case 'N': return ": the German letter of the knight is S";
@@ -60,13 +64,9 @@ bool ReadEntry(TextCursor& c, Board& board, TextCursor (&given)[8][8], int& last
   int type = IndexIn(PieceLetters, PeekChar(c));
   if (type < 0) {
     DescribeChar(PeekChar(c), what, sizeof what);
-    const uint32_t found = PeekChar(c);
     return Fail(error, c,
                 "found %s after the colour, expected a piece letter (K, D, T, L, S or B)%s", what,
-                found == 'C'   ? ": the imitator (C) has no symbol on this board"
-                : found == 'E' ? ": the equihopper (E) has no symbol on this board"
-                : found == 'X' ? ": the turned equihopper (X) has no symbol on this board"
-                               : LetterHint(found));
+                LetterHint(PeekChar(c)));
   }
   Advance(c);
   int rotation = IndexIn(RotationLetters, PeekChar(c)) + 1;

@@ -39,22 +39,27 @@ uint32_t Narrow(uint16_t v) {
 // How a line is laid out: greyscale samples of Depth bits as in the file, or RGBA of 8 or 16.
 struct RowLayout {
   bool Grey;
-  int Depth; // bits of a grey sample, or 8 or 16 of RGBA
+  int Depth;           // bits of a grey sample, or 8 or 16 of RGBA
+  uint32_t Greys[256]; // for grey samples, the colour of each sample value
 };
 
+// Fills the colours of the grey sample values, once for the picture.
+void MakeGreys(RowLayout& layout) {
+  const int top = (1 << layout.Depth) - 1;
+  for (int v = 0; v <= top; ++v) {
+    const uint32_t g = uint32_t(v) * 255u / uint32_t(top);
+    layout.Greys[v] = 0xFF000000u | g << 16 | g << 8 | g;
+  }
+}
+
 // Converts a line into Colours and takes it.
-bool TakeRow(PictureLines& lines, int y, const uint8_t* row, RowLayout layout,
+bool TakeRow(PictureLines& lines, int y, const uint8_t* row, const RowLayout& layout,
              PositionError& error) {
   if (layout.Grey) {
     const int d = layout.Depth, top = (1 << d) - 1;
-    uint32_t grey[256]; // the colour of each sample value
-    for (int v = 0; v <= top; ++v) {
-      const uint32_t g = uint32_t(v) * 255u / uint32_t(top);
-      grey[v] = 0xFF000000u | g << 16 | g << 8 | g;
-    }
     for (int x = 0; x < lines.Width; ++x) {
       const int bit = x * d;
-      Colours[x] = grey[(row[bit >> 3] >> (8 - d - (bit & 7))) & top];
+      Colours[x] = layout.Greys[(row[bit >> 3] >> (8 - d - (bit & 7))) & top];
     }
   } else if (layout.Depth == 16) {
     for (int x = 0; x < lines.Width; ++x, row += 8) {
@@ -69,7 +74,7 @@ bool TakeRow(PictureLines& lines, int y, const uint8_t* row, RowLayout layout,
   return TakePictureLine(lines, y, Colours, error);
 }
 
-bool DecodeInterlaced(spng_ctx* ctx, PictureLines& lines, int format, RowLayout layout,
+bool DecodeInterlaced(spng_ctx* ctx, PictureLines& lines, int format, const RowLayout& layout,
                       PositionError& error) {
   size_t bytes = 0;
   int r = spng_decoded_image_size(ctx, format, &bytes);
@@ -109,7 +114,11 @@ bool Decode(spng_ctx* ctx, const uint8_t* data, size_t size, uint8_t* pixels,
   RowLayout layout = {ihdr.color_type == SPNG_COLOR_TYPE_GRAYSCALE && ihdr.bit_depth <= 8 &&
                           spng_get_trns(ctx, &trns) != 0,
                       ihdr.bit_depth};
-  if (!layout.Grey) layout.Depth = ihdr.bit_depth == 16 ? 16 : 8;
+  if (layout.Grey) {
+    MakeGreys(layout);
+  } else {
+    layout.Depth = ihdr.bit_depth == 16 ? 16 : 8;
+  }
   const int format = layout.Grey          ? SPNG_FMT_PNG
                      : layout.Depth == 16 ? SPNG_FMT_RGBA16
                                           : SPNG_FMT_RGBA8;

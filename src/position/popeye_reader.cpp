@@ -172,6 +172,14 @@ bool NextToken(TextCursor& c, Token& token) {
   return true;
 }
 
+// Fails at the token with a message whose one "%s" describes the token's word.
+__attribute__((format(printf, 2, 0))) bool FailAtWord(const Token& token, const char* format,
+                                                      PositionError& error) {
+  char what[128];
+  DescribeWord(token.Start, what, sizeof what);
+  return Fail(error, token.Start, format, what);
+}
+
 // The rest of the line from the cursor, trimmed; the cursor moves to the line end.
 std::string RestOfLine(TextCursor& c) {
   while (PeekChar(c) == ' ' || PeekChar(c) == '\t')
@@ -183,13 +191,6 @@ std::string RestOfLine(TextCursor& c) {
   while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
     line.remove_suffix(1);
   return std::string(line);
-}
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& ch : out)
-    if (ch >= 'A' && ch <= 'Z') ch = char(ch + 32);
-  return out;
 }
 
 // Whether text is one or more square names and nothing else.
@@ -220,10 +221,10 @@ bool PutPiece(PopeyeState& s, const Token& token, int row, int column, Square pi
   return true;
 }
 
-// A piece word of the pieces command: the piece's code, then its squares ("kh1", "rc3g4",
-// "gd4", "b1c5" a bouncer on c5).
-bool ReadPieceWord(PopeyeState& s, const Token& token, int colour, PositionError& error) {
-  const std::string word = Lower(token.Text);
+// A piece word of the pieces command, lower-cased in word: the piece's code, then its squares
+// ("kh1", "rc3g4", "gd4", "b1c5" a bouncer on c5).
+bool ReadPieceWord(PopeyeState& s, const Token& token, const std::string& word, int colour,
+                   PositionError& error) {
   size_t split = 0;
   for (size_t k = 1; k <= 3 && k < word.size(); ++k) {
     if (AllSquares(std::string_view(word).substr(k))) {
@@ -232,12 +233,10 @@ bool ReadPieceWord(PopeyeState& s, const Token& token, int colour, PositionError
     }
   }
   if (split == 0) {
-    char what[128];
-    DescribeWord(token.Start, what, sizeof what);
-    return Fail(error, token.Start,
-                "found %s in the pieces, expected a piece and its squares (such as kh1 or "
-                "rc3g4), a colour or a command",
-                what);
+    return FailAtWord(token,
+                      "found %s in the pieces, expected a piece and its squares (such as kh1 or "
+                      "rc3g4), a colour or a command",
+                      error);
   }
   const std::string code = word.substr(0, split);
   int type = -1, rotation = 0;
@@ -269,9 +268,6 @@ bool ReadPieceWord(PopeyeState& s, const Token& token, int colour, PositionError
                 : language == 1 ? "k d t l s b"
                                 : "r d t f c p");
   }
-  TextCursor at = token.Start;
-  for (size_t k = 0; k < split; ++k)
-    Advance(at);
   for (size_t i = split; i < word.size(); i += 2) {
     const int column = word[i] - 'a', row = word[i + 1] - '1';
     if (!PutPiece(s, token, row, column,
@@ -323,6 +319,14 @@ bool ReadForsythWord(PopeyeState& s, const Token& token, PositionError& error) {
   return true;
 }
 
+// Refuses a word that abbreviates more than one keyword of a kind ("Popeye command", "colour").
+bool FailAmbiguous(const Token& token, const char* kind, PositionError& error) {
+  char what[128];
+  DescribeWord(token.Start, what, sizeof what);
+  return Fail(error, token.Start, "%s abbreviates more than one %s, expected a longer abbreviation",
+              what, kind);
+}
+
 bool IsAttribute(const std::string& word) {
   for (std::string_view attribute : Attributes)
     if (WordPrefixOf(word, attribute, 3)) return true;
@@ -332,30 +336,21 @@ bool IsAttribute(const std::string& word) {
 } // namespace
 
 bool ReadPopeyeText(TextCursor& c, Board& board, ReadContext& context, PositionError& error) {
-  char what[128];
-  PositionNotes dropped;
-  PositionNotes& notes = context.Notes != nullptr ? *context.Notes : dropped;
+  PositionNotes& notes = context.Notes;
   PopeyeState s{&board};
   Token token;
   bool have = NextToken(c, token);
   bool begun = false;
   bool placed = false; // a pieces or forsyth command was given
   while (have) {
-    const std::string word = Lower(token.Text);
+    const std::string word = AsciiLower(token.Text);
     const int command = FindCommand(word);
-    if (command == -2) {
-      DescribeWord(token.Start, what, sizeof what);
-      return Fail(error, token.Start,
-                  "%s abbreviates more than one Popeye command, expected a "
-                  "longer abbreviation",
-                  what);
-    }
+    if (command == -2) return FailAmbiguous(token, "Popeye command", error);
     if (command < 0) {
-      DescribeWord(token.Start, what, sizeof what);
-      return Fail(error, token.Start,
-                  "found %s, expected a Popeye command (such as pieces, stipulation or "
-                  "endproblem)",
-                  what);
+      return FailAtWord(token,
+                        "found %s, expected a Popeye command (such as pieces, stipulation or "
+                        "endproblem)",
+                        error);
     }
     switch (PopeyeCommand(command)) {
     case cmdBegin:
@@ -369,11 +364,8 @@ bool ReadPopeyeText(TextCursor& c, Board& board, ReadContext& context, PositionE
                     "the Popeye input has no pieces command before its end, expected the position "
                     "(pieces white ... black ...)");
       }
-      if (NextToken(c, token)) {
-        DescribeWord(token.Start, what, sizeof what);
-        return Fail(error, token.Start, "found %s after endproblem, expected the end of the text",
-                    what);
-      }
+      if (NextToken(c, token))
+        return FailAtWord(token, "found %s after endproblem, expected the end of the text", error);
       return true;
     case cmdNext:
       return Fail(error, token.Start,
@@ -404,7 +396,7 @@ bool ReadPopeyeText(TextCursor& c, Board& board, ReadContext& context, PositionE
     }
     case cmdWords: {
       std::string line(token.Text);
-      while ((have = NextToken(c, token)) && FindCommand(Lower(token.Text)) == -1)
+      while ((have = NextToken(c, token)) && FindCommand(AsciiLower(token.Text)) == -1)
         line.append(" ").append(token.Text);
       notes.Lines.push_back(line);
       break;
@@ -421,14 +413,14 @@ bool ReadPopeyeText(TextCursor& c, Board& board, ReadContext& context, PositionE
       int colour = -1;
       std::string attributes;
       while ((have = NextToken(c, token))) {
-        const std::string piece = Lower(token.Text);
+        const std::string piece = AsciiLower(token.Text);
         if (token.Text.find_first_of("12345678") != std::string_view::npos) {
           if (colour < 0) {
             return Fail(error, token.Start,
                         "found a piece before its colour, expected white, black or neutral "
                         "first");
           }
-          if (!ReadPieceWord(s, token, colour, error)) return false;
+          if (!ReadPieceWord(s, token, piece, colour, error)) return false;
           continue;
         }
         const int found = FindColour(piece, s.Language);
@@ -436,23 +428,16 @@ bool ReadPopeyeText(TextCursor& c, Board& board, ReadContext& context, PositionE
           colour = found;
           continue;
         }
-        if (found == -2) {
-          DescribeWord(token.Start, what, sizeof what);
-          return Fail(error, token.Start,
-                      "%s abbreviates more than one colour, expected a "
-                      "longer abbreviation",
-                      what);
-        }
+        if (found == -2) return FailAmbiguous(token, "colour", error);
         if (FindCommand(piece) != -1) break;
         if (colour >= 0 && IsAttribute(piece)) {
           attributes.append(attributes.empty() ? "" : " ").append(token.Text);
           continue;
         }
-        DescribeWord(token.Start, what, sizeof what);
-        return Fail(error, token.Start,
-                    "found %s in the pieces, expected a colour (white, black or neutral), a "
-                    "piece and its squares, or a command",
-                    what);
+        return FailAtWord(token,
+                          "found %s in the pieces, expected a colour (white, black or neutral), a "
+                          "piece and its squares, or a command",
+                          error);
       }
       if (!attributes.empty()) notes.Lines.push_back("the piece attributes " + attributes);
       break;

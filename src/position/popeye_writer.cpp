@@ -6,11 +6,18 @@
 
 namespace {
 
+// The fairy piece of the table that is drawn as the rotated piece s, by its place in the
+// table; -1 when there is none.
+int FairyPieceDrawn(const Square& s) {
+  for (int f = 0; f < 2; ++f)
+    if (PopeyeFairyPieces[f].Type == s.Symbol && PopeyeFairyPieces[f].Rotation == (s.Rotation & 3))
+      return f;
+  return -1;
+}
+
 // Whether Popeye has a piece drawn as the rotated piece s: a fairy piece of the table.
 bool PopeyeDraws(const Square& s) {
-  for (const PopeyeFairyPiece& f : PopeyeFairyPieces)
-    if (f.Type == s.Symbol && f.Rotation == (s.Rotation & 3)) return true;
-  return false;
+  return FairyPieceDrawn(s) >= 0;
 }
 
 } // namespace
@@ -40,12 +47,8 @@ std::string WritePopeye(const Board& board, const PositionNotes& notes, WrittenG
         for (int row = 0; row < 8; ++row) {
           const Square& s = board[row][column];
           if (s.Color != colour || s.Symbol > 5) continue;
-          int which = s.Symbol;
-          for (int f = 0; f < 2; ++f)
-            if (PopeyeFairyPieces[f].Type == s.Symbol &&
-                PopeyeFairyPieces[f].Rotation == (s.Rotation & 3))
-              which = 6 + f;
-          if (which == kind) AppendSquareName(squares, row, column);
+          const int fairy = FairyPieceDrawn(s);
+          if ((fairy < 0 ? s.Symbol : 6 + fairy) == kind) AppendSquareName(squares, row, column);
         }
       }
       if (squares.empty()) continue;

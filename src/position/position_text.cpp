@@ -40,9 +40,8 @@ bool UpperCaseColourEntry(TextCursor c) {
 PositionNotation Detect(TextCursor c) {
   SkipSpace(c);
   if (UpperCaseColourEntry(c)) return notationPieceList;
-  auto letter = [](char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); };
   if (c.Pos + 1 < c.Length && strchr("wsnb", c.Text[c.Pos]) != nullptr && c.Text[c.Pos] != 0 &&
-      letter(c.Text[c.Pos + 1])) {
+      IsAsciiLetter(uint8_t(c.Text[c.Pos + 1]))) {
     while (!AtEnd(c) && !IsSpace(PeekChar(c))) {
       // A piece list has no "'": the character after it (a blank, say) is a square's.
       if (PeekChar(c) == '/' || PeekChar(c) == '\'') return notationFairyFen;
@@ -106,10 +105,7 @@ bool ListHeading(const TextCursor& c) {
     return true;
   if (word.ends_with(':')) word.remove_suffix(1);
   if (word.size() < 5 || word.size() > 8) return false;
-  char lower[9] = {};
-  for (size_t i = 0; i < word.size(); ++i)
-    lower[i] = char(word[i] >= 'A' && word[i] <= 'Z' ? word[i] + 32 : word[i]);
-  const std::string_view folded(lower, word.size());
+  const std::string folded = AsciiLower(word);
   for (std::string_view heading : ListHeadings)
     if (folded == heading) return true;
   return false;
@@ -142,9 +138,7 @@ PositionNotation DetectForm(const TextCursor& c) {
         (rest[last] == ']' || rest.find('\n') == std::string_view::npos))
       return notationFairyFen;
     size_t name = 1;
-    while (name < rest.size() &&
-           ((rest[name] >= 'A' && rest[name] <= 'Z') || (rest[name] >= 'a' && rest[name] <= 'z') ||
-            (rest[name] >= '0' && rest[name] <= '9') || rest[name] == '_'))
+    while (name < rest.size() && IsTagNameChar(uint8_t(rest[name])))
       ++name;
     const size_t quote = rest.find_first_not_of(" \t", name);
     if (name > 1 && quote != std::string_view::npos && quote > name && rest[quote] == '"')
@@ -159,7 +153,7 @@ PositionNotation DetectForm(const TextCursor& c) {
   }
   // A Popeye keyword is a word of letters alone, followed by a blank or the end.
   int letters = c.Pos;
-  while (letters < c.Length && ((c.Text[letters] | 0x20) >= 'a' && (c.Text[letters] | 0x20) <= 'z'))
+  while (letters < c.Length && IsAsciiLetter(uint8_t(c.Text[letters])))
     ++letters;
   if (letters - c.Pos >= 3 && letters - c.Pos <= 16 &&
       (letters == c.Length || IsSpace(uint8_t(c.Text[letters])) ||
@@ -187,12 +181,8 @@ bool ReadPositionNoted(std::string_view text, PositionNotation notation, Board& 
              text.size(), MaxTextLength);
     return false;
   }
-  ReadContext context;
-  context.Notes = &notes;
-  if (notation == notationFenKnightS) {
-    context.KnightS = true;
-    notation = notationFairyFen;
-  }
+  ReadContext context{notes, notation == notationFenKnightS};
+  if (notation == notationFenKnightS) notation = notationFairyFen;
   TextCursor cursor = StartCursor(text);
   SkipByteOrderMark(cursor);
   TextCursor probe = cursor; // the first character that is not a blank
@@ -302,6 +292,13 @@ bool WordPrefixOf(std::string_view typed, std::string_view word, size_t minimum)
   return word.substr(0, typed.size()) == typed && (typed.size() >= minimum || typed == word);
 }
 
+std::string AsciiLower(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out)
+    if (ch >= 'A' && ch <= 'Z') ch = char(ch + 32);
+  return out;
+}
+
 std::string LowerWord(const TextCursor& cursor) {
   std::string word;
   TextCursor c = cursor;
@@ -323,9 +320,4 @@ std::string LowerWord(const TextCursor& cursor) {
     Advance(c);
   }
   return word;
-}
-
-void SkipWord(TextCursor& cursor) {
-  while (!AtEnd(cursor) && !IsSpace(PeekChar(cursor)))
-    Advance(cursor);
 }

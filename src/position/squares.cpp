@@ -30,9 +30,9 @@ void AppendSquareName(std::string& out, int row, int column) {
 }
 
 void DescribeNotSquare(const TextCursor& cursor, char* out, int size) {
-  auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
   const char* at = cursor.Text + cursor.Pos;
-  if (cursor.Pos + 2 <= cursor.Length && letter(at[0]) && at[1] >= '0' && at[1] <= '9') {
+  if (cursor.Pos + 2 <= cursor.Length && IsAsciiLetter(uint8_t(at[0])) && at[1] >= '0' &&
+      at[1] <= '9') {
     snprintf(out, size_t(size), "'%c%c'", at[0], at[1]);
   } else {
     DescribeChar(PeekChar(cursor), out, size);

@@ -16,6 +16,11 @@ void SkipSpace(TextCursor& cursor) {
     Advance(cursor);
 }
 
+void SkipWord(TextCursor& cursor) {
+  while (!AtEnd(cursor) && !IsSpace(PeekChar(cursor)))
+    Advance(cursor);
+}
+
 void SkipByteOrderMark(TextCursor& cursor) {
   if (cursor.Pos == 0 && PeekChar(cursor) == 0xFEFF) {
     // Not a character of the text: the columns still count from the one after it.

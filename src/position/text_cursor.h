@@ -55,6 +55,13 @@ inline bool IsSpace(uint32_t c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 void SkipSpace(TextCursor& cursor);
+// An ASCII letter, of either case: what keywords, macro names and tag names are made of.
+inline bool IsAsciiLetter(uint32_t c) {
+  const uint32_t lower = c | 0x20;
+  return lower >= 'a' && lower <= 'z';
+}
+// Moves the cursor over the word at the cursor (to the next blank or the end).
+void SkipWord(TextCursor& cursor);
 // The double quotes, plain and typographic, that come along when a position is copied from a
 // page or a PGN tag: never part of a position.
 inline bool IsQuoteMark(uint32_t c) {

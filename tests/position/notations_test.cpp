@@ -5,10 +5,12 @@
 // our piece list; then what each reader leaves out, what it refuses, and round trips of the
 // writers.
 #include "position/position_text.h"
+#include "reader_support.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
 #include <random>
+#include <span>
 #include <string>
 
 namespace {
@@ -38,9 +40,8 @@ struct FormCase {
   PositionNotation Notation = notationAuto;
 };
 
-void ExpectBoards(const FormCase* cases, size_t count) {
-  for (size_t k = 0; k < count; ++k) {
-    const FormCase& c = cases[k];
+void ExpectBoards(std::span<const FormCase> cases) {
+  for (const FormCase& c : cases) {
     Board board{};
     PositionNotes notes;
     PositionError error;
@@ -57,9 +58,8 @@ struct RefusalCase {
   PositionNotation Notation = notationAuto;
 };
 
-void ExpectRefusals(const RefusalCase* cases, size_t count) {
-  for (size_t k = 0; k < count; ++k) {
-    const RefusalCase& c = cases[k];
+void ExpectRefusals(std::span<const RefusalCase> cases) {
+  for (const RefusalCase& c : cases) {
     Board board = ListBoard("wKa1");
     const Board before = board;
     PositionError error;
@@ -105,7 +105,7 @@ TEST(PopeyeInput, ReadsTheBoardInEachLanguage) {
       // Forced.
       {"pieces white kh1 black ka8", "wKh1 sKa8", notationPopeye},
   };
-  ExpectBoards(cases, sizeof cases / sizeof cases[0]);
+  ExpectBoards(cases);
 }
 
 TEST(PopeyeInput, KeepsWhatTheDiagramLeavesOut) {
@@ -149,7 +149,7 @@ TEST(PopeyeInput, RefusesWhatItCannotDraw) {
       {"beginproblem\nstipulation #2\nendproblem", 3, 1, "has no pieces command"},
       {"beginproblem\nauthor A. Composer", 2, 19, "has no pieces command"},
   };
-  ExpectRefusals(cases, sizeof cases / sizeof cases[0]);
+  ExpectRefusals(cases);
 }
 
 TEST(LatexSheet, ReadsDiagramAndChessboardPackages) {
@@ -173,7 +173,7 @@ TEST(LatexSheet, ReadsDiagramAndChessboardPackages) {
        "\\begin{diagram}\\pieces{wKe1,sKe8}\\end{diagram}\n\\end{document}\n",
        "wKe1 sKe8"},
   };
-  ExpectBoards(cases, sizeof cases / sizeof cases[0]);
+  ExpectBoards(cases);
   Board board{};
   PositionNotes notes;
   PositionError error;
@@ -205,7 +205,7 @@ TEST(LatexSheet, Refusals) {
       {"\\pieces{wKe1}\\pieces{sKe8}", 1, 14, "a second position"},
       {"\\chessboard[setpieces={Ke1,xd8}]", 1, 28, "expected a piece"},
   };
-  ExpectRefusals(cases, sizeof cases / sizeof cases[0]);
+  ExpectRefusals(cases);
 }
 
 TEST(PgnGame, ReadsTheFenTag) {
@@ -219,7 +219,7 @@ TEST(PgnGame, ReadsTheFenTag) {
       {"[FEN \"8/8/8/8/8/8/8/K6k w - - 0 1\"]\n{a comment} 1... Kg1 ; and this\n1/2-1/2",
        "wKa1 sKh1"},
   };
-  ExpectBoards(cases, sizeof cases / sizeof cases[0]);
+  ExpectBoards(cases);
   const RefusalCase refusals[] = {
       {"[Event \"Game\"]\n[White \"A\"]\n\n1. e4 e5 *", 1, 1, "no FEN tag"},
       {"[Event \"A\"]\n[FEN \"8/8/8/8/8/8/8/K6k w - - 0 1\"]\n1. Kb1 *\n\n[Event \"B\"]", 5, 1,
@@ -228,7 +228,7 @@ TEST(PgnGame, ReadsTheFenTag) {
       {"[FEN \"8/8/8/8/8/8/8/K6k\"] [FEN \"8/8/8/8/8/8/8/k6K\"]", 1, 27, "a second FEN tag"},
       {"[FEN \"8/8/8/8/8/8/8/K6\"]\n[SetUp \"1\"]", 1, 23, "rank 1 has 7 squares"},
   };
-  ExpectRefusals(refusals, sizeof refusals / sizeof refusals[0]);
+  ExpectRefusals(refusals);
 }
 
 TEST(ColourGroupLists, EnglishAndGermanAsPrinted) {
@@ -248,7 +248,7 @@ TEST(ColourGroupLists, EnglishAndGermanAsPrinted) {
       {"wKa1 TRa2 Sb3 sKh8 BUh7 nLc4 Dd4 (3+2+2)", "wKa1 wTRa2 wSb3 sKh8 sBUh7 nLc4 nDd4"},
       {"Black: Ke8 White: Ke1", "wKe1 sKe8", notationEnglishList},
   };
-  ExpectBoards(cases, sizeof cases / sizeof cases[0]);
+  ExpectBoards(cases);
   const RefusalCase refusals[] = {
       {"White: Ke1 Qd1; Black: Ke8 (3+1)", 1, 28, "the piece count says 3+1, but the list has 2+1"},
       {"White: Ke1 Xd1", 1, 12, "expected a piece letter (K, Q, R, B, N or P)"},
@@ -257,7 +257,7 @@ TEST(ColourGroupLists, EnglishAndGermanAsPrinted) {
       {"White: Ke9", 1, 9, "expected a square"},
       {"Ke1 White: Kd1", 1, 1, "expected a colour", notationEnglishList},
   };
-  ExpectRefusals(refusals, sizeof refusals / sizeof refusals[0]);
+  ExpectRefusals(refusals);
 }
 
 TEST(Leniencies, CopiedTextReadsAsMeant) {
@@ -271,7 +271,7 @@ TEST(Leniencies, CopiedTextReadsAsMeant) {
        "4k3/8/8/8/8/8/8/4K3",
        "wKe1 sKe8"},
   };
-  ExpectBoards(cases, sizeof cases / sizeof cases[0]);
+  ExpectBoards(cases);
   // A no-break space after "'" is still the character of its square.
   Board board{};
   PositionError error;
@@ -289,7 +289,7 @@ TEST(UnreadForms, AreNamed) {
       {"[1Q6/8/8/8/8/8/8/K3R3]", 1, 1, "without brackets"},
       {"[wKe1 Dd1 Tf1, sKe8]", 1, 1, "without brackets"},
   };
-  ExpectRefusals(cases, sizeof cases / sizeof cases[0]);
+  ExpectRefusals(cases);
 }
 
 // The German Forsyth writes the knight as S: read as the square marker, each such square is
@@ -313,10 +313,7 @@ TEST(GermanForsyth, KnightsAreNeverLostUnsaid) {
   // The writer never writes a bare letter where a character stands: every character comes back
   // as itself, never as a marker or a piece.
   for (int code = 1; code < 256; ++code) {
-    Board one{};
-    for (auto& row : one.Squares)
-      for (Square& s : row)
-        s = EmptySquare;
+    Board one = EmptyBoard();
     one[3][3] = Square{3, 0, uint8_t(code), 0};
     const std::string fen = WriteFairyFen(one);
     Board back{};

@@ -111,6 +111,16 @@ protected:
         << what << ": the message is \"" << error.Message << "\"";
     EXPECT_EQ(FirstBoardDifference(got, before), "") << what << ": the board was changed";
   }
+  // A file, the text its refusal holds, and what it is, for the failure messages.
+  struct FileCase {
+    Bytes File;
+    const char* Message;
+    const char* What;
+  };
+  template <size_t N> void ExpectEach(const FileCase (&cases)[N]) {
+    for (const FileCase& c : cases)
+      Expect(c.File, c.Message, c.What);
+  }
   Board Drawn;
   Bytes Pixels, File;
 };
@@ -181,11 +191,7 @@ TEST_F(Refusals, OtherPicturesAndDamagedFilesAreRefused) {
   ega.Planes = 4;
   Bytes fourPlanes = PillowPcx(Pixels, "im.convert('RGB')");
   fourPlanes[65] = 4;
-  const struct {
-    Bytes File;
-    const char* Message;
-    const char* What;
-  } cases[] = {
+  const FileCase cases[] = {
       {PillowPcx(Pixels, Grey("im.convert('L')")),
        "pixel 3 of line 5 of the PCX picture is "
        "#4D4D4D, neither pure black nor pure white",
@@ -218,8 +224,7 @@ TEST_F(Refusals, OtherPicturesAndDamagedFilesAreRefused) {
       {twoPlanes, "1 bit per pixel in 2 planes", "two planes"},
       {Bytes(), "too short", "an empty file"},
   };
-  for (const auto& c : cases)
-    Expect(c.File, c.Message, c.What);
+  ExpectEach(cases);
 }
 
 // The picture as other programs save it again: what they append after the pixels, a header
@@ -281,11 +286,7 @@ TEST_F(Refusals, OtherPicturesInThoseFormatsAreRefused) {
   Bytes notPng = png;
   notPng.resize(40);
   const std::string big = "im.resize((1280, 1280))";
-  const struct {
-    Bytes File;
-    const char* Message;
-    const char* What;
-  } cases[] = {
+  const FileCase cases[] = {
       {PillowFile(Pixels, Grey("im.convert('L')"), "PNG"),
        "pixel 3 of line 5 of the PNG picture is #4D4D4D, neither pure black nor pure white",
        "a grey pixel"},
@@ -330,8 +331,7 @@ TEST_F(Refusals, OtherPicturesInThoseFormatsAreRefused) {
        "cut in its signature"},
       {PillowFile(flipped, "im", "PNG"), "square ", "a changed pixel in a PNG"},
   };
-  for (const auto& c : cases)
-    Expect(c.File, c.Message, c.What);
+  ExpectEach(cases);
 }
 
 TEST_F(Refusals, AnotherImageSetIsRefusedAtTheFirstCell) {
