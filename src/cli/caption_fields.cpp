@@ -202,13 +202,7 @@ bool ApplyCaptionFields(std::string_view fields, VectorStyle& style, std::string
 
 void CarryCaptionNotes(PositionNotes& notes, VectorStyle& style) {
   if (style.Authors.empty() && !notes.Author.empty()) {
-    // Several authors come joined by "; ", one caption line each.
-    std::string_view authors = notes.Author;
-    for (size_t at; (at = authors.find("; ")) != std::string_view::npos;) {
-      style.Authors.emplace_back(authors.substr(0, at));
-      authors.remove_prefix(at + 2);
-    }
-    style.Authors.emplace_back(authors);
+    style.Authors = SplitNames(notes.Author); // one caption line each
     notes.Author.clear();
   }
   if (style.Source.empty() && !notes.Source.empty()) {

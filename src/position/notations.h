@@ -61,9 +61,6 @@ inline bool IsTagNameChar(uint32_t c) {
 }
 // The letters (ASCII, lower-cased; "ß" as "ss") of the word at the cursor, up to 40.
 std::string LowerWord(const TextCursor& cursor);
-// The names of an author field, separated by ";" (as the LaTeX package and the notes join
-// them), each without the blanks around it; empty ones are dropped.
-std::vector<std::string> SplitNames(const std::string& names);
 
 // Fills gaps (emptied first) for a writer: Marks when the board has characters or marked
 // squares, Turned with the squares of rotated pieces that carried does not accept, in the

@@ -101,6 +101,10 @@ constexpr const char* NotationNameList = "auto, fen, fen-s, list, popeye, latex,
 bool ReadPositionNoted(std::string_view text, PositionNotation notation, Board& board,
                        PositionNotes& notes, PositionError& error);
 
+// The names of an author field, separated by ";" (as the LaTeX package and the notes join
+// them), each without the blanks around it; empty ones are dropped.
+std::vector<std::string> SplitNames(const std::string& names);
+
 // One line that says what the notes hold that a diagram leaves out ("the diagram leaves out
 // the author, the stipulation and 2 other lines: twin, condition"), or empty when nothing.
 std::string LeftOutText(const PositionNotes& notes);
