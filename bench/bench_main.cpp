@@ -14,7 +14,7 @@
 #include "editor/editor_state.h"
 #include "editor/menu_view.h"
 #include "export/diagram_export.h"
-#include "platform/short_string.h"
+#include "platform/machine/short_string.h"
 
 namespace {
 

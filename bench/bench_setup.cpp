@@ -23,7 +23,7 @@
 #include "graphics/text.h"
 #include "input/cursor.h"
 #include "input/events.h"
-#include "platform/host.h"
+#include "platform/hosts/host.h"
 
 // ---- heap block count
 

@@ -8,7 +8,7 @@
 #pragma once
 #include <cstdint>
 
-#include "export/board.h"
+#include "board/board.h"
 
 // The full board, which the drawing and export benchmarks work on, every square occupied.
 extern Board BenchBoard;

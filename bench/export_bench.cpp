@@ -12,7 +12,7 @@
 #include "bench_setup.h"
 #include "export/diagram_export.h"
 #include "export/pcx_writer.h"
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "editor/menu_view.h"
 #include "export/images.h"
 #include "input/events.h"
-#include "platform/vga.h"
+#include "platform/machine/vga.h"
 
 namespace {
 

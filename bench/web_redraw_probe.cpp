@@ -5,8 +5,8 @@
 // Usage: web_redraw_probe COUNT
 #include "editor/editor.h"
 #include "editor/redraw_timing.h"
-#include "platform/headless_host.h"
-#include "platform/runtime.h"
+#include "platform/hosts/headless_host.h"
+#include "platform/machine/runtime.h"
 
 #include <cstdio>
 #include <cstdlib>

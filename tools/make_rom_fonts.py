@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Builds src/platform/rom_fonts.cpp: the 8 x 8, 8 x 14 and 8 x 16 character tables that the
+"""Builds src/platform/machine/rom_fonts.cpp: the 8 x 8, 8 x 14 and 8 x 16 character tables that the
 video BIOS stand-in hands out, 256 glyphs each in code page 437 order.
 
 Sources, all freely licensed and shipped by Debian:
@@ -320,7 +320,7 @@ def Emit(out, tables):
         "// from the Terminus console fonts (SIL Open Font License 1.1), 8 x 8 from misc-fixed",
         "// 5x8 (public domain) with box drawing and block elements drawn by the generator. See",
         "// NOTICE.",
-        '#include "platform/bios_video.h"',
+        '#include "platform/machine/bios_video.h"',
         "",
         "// clang-format off",
     ]
@@ -365,7 +365,7 @@ def Sheets(directory, tables):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--out", default=os.path.join(ROOT, "src/platform/rom_fonts.cpp"))
+    parser.add_argument("--out", default=os.path.join(ROOT, "src/platform/machine/rom_fonts.cpp"))
     parser.add_argument("--sheets")
     args = parser.parse_args()
     tables = [

@@ -1,4 +1,4 @@
-// The page's side of the web host (src/platform/web_host.cpp), linked into the program's
+// The page's side of the web host (src/platform/hosts/web/web_host.cpp), linked into the program's
 // script. The page (index.html) gives each run of the program these members on its module
 // object: showFrame(rgba), displayChanged(open), fixedTicks (a number holds the clock), and
 // receives wakeHost(), which ends the program's current sleep at once.

@@ -26,8 +26,8 @@
 #include "cli/progress.h"
 #include "cli/render_output.h"
 #include "export/diagram_export.h"
-#include "platform/dos_files.h"
-#include "platform/folder_files.h"
+#include "platform/files/dos_files.h"
+#include "platform/files/folder_files.h"
 
 #include <cerrno>
 #include <climits>

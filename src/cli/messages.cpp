@@ -4,7 +4,7 @@
 #include "cli/messages.h"
 
 #include "cli/progress.h"
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 
 #include <cctype>
 #include <cerrno>

@@ -4,8 +4,9 @@
 
 #include "cli/messages.h"
 #include "export/whole_file.h"
-#include "platform/dos_files.h"
-#include "platform/key_words.h"
+#include "platform/files/dos_files.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // 255 characters, in which "\" also separates folders. A path that such a name cannot say is
 // refused with the reason instead of being written somewhere else.
 #pragma once
-#include "platform/short_string.h"
+#include "platform/machine/short_string.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include "export/diagram_export.h"
 #include "export/images.h"
 #include "export/pcx_memory.h"
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 
 #include <cstdio>
 #include <vector>

@@ -2,8 +2,8 @@
 // file composed from the same picture, or a print output drawn from the outlines, each written
 // as safely as the editor saves, or a PNG or print output on standard output.
 #pragma once
+#include "board/board.h"
 #include "cli/output_files.h"
-#include "export/board.h"
 #include "vector/vector_output.h"
 
 #include <string>

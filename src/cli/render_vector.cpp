@@ -3,7 +3,7 @@
 // through the safe saving, or written to standard output.
 #include "cli/messages.h"
 #include "cli/render_output.h"
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 #include "vector/vector_data.h"
 
 #include <cstdio>

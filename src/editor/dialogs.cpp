@@ -22,8 +22,8 @@
 #include "graphics/primitives.h"
 #include "graphics/text.h"
 #include "input/cursor.h"
-#include "platform/close_request.h"
-#include "platform/short_string.h"
+#include "platform/hosts/close_request.h"
+#include "platform/machine/short_string.h"
 
 namespace {
 constexpr uint16_t KeyEsc = 0x011B;

@@ -2,8 +2,8 @@
 // menu labels, and the operations that change the board. Every other editor module reads or
 // writes this state; the board view draws it and the export renders it into a file.
 #pragma once
-#include "export/board.h"
-#include "platform/short_string.h"
+#include "board/board.h"
+#include "platform/machine/short_string.h"
 #include <cstdint>
 
 // The numbering of the eight menu items. Only 0..4 are modes and are ever stored in Mode; 5..7

@@ -7,8 +7,8 @@
 #include "editor/editor_state.h"
 #include "editor/opened_position.h"
 #include "editor/redraw_timing.h"
-#include "platform/program_host.h"
-#include "platform/runtime.h"
+#include "platform/hosts/program_host.h"
+#include "platform/machine/runtime.h"
 #include "position/position_text.h"
 
 #include <string>

@@ -13,7 +13,7 @@
 #include "graphics/lines.h"
 #include "graphics/primitives.h"
 #include "input/cursor.h"
-#include "platform/close_request.h"
+#include "platform/hosts/close_request.h"
 
 const HandlerTable PieceModeHandlers = {
     {IgnoreEvent, HotKeyHandler, PieceModePress, IgnoreEvent, IgnoreEvent, IgnoreEvent, BlinkTick}};

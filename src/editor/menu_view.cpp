@@ -12,7 +12,7 @@
 #include "graphics/primitives.h"
 #include "graphics/text.h"
 #include "input/cursor.h"
-#include "platform/short_string.h"
+#include "platform/machine/short_string.h"
 
 void DrawLabel(int16_t x, int16_t y, const uint8_t* text, uint8_t highlight) {
   const int length = text[0];

@@ -3,8 +3,8 @@
 // file is a saved diagram when its bytes start like a PCX picture, and a position text (UTF-8)
 // otherwise.
 #pragma once
+#include "board/board.h"
 #include "editor/arguments.h"
-#include "export/board.h"
 
 #include <cstdint>
 #include <string>

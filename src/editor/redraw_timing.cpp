@@ -4,7 +4,7 @@
 #include "editor/board_view.h"
 #include "editor/menu_view.h"
 #include "input/cursor.h"
-#include "platform/vga.h"
+#include "platform/machine/vga.h"
 
 #include <chrono>
 

@@ -8,8 +8,8 @@
 
 #include "export/diagram_export.h"
 #include "export/pcx_writer.h"
-#include "platform/dos_files.h"
-#include "platform/key_words.h"
+#include "platform/files/dos_files.h"
+#include "text/cp437.h"
 #include "vector/vector_data.h"
 
 #include <cerrno>

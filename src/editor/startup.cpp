@@ -19,8 +19,8 @@
 #include "graphics/text.h"
 #include "input/cursor.h"
 #include "input/events.h"
-#include "platform/bios_video.h"
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
+#include "platform/machine/bios_video.h"
 
 #include <cstdio>
 

@@ -4,10 +4,10 @@
 // 800 bytes per square, 64 of each per export (unless a caller holds its bytes in memory).
 #include "export/diagram_export.h"
 
-#include "export/board.h"
+#include "board/board.h"
 #include "export/images.h"
 #include "export/pcx_writer.h"
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 
 #include <cstring>
 

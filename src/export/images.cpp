@@ -6,7 +6,7 @@
 // a saved diagram never silently lacks a character.
 #include "export/images.h"
 
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 
 ScreenImageSet ScreenImages;
 uint8_t GlyphTable[256 * 64];

@@ -5,7 +5,7 @@
 
 #include "export/diagram_export.h"
 #include "export/pcx_writer.h"
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 
 #include <cstring>
 

@@ -14,7 +14,7 @@
 #define PCX_VECTOR_ENCODER 1
 #endif
 
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 
 static_assert(std::endian::native == std::endian::little,
               "the header is written as held in memory and must be little-endian");

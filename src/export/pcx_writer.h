@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/short_string.h"
+#include "platform/machine/short_string.h"
 
 // The file header, written to the file byte for byte as held in memory (16-bit fields
 // little-endian). HDpi and VDpi hold the image's width and height in pixels.

@@ -1,7 +1,7 @@
 // The safe saving of a whole file through the file layer's replacement.
 #include "export/whole_file.h"
 
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 
 bool SaveWholeFile(std::string_view name, const uint8_t* data, size_t size, uint8_t& step,
                    uint16_t& code) {

@@ -5,7 +5,7 @@
 #include "graphics/lines.h"
 
 #include "graphics/primitives.h"
-#include "platform/vga.h"
+#include "platform/machine/vga.h"
 
 // (p + d/2) / d, both halving and division truncating toward zero; p is a 32-bit product.
 static int16_t ScaledStep(int32_t p, int16_t d) {

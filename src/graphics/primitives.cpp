@@ -9,10 +9,10 @@
 // loads the latches with the byte's old pixels.
 #include "graphics/primitives.h"
 
-#include "platform/bios_video.h"
-#include "platform/interrupts.h"
-#include "platform/mouse_driver.h"
-#include "platform/vga.h"
+#include "platform/machine/bios_video.h"
+#include "platform/machine/interrupts.h"
+#include "platform/machine/mouse_driver.h"
+#include "platform/machine/vga.h"
 
 uint8_t DrawColor = 15;
 uint8_t DrawOp = opReplace;

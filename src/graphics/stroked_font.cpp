@@ -18,8 +18,8 @@
 
 #include "graphics/lines.h"
 #include "graphics/text.h"
-#include "platform/dos_files.h"
-#include "platform/runtime.h"
+#include "platform/files/dos_files.h"
+#include "platform/machine/runtime.h"
 
 namespace {
 template <int Max, size_t N> constexpr ShortString<Max> Literal(const char (&text)[N]) {

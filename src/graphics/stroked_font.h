@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/short_string.h"
+#include "platform/machine/short_string.h"
 
 // Folder of the font files; the file name is appended directly, without a separator.
 extern ShortString<255> FontDirectory; // "d:\tp\bgi\"

@@ -7,7 +7,7 @@
 #include "graphics/lines.h"
 #include "graphics/primitives.h"
 #include "graphics/stroked_font.h"
-#include "platform/bios_video.h"
+#include "platform/machine/bios_video.h"
 
 int16_t AlignH = 0;
 int16_t AlignV = 0;

@@ -12,8 +12,8 @@
 #include "graphics/lines.h"
 #include "graphics/primitives.h"
 #include "input/events.h"
-#include "platform/interrupts.h"
-#include "platform/vga.h"
+#include "platform/machine/interrupts.h"
+#include "platform/machine/vga.h"
 
 const CursorShape CrossShape = {
     {0xFC7F, 0xFC7F, 0xFC7F, 0xFC7F, 0xFC7F, 0xFC7F, 0x0001, 0x0001, 0x0001, 0xFC7F, 0xFC7F, 0xFC7F,

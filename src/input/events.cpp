@@ -5,11 +5,11 @@
 // through which the software cursor follows the pointer.
 #include "input/events.h"
 
-#include "platform/bios_keyboard.h"
-#include "platform/bios_timer.h"
-#include "platform/interrupts.h"
-#include "platform/mouse_driver.h"
-#include "platform/runtime.h"
+#include "platform/machine/bios_keyboard.h"
+#include "platform/machine/bios_timer.h"
+#include "platform/machine/interrupts.h"
+#include "platform/machine/mouse_driver.h"
+#include "platform/machine/runtime.h"
 
 // Condition bits of a mouse report, grouped as GetEvent decides on them.
 constexpr uint8_t FlagMoved = 0x01;

@@ -11,8 +11,8 @@
 
 #include "export/diagram_export.h"
 #include "export/images.h"
-#include "platform/dos_files.h"
-#include "platform/file_identity.h"
+#include "platform/files/dos_files.h"
+#include "platform/files/file_identity.h"
 
 #include <bit>
 #include <cstdio>

@@ -8,7 +8,7 @@
 // file identity, or for files written just now the same bytes), so that reading many pictures
 // composes the catalogue once.
 #pragma once
-#include "export/board.h"
+#include "board/board.h"
 #include "position/position_text.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Showing a position text in a message: printable on any terminal, and the line of an error
 // with a caret under its column.
-#include "platform/key_words.h"
 #include "position/position_text.h"
+#include "text/utf8.h"
 
 namespace {
 

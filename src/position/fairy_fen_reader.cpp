@@ -2,8 +2,8 @@
 // characters after "'", the web diagrammers' markers), then optionally the fields of a chess
 // FEN, which are checked for their form and ignored, and last our extension in braces with the
 // marked squares and the characters that the board field does not carry.
-#include "platform/key_words.h"
 #include "position/notations.h"
+#include "text/cp437.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -45,7 +45,7 @@
 // writer lists white, black, neutral, each by piece type in the order K D T L S B and by rotation,
 // the squares of one kind in the order a1, a2, .., h8.
 #pragma once
-#include "export/board.h"
+#include "board/board.h"
 
 #include <cstddef>
 #include <cstdint>

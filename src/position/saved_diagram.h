@@ -5,7 +5,7 @@
 // data files cannot have made is refused, naming the first cell (or header field) that matches
 // nothing; a guessed board is never returned.
 #pragma once
-#include "export/board.h"
+#include "board/board.h"
 #include "position/position_text.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // The reading place in a position text and the making of error messages; see text_cursor.h.
 #include "position/text_cursor.h"
 
-#include "platform/key_words.h"
+#include "text/utf8.h"
 
 #include <cstdarg>
 #include <cstdio>

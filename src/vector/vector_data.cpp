@@ -4,7 +4,7 @@
 // its place within a closed contour and each point within the bounds of the file's units.
 #include "vector/vector_data.h"
 
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 
 #include <cstring>
 

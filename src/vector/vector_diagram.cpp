@@ -9,7 +9,7 @@
 #include "vector/vector_diagram.h"
 
 #include "export/images.h"
-#include "platform/key_words.h"
+#include "text/utf8.h"
 #include "vector/vector_data.h"
 #include "vector/vector_forms.h"
 #include "vector/vector_shapes.h"

@@ -6,7 +6,7 @@
 //
 // Everything is measured in millimetres; a caller scales the drawing context to its own units.
 #pragma once
-#include "export/board.h"
+#include "board/board.h"
 
 #include <string>
 #include <vector>

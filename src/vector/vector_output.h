@@ -2,7 +2,7 @@
 // font), and a PNG of the same drawing rasterised in grey with smooth edges, which records its
 // resolution so that a layout program places it at the intended size.
 #pragma once
-#include "export/board.h"
+#include "board/board.h"
 #include "vector/vector_diagram.h"
 
 #include <cstdint>

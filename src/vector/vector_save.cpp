@@ -6,7 +6,7 @@
 #include "export/diagram_export.h"
 #include "export/pcx_writer.h"
 #include "export/whole_file.h"
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 #include "vector/vector_data.h"
 #include "vector/vector_output.h"
 

@@ -3,7 +3,7 @@
 // the whole of what the editor needs from cairo and libspng; a build without them (the web
 // build) links src/vector/unavailable/vector_save.cpp instead, in which such a save fails.
 #pragma once
-#include "export/board.h"
+#include "board/board.h"
 
 #include <cstdint>
 

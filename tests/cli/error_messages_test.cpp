@@ -5,7 +5,7 @@
 #include "cli/render_output.h"
 #include "export/diagram_export.h"
 #include "export/images.h"
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 #include "position/position_text.h"
 #include "support/test_paths.h"
 

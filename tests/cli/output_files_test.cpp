@@ -2,7 +2,7 @@
 // and that they reach the file system unchanged; that a write either puts the complete file
 // under its name or leaves nothing behind and an older file as it was.
 #include "cli/output_files.h"
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 #include "support/test_paths.h"
 
 #include <algorithm>

@@ -55,7 +55,7 @@ def ReadData(source_dir):
         with open(os.path.join(source_dir, "data", name), "rb") as f:
             data[name] = f.read()
     # The 8 x 16 ROM font is a generated table in the platform's sources.
-    with open(os.path.join(source_dir, "src", "platform", "rom_fonts.cpp"), encoding="utf-8") as f:
+    with open(os.path.join(source_dir, "src", "platform", "machine", "rom_fonts.cpp"), encoding="utf-8") as f:
         text = f.read()
     body = text.split("RomFont8x16[256 * 16] = {", 1)[1].split("};", 1)[0]
     body = re.sub(r"//[^\n]*", "", body)

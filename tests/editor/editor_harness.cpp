@@ -5,7 +5,7 @@
 
 #include "editor/editor.h"
 #include "editor/editor_state.h"
-#include "platform/bios_video.h"
+#include "platform/machine/bios_video.h"
 #include "support/test_paths.h"
 
 #include <cstdio>

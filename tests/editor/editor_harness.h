@@ -2,8 +2,8 @@
 // a scripted session through the headless host, and an independent picture of what the screen
 // must show, painted from the data files, the ROM font table and the screen geometry alone.
 #pragma once
-#include "export/board.h"
-#include "platform/headless_host.h"
+#include "board/board.h"
+#include "platform/hosts/headless_host.h"
 
 #include <cstdint>
 #include <functional>

@@ -3,7 +3,7 @@
 #include "editor/main_loop.h"
 #include "editor_harness.h"
 #include "input/events.h"
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 
 #include <cerrno>
 #include <cstring>

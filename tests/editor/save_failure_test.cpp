@@ -2,12 +2,12 @@
 // layer's planned faults: each error named as it is at every step of saving, for pieces.bit
 // and for bigfont.fon (an input/output error is not a write-protected folder, a read error on a
 // data file not a missing one). A failed save leaves no file.
+#include "board/board.h"
 #include "editor/save_failure.h"
-#include "export/board.h"
 #include "export/diagram_export.h"
 #include "export/images.h"
-#include "platform/dos_files.h"
-#include "platform/short_string.h"
+#include "platform/files/dos_files.h"
+#include "platform/machine/short_string.h"
 #include "support/test_paths.h"
 #include "vector/vector_data.h"
 #include "vector/vector_save.h"

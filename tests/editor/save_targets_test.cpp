@@ -7,7 +7,7 @@
 // pieces.bit at start.
 #include "editor/editor_state.h"
 #include "editor_harness.h"
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 
 #include <algorithm>
 #include <cerrno>

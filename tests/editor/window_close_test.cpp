@@ -6,7 +6,7 @@
 #include "editor/main_loop.h"
 #include "editor_harness.h"
 #include "input/events.h"
-#include "platform/close_request.h"
+#include "platform/hosts/close_request.h"
 
 #include <cstring>
 #include <sys/stat.h>

@@ -12,8 +12,8 @@
 #include "export/images.h"
 #include "export/pcx_memory.h"
 #include "export_support.h"
-#include "platform/dos_files.h"
-#include "platform/short_string.h"
+#include "platform/files/dos_files.h"
+#include "platform/machine/short_string.h"
 #include "support/test_paths.h"
 
 // The PCX file of a 640 x 640 image as the encoding rules give it, built from the pixels.

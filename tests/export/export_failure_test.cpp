@@ -13,8 +13,8 @@
 #include "export/diagram_export.h"
 #include "export/pcx_writer.h"
 #include "export_support.h"
-#include "platform/dos_files.h"
-#include "platform/short_string.h"
+#include "platform/files/dos_files.h"
+#include "platform/machine/short_string.h"
 #include "support/test_paths.h"
 
 class FailedExport : public ExportTest {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "export/board.h"
+#include "board/board.h"
 
 using Bytes = std::vector<uint8_t>;
 

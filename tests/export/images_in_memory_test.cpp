@@ -8,8 +8,8 @@
 #include "export/diagram_export.h"
 #include "export/images.h"
 #include "export_support.h"
-#include "platform/dos_files.h"
-#include "platform/short_string.h"
+#include "platform/files/dos_files.h"
+#include "platform/machine/short_string.h"
 
 class ImagesInMemory : public ExportTest {
 protected:

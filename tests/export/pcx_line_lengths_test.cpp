@@ -8,7 +8,7 @@
 
 #include "export/pcx_writer.h"
 #include "export_support.h"
-#include "platform/short_string.h"
+#include "platform/machine/short_string.h"
 
 namespace {
 

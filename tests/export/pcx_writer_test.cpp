@@ -5,8 +5,8 @@
 
 #include "export/pcx_writer.h"
 #include "export_support.h"
-#include "platform/dos_files.h"
-#include "platform/short_string.h"
+#include "platform/files/dos_files.h"
+#include "platform/machine/short_string.h"
 
 // Writes one file through the writer: the default header, the given block, the close.
 static bool WriteThroughWriter(const char* name, const Bytes& block) {

@@ -3,7 +3,7 @@
 // links, in and out, to folders and files, absolute, dangling and looping. Whatever the name,
 // the place it leads to is one of the folders inside, a replacement begun there and given up
 // leaves nothing behind, and nothing outside is ever touched.
-#include "platform/folder_files.h"
+#include "platform/files/folder_files.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -14,10 +14,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "export/board.h"
+#include "board/board.h"
 #include "export/diagram_export.h"
 #include "export/images.h"
-#include "platform/short_string.h"
+#include "platform/machine/short_string.h"
 
 namespace {
 const char* const Names[3] = {"small.bit", "pieces.bit", "bigfont.fon"};

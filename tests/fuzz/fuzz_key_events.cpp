@@ -3,7 +3,7 @@
 // as the web page packs them), a typed text on its own, or the end of a batch. Whatever arrives,
 // the translation must stay inside its tables and buffers and never give the word 0, which the
 // keyboard service reserves for "no key".
-#include "platform/key_words.h"
+#include "platform/hosts/key_words.h"
 
 #include <cstddef>
 #include <cstdint>

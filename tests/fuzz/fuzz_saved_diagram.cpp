@@ -22,7 +22,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "export/board.h"
+#include "board/board.h"
 #include "export/diagram_export.h"
 #include "position/pcx_decoder.h"
 #include "position/saved_diagram.h"

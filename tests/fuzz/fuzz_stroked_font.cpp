@@ -12,7 +12,7 @@
 
 #include "graphics/stroked_font.h"
 #include "graphics/text.h"
-#include "platform/bios_video.h"
+#include "platform/machine/bios_video.h"
 
 namespace {
 std::string Folder; // private scratch folder with a trailing slash

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "export/board.h"
-#include "platform/dos_files.h"
+#include "board/board.h"
+#include "platform/files/dos_files.h"
 #include "vector/vector_data.h"
 #include "vector/vector_diagram.h"
 

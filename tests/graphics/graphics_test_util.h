@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/bios_video.h"
-#include "platform/interrupts.h"
-#include "platform/vga.h"
+#include "platform/machine/bios_video.h"
+#include "platform/machine/interrupts.h"
+#include "platform/machine/vga.h"
 #include "support/plane_snapshot.h"
 
 using Pixel = std::pair<int, int>; // (x, y)

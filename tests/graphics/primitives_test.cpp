@@ -6,8 +6,8 @@
 #include "graphics/primitives.h"
 #include "graphics/text.h"
 #include "graphics_test_util.h"
-#include "platform/mouse_driver.h"
-#include "platform/short_string.h"
+#include "platform/machine/mouse_driver.h"
+#include "platform/machine/short_string.h"
 
 using Primitives = GraphicsTest;
 

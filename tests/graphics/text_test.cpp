@@ -3,7 +3,7 @@
 #include "graphics/primitives.h"
 #include "graphics/text.h"
 #include "graphics_test_util.h"
-#include "platform/short_string.h"
+#include "platform/machine/short_string.h"
 
 using Text = GraphicsTest;
 

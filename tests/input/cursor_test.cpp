@@ -6,10 +6,10 @@
 
 #include "graphics/primitives.h"
 #include "input/events.h"
-#include "platform/bios_video.h"
-#include "platform/headless_host.h"
-#include "platform/interrupts.h"
-#include "platform/vga.h"
+#include "platform/hosts/headless_host.h"
+#include "platform/machine/bios_video.h"
+#include "platform/machine/interrupts.h"
+#include "platform/machine/vga.h"
 #include "support/plane_snapshot.h"
 
 #include <cstring>

@@ -4,12 +4,12 @@
 #include "input/events.h"
 
 #include "graphics/primitives.h"
-#include "platform/bios_keyboard.h"
-#include "platform/bios_timer.h"
-#include "platform/host.h"
-#include "platform/interrupts.h"
-#include "platform/mouse_driver.h"
-#include "platform/runtime.h"
+#include "platform/hosts/host.h"
+#include "platform/machine/bios_keyboard.h"
+#include "platform/machine/bios_timer.h"
+#include "platform/machine/interrupts.h"
+#include "platform/machine/mouse_driver.h"
+#include "platform/machine/runtime.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,8 +1,8 @@
 // The BIOS stand-ins: the keyboard buffer, the timer tick count and the ROM font tables.
-#include "platform/bios_keyboard.h"
-#include "platform/bios_timer.h"
-#include "platform/bios_video.h"
-#include "platform/headless_host.h"
+#include "platform/hosts/headless_host.h"
+#include "platform/machine/bios_keyboard.h"
+#include "platform/machine/bios_timer.h"
+#include "platform/machine/bios_video.h"
 
 #include <gtest/gtest.h>
 

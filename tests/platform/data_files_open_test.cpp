@@ -1,7 +1,7 @@
 // Opening the data files: the current folder first, the installed copy only where the current
 // folder has no file of that name, and the installed folder found beside the program's folder.
-#include "platform/dos_files.h"
-#include "platform/file_identity.h"
+#include "platform/files/dos_files.h"
+#include "platform/files/file_identity.h"
 
 #include "support/test_paths.h"
 

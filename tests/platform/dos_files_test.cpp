@@ -2,7 +2,7 @@
 // disk (a real one and a planned one), a failing close, names with "\" and code page 437,
 // reads that see every change another program makes to the file, also while it is open, and
 // the opening of data files, which takes nothing but a regular file and never waits.
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 
 #include "support/test_paths.h"
 

@@ -2,7 +2,7 @@
 // refused; inside it: followed), the same table whether openat2 or the stepwise walk looks the
 // name up; links in shared sticky folders; a folder moved away or replaced by a link while a
 // file is written; two spellings of one file; and the folder that --out-dir makes.
-#include "platform/folder_files.h"
+#include "platform/files/folder_files.h"
 
 #include "support/test_paths.h"
 

@@ -1,6 +1,6 @@
 // The conversion of the visible page into the window's 32-bit pixels: every pixel must come out
 // as the palette colour of the colour number that its four plane bits give.
-#include "platform/vga.h"
+#include "platform/machine/vga.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
 // The headless host: script steps handed out at the keyboard polls in order, Call steps in
 // between, a close request in turn with the keys, the display's opening and closing, the loud end
 // of a script that ran out, and the PNG of the screen as an independent reader sees it.
-#include "platform/headless_host.h"
+#include "platform/hosts/headless_host.h"
 
-#include "platform/bios_keyboard.h"
-#include "platform/bios_timer.h"
-#include "platform/bios_video.h"
-#include "platform/close_request.h"
-#include "platform/mouse_driver.h"
-#include "platform/vga.h"
+#include "platform/hosts/close_request.h"
+#include "platform/machine/bios_keyboard.h"
+#include "platform/machine/bios_timer.h"
+#include "platform/machine/bios_video.h"
+#include "platform/machine/mouse_driver.h"
+#include "platform/machine/vga.h"
 #include "support/test_paths.h"
 
 #include <cstdlib>

@@ -1,10 +1,10 @@
 // The mouse driver stand-in: coordinate ranges, the call mask of the user event handler, the
 // reports held back while interrupts are masked, and the reports a script hands out at the
 // keyboard polls, one at a time.
-#include "platform/bios_keyboard.h"
-#include "platform/headless_host.h"
-#include "platform/interrupts.h"
-#include "platform/mouse_driver.h"
+#include "platform/hosts/headless_host.h"
+#include "platform/machine/bios_keyboard.h"
+#include "platform/machine/interrupts.h"
+#include "platform/machine/mouse_driver.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,6 +1,6 @@
 // Run-time support: the chain of exit actions at every kind of termination, the run-time error
 // report and its exit code.
-#include "platform/runtime.h"
+#include "platform/machine/runtime.h"
 
 #include <csignal>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The emulated VGA as the drawing code relies on it: the write modes with their functions, the
 // Bit Mask and the latches, the Mode register read back through the ports, and the mode set.
-#include "platform/bios_video.h"
-#include "platform/vga.h"
+#include "platform/machine/bios_video.h"
+#include "platform/machine/vga.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // pixels, and Pillow (Debian's /usr/bin/python3 with python3-pil) as an independent writer of
 // PCX files from the same pixels.
 #pragma once
-#include "export/board.h"
+#include "board/board.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/vga.h"
+#include "platform/machine/vga.h"
 
 // All 64 KB of all four planes, visible page and off-screen memory.
 struct PlaneSnapshot {

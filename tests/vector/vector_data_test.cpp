@@ -3,7 +3,7 @@
 // loads nothing; a damaged file in the data folder is named on standard error.
 #include "vector_support.h"
 
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 #include "support/test_paths.h"
 #include "vector/vector_data.h"
 

@@ -3,7 +3,7 @@
 
 #include "export/diagram_export.h"
 #include "export/images.h"
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 #include "support/test_paths.h"
 #include "vector/vector_data.h"
 #include "vector/vector_output.h"

@@ -1,7 +1,7 @@
 // Shared by the tests of the print outputs: the outline files loaded from data/, boards, and the
 // drawing rasterised at 80 pixels a square beside the bitmap the export composes.
 #pragma once
-#include "export/board.h"
+#include "board/board.h"
 #include "vector/vector_diagram.h"
 
 #include <cstdint>

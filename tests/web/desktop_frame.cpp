@@ -15,9 +15,9 @@
 #include "editor/arguments.h"
 #include "editor/editor.h"
 #include "editor/opened_position.h"
-#include "platform/headless_host.h"
-#include "platform/key_words.h"
-#include "platform/runtime.h"
+#include "platform/hosts/headless_host.h"
+#include "platform/hosts/key_words.h"
+#include "platform/machine/runtime.h"
 
 #include <cstdio>
 #include <cstdlib>

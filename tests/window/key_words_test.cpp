@@ -1,6 +1,7 @@
 // Key words from keyboard events without a window: presses and the text that follows them,
 // the code page 437 table, and the scan codes of the letter keys.
-#include "platform/key_words.h"
+#include "platform/hosts/key_words.h"
+#include "text/cp437.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -2,14 +2,14 @@
 // keys and mouse clicks sent with xdotool reach the keyboard buffer and the mouse driver's
 // handler, drawing in video memory shows in the window, closing the window posts one close
 // request in turn with the keys, and without a display the program ends with a message.
-#include "platform/bios_keyboard.h"
-#include "platform/bios_timer.h"
-#include "platform/bios_video.h"
-#include "platform/close_request.h"
-#include "platform/mouse_driver.h"
-#include "platform/runtime.h"
-#include "platform/vga.h"
-#include "platform/window_host.h"
+#include "platform/hosts/close_request.h"
+#include "platform/hosts/window/window_host.h"
+#include "platform/machine/bios_keyboard.h"
+#include "platform/machine/bios_timer.h"
+#include "platform/machine/bios_video.h"
+#include "platform/machine/mouse_driver.h"
+#include "platform/machine/runtime.h"
+#include "platform/machine/vga.h"
 #include "support/test_paths.h"
 
 #include <SDL.h>

@@ -1,7 +1,7 @@
 // The wall clock as the BIOS tick count; see wall_clock.h.
-#include "platform/wall_clock.h"
+#include "platform/hosts/wall_clock.h"
 
-#include "platform/bios_timer.h"
+#include "platform/machine/bios_timer.h"
 
 #include <cmath>
 #include <ctime>

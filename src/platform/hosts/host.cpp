@@ -1,4 +1,4 @@
-#include "platform/host.h"
+#include "platform/hosts/host.h"
 
 static void NoDisplay() {}
 static void NoPoll() {}

@@ -1,10 +1,10 @@
 // The input queue of the window and web hosts; see input_queue.h.
-#include "platform/input_queue.h"
+#include "platform/hosts/input_queue.h"
 
-#include "platform/bios_keyboard.h"
-#include "platform/close_request.h"
-#include "platform/interrupts.h"
-#include "platform/mouse_driver.h"
+#include "platform/hosts/close_request.h"
+#include "platform/machine/bios_keyboard.h"
+#include "platform/machine/interrupts.h"
+#include "platform/machine/mouse_driver.h"
 
 void QueueInput(InputQueue& q, const InputItem& item) {
   // A movement after a movement only moves the pointer further: one report will do.

@@ -2,14 +2,14 @@
 // mouse driver, the close request and the tick count, one step per keyboard poll, so that tests can
 // drive the whole program and look at the picture in between. Running out of script stops the run
 // with a message, so a program that waits for input it will never get fails instead of hanging.
-#include "platform/headless_host.h"
+#include "platform/hosts/headless_host.h"
 
-#include "platform/bios_keyboard.h"
-#include "platform/bios_timer.h"
-#include "platform/close_request.h"
-#include "platform/host.h"
-#include "platform/mouse_driver.h"
-#include "platform/vga.h"
+#include "platform/hosts/close_request.h"
+#include "platform/hosts/host.h"
+#include "platform/machine/bios_keyboard.h"
+#include "platform/machine/bios_timer.h"
+#include "platform/machine/mouse_driver.h"
+#include "platform/machine/vga.h"
 
 #include <cstdio>
 #include <cstdlib>

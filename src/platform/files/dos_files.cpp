@@ -12,10 +12,10 @@
 //
 // The data files are opened from the current folder and, where one is missing there, from the
 // installed copies in ../share/diagedit/ beside the folder of the program's own file.
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 
-#include "platform/folder_files.h"
-#include "platform/key_words.h"
+#include "platform/files/folder_files.h"
+#include "text/cp437.h"
 
 #include <cerrno>
 #include <climits>

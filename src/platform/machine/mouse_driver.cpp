@@ -1,6 +1,6 @@
-#include "platform/mouse_driver.h"
+#include "platform/machine/mouse_driver.h"
 
-#include "platform/interrupts.h"
+#include "platform/machine/interrupts.h"
 
 MouseDriverState MouseDriver = {0, 639 * 8, 0, 199 * 8, 8, 16, 0, nullptr, 0, 0, 0, false, 0};
 

@@ -1,5 +1,5 @@
 // The close request of the window system, one flag between the host and the editor.
-#include "platform/close_request.h"
+#include "platform/hosts/close_request.h"
 
 namespace {
 bool Pending;

@@ -1,4 +1,4 @@
-#include "platform/vga.h"
+#include "platform/machine/vga.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 // File identities from the file system's own record of a file (one stat call) and the clock;
 // for a data file, where the current folder has none, that of the installed copy.
-#include "platform/file_identity.h"
+#include "platform/files/file_identity.h"
 
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 
 #include <climits>
 #include <cstdio>

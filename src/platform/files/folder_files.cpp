@@ -3,7 +3,7 @@
 // folder: openat2 confined to the folder takes a folder part without links in one call; where
 // there is a link on the way, or the system has no openat2, the name is walked one part at a
 // time with openat and O_NOFOLLOW, each link read and followed here while it stays inside.
-#include "platform/folder_files.h"
+#include "platform/files/folder_files.h"
 
 #include <cerrno>
 #include <climits>

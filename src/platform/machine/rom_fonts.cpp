@@ -5,7 +5,7 @@
 // from the Terminus console fonts (SIL Open Font License 1.1), 8 x 8 from misc-fixed
 // 5x8 (public domain) with box drawing and block elements drawn by the generator. See
 // NOTICE.
-#include "platform/bios_video.h"
+#include "platform/machine/bios_video.h"
 
 // clang-format off
 const uint8_t RomFont8x8[256 * 8] = {

@@ -1,7 +1,7 @@
-#include "platform/bios_video.h"
+#include "platform/machine/bios_video.h"
 
-#include "platform/host.h"
-#include "platform/vga.h"
+#include "platform/hosts/host.h"
+#include "platform/machine/vga.h"
 
 void BiosSetVideoMode(uint8_t mode) {
   if (mode == VideoModeGraphics) {

@@ -9,15 +9,15 @@
 // key words and mouse states in the input queue and wake the program at once. As in the window
 // host, a poll hands out at most one queued item and a changed picture is shown at most every
 // 16 ms.
-#include "platform/web_host.h"
+#include "platform/hosts/web/web_host.h"
 
-#include "platform/bios_keyboard.h"
-#include "platform/host.h"
-#include "platform/input_queue.h"
-#include "platform/key_words.h"
-#include "platform/program_host.h"
-#include "platform/vga.h"
-#include "platform/wall_clock.h"
+#include "platform/hosts/host.h"
+#include "platform/hosts/input_queue.h"
+#include "platform/hosts/key_words.h"
+#include "platform/hosts/program_host.h"
+#include "platform/hosts/wall_clock.h"
+#include "platform/machine/bios_keyboard.h"
+#include "platform/machine/vga.h"
 
 #include <cstdint>
 #include <emscripten.h>

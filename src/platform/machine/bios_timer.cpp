@@ -1,8 +1,8 @@
 // The BIOS timer tick count: read from the host, and derived from a time of day for hosts that
 // follow the wall clock.
-#include "platform/bios_timer.h"
+#include "platform/machine/bios_timer.h"
 
-#include "platform/host.h"
+#include "platform/hosts/host.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "platform/bios_keyboard.h"
+#include "platform/machine/bios_keyboard.h"
 
-#include "platform/host.h"
-#include "platform/runtime.h"
+#include "platform/hosts/host.h"
+#include "platform/machine/runtime.h"
 
 namespace {
 struct KeyBuffer {

@@ -13,18 +13,6 @@
 #pragma once
 #include <cstdint>
 
-// The code page 437 character set: byte -> Unicode code point, all 256 bytes (00h..1Fh and 7Fh
-// as their symbols on the screen, 00h as U+0000).
-extern const uint16_t Cp437ToUnicode[256];
-
-// The code page 437 byte of a Unicode code point; false when the character set lacks it.
-bool UnicodeToCp437(uint32_t codePoint, uint8_t& byte);
-
-// Decodes one UTF-8 sequence at text[pos..length); returns the code point and advances pos.
-// A malformed sequence (stray continuation byte, overlong form, surrogate, beyond U+10FFFF,
-// cut short) yields U+FFFD and skips one byte.
-uint32_t NextUtf8(const char* text, int length, int& pos);
-
 // USB HID keyboard usage codes of the keys that have a word of their own.
 enum : uint16_t {
   UsageA = 0x04,

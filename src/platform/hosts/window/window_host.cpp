@@ -16,20 +16,20 @@
 // (nearest neighbour) into the largest 4:3 area of the window, with black bars around it.
 // Where OpenGL is only an emulation on the processor (a virtual X server), SDL's software
 // renderer draws instead, and then only the rows that changed since the last picture.
-#include "platform/window_host.h"
+#include "platform/hosts/window/window_host.h"
 
-#include "platform/bios_keyboard.h"
-#include "platform/bios_timer.h"
-#include "platform/close_request.h"
-#include "platform/host.h"
-#include "platform/input_queue.h"
-#include "platform/interrupts.h"
-#include "platform/key_words.h"
-#include "platform/mouse_driver.h"
-#include "platform/program_host.h"
-#include "platform/runtime.h"
-#include "platform/vga.h"
-#include "platform/wall_clock.h"
+#include "platform/hosts/close_request.h"
+#include "platform/hosts/host.h"
+#include "platform/hosts/input_queue.h"
+#include "platform/hosts/key_words.h"
+#include "platform/hosts/program_host.h"
+#include "platform/hosts/wall_clock.h"
+#include "platform/machine/bios_keyboard.h"
+#include "platform/machine/bios_timer.h"
+#include "platform/machine/interrupts.h"
+#include "platform/machine/mouse_driver.h"
+#include "platform/machine/runtime.h"
+#include "platform/machine/vga.h"
 
 #include <SDL.h>
 #include <algorithm>

@@ -13,7 +13,7 @@
 //   or a ".." that would climb above the save folder, is refused (FileLeavesFolder). Links inside
 //   the folder to files or folders inside it are followed, as a single save follows them.
 #pragma once
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 
 #include <cstdint>
 #include <sys/stat.h>

@@ -4,7 +4,7 @@
 // mouse driver is held back), so the program sees every key and every mouse report before the
 // next one arrives and no press or release is overwritten. Consecutive pure movements merge.
 #pragma once
-#include "platform/key_words.h"
+#include "platform/hosts/key_words.h"
 
 #include <cstdint>
 
