@@ -48,6 +48,12 @@ void AddPrintOptions(CLI::App& command, PrintOptions& o) {
                       "thickness of the frame, millimetres (default 0.4)")
           ->type_name("MM")
           ->check(CLI::Range(0.01, 5.0)));
+  add(command
+          .add_option("--dark-squares", o.DarkSquares,
+                      "the dark squares: hatch (default: 8 bands across a square, 0.14 mm at "
+                      "45 mm), hatch:LINES:MM, grey:PERCENT (a flat tint of that much ink) or "
+                      "none")
+          ->type_name("STYLE"));
   add(command.add_flag("--coordinates", o.Coordinates, "a..h under the board, 1..8 at its left"));
   add(command.add_flag("--flip", o.Flip, "the board seen from Black's side"));
   add(command.add_option("--number", o.Number, "caption above the board: the problem's number")
@@ -68,6 +74,36 @@ void AddPrintOptions(CLI::App& command, PrintOptions& o) {
           .add_option("--line", o.Lines,
                       "a line under the board (repeatable): conditions, twins, fairy pieces")
           ->type_name("TEXT"));
+}
+
+bool ReadDarkSquares(std::string_view text, VectorStyle& style) {
+  if (text == "hatch" || text == "none") {
+    style.DarkSquares = text == "hatch" ? darkHatch : darkNone;
+    return true;
+  }
+  if (text.substr(0, 6) == "hatch:") {
+    // hatch:LINES:MM, the bands across a square's edge and their width at the 45 mm board
+    const std::string rest(text.substr(6));
+    char* end = nullptr;
+    const long lines = std::strtol(rest.c_str(), &end, 10);
+    if (*end != ':' || lines < 2 || lines > 40) return false;
+    const char* width = end + 1;
+    const double mm = std::strtod(width, &end);
+    if (end == width || *end != '\0' || !(mm >= 0.01 && mm <= 45.0 / 8 / double(lines)))
+      return false;
+    style.DarkSquares = darkHatch;
+    style.HatchLines = int(lines);
+    style.HatchMm = mm * style.BoardMm / 45;
+    return true;
+  }
+  if (text.substr(0, 5) != "grey:" || text.size() == 5) return false;
+  const std::string number(text.substr(5));
+  char* end = nullptr;
+  const double percent = std::strtod(number.c_str(), &end);
+  if (*end != '\0' || !(percent >= 0 && percent <= 100)) return false;
+  style.DarkSquares = darkGrey;
+  style.GreyPercent = percent;
+  return true;
 }
 
 bool ReadSize(std::string_view text, double& value, std::string& unit) {
@@ -146,6 +182,12 @@ bool ApplyPrintOptions(const PrintOptions& o, OutputType type, bool scaleGiven, 
   style.MarkMm = o.MarkMm * share;
   style.CharMm = o.CharMm * share;
   style.FrameMm = o.FrameMm;
+  style.HatchMm = DefaultHatchMm * share;
+  if (!ReadDarkSquares(o.DarkSquares, style)) {
+    why = "--dark-squares " + o.DarkSquares +
+          ": give hatch, hatch:LINES:MM (hatch:8:0.14), grey:PERCENT (grey:30) or none";
+    return false;
+  }
   style.Frame = o.Frame;
   style.Coordinates = o.Coordinates;
   style.Flip = o.Flip;

@@ -16,6 +16,7 @@ class Option;
 
 struct PrintOptions {
   std::string Size;
+  std::string DarkSquares = "hatch"; // hatch, grey:PERCENT or none
   double Dpi = 0;
   double MarkMm = 0.3;
   double CharMm = 2.5;
@@ -39,6 +40,10 @@ bool ApplyPrintOptions(const PrintOptions& options, OutputType type, bool scaleG
 
 // A size: a number and its unit, mm, cm, in, pt or px ("45mm", "600px"). False when unreadable.
 bool ReadSize(std::string_view text, double& value, std::string& unit);
+
+// The dark squares' style: "hatch", "hatch:LINES:MM" (the width at the 45 mm board, scaled to
+// the style's), "grey:PERCENT" (0..100 % ink) or "none". False when unreadable.
+bool ReadDarkSquares(std::string_view text, VectorStyle& style);
 
 // Applies the caption fields of a batch line, tab-separated KEY=TEXT (number, author, source,
 // award, stipulation, line; author and line repeatable); the first author or line of the

@@ -1,11 +1,10 @@
 // Drawing the diagram with cairo. The board is drawn in layers as the bitmap composes each
-// cell: the hatching of the dark squares (lines X + Y = k / 20 in square units, as wide as the
-// bitmap's one-pixel diagonals at 80 pixels a square), then per piece on a dark square the
-// silhouette in paper grown by the halo, then the piece's own ink and paper layers; characters in
-// ink; the outline of marked regions last. Caption texts are laid out with the glyphs of
-// caption.vec, coordinates too; nothing is drawn as text, so no viewer needs a font. The shapes
-// themselves come from vector_shapes.cpp, drawn in place or painted from their recordings
-// (vector_forms.cpp) in the same places.
+// cell: the dark squares (hatched with bands at 45 degrees, wide enough for any printer, tinted
+// or left white), then per piece on a dark square the silhouette in paper grown by the halo, then
+// the piece's own ink and paper layers; characters in ink; the outline of marked regions last.
+// Caption texts are laid out with the glyphs of caption.vec, coordinates too; nothing is drawn as
+// text, so no viewer needs a font. The shapes themselves come from vector_shapes.cpp, drawn in
+// place or painted from their recordings (vector_forms.cpp) in the same places.
 #include "vector/vector_diagram.h"
 
 #include "export/images.h"
@@ -128,23 +127,18 @@ bool DarkShown(const VectorStyle& style, int x, int y) {
   return style.Flip ? Shade(y, 7 - x) == 1 : Shade(7 - y, x) == 1;
 }
 
-// The hatching of the dark squares, which lie alike seen from either side (h1 and a8 are light):
-// in place square by square, as a form one tile of two squares by two repeated over the board.
-void DrawHatching(cairo_t* cr, DrawMode mode, const VectorLayout& layout) {
+// The dark squares, which lie alike seen from either side (h1 and a8 are light), drawn in the
+// board's own units: every dark square holds the same bands wherever the board stands.
+void DrawDarkSquares(cairo_t* cr, const VectorStyle& style, const VectorLayout& layout) {
+  if (style.DarkSquares == darkNone) return;
   const double s = layout.Square;
   cairo_save(cr);
   cairo_translate(cr, layout.BoardX, layout.BoardY);
   cairo_scale(cr, s / HatchUnits, s / HatchUnits);
-  if (mode == drawInPlace) {
-    HatchDarkSquares(cr, 8);
-  } else {
-    cairo_pattern_t* tiles = cairo_pattern_create_for_surface(HatchForm().Surface);
-    cairo_pattern_set_extend(tiles, CAIRO_EXTEND_REPEAT);
-    cairo_set_source(cr, tiles);
-    cairo_pattern_destroy(tiles);
-    cairo_rectangle(cr, 0, 0, 8 * HatchUnits, 8 * HatchUnits);
-    cairo_fill(cr);
-  }
+  if (style.DarkSquares == darkGrey)
+    TintDarkSquares(cr, 8, 1 - style.GreyPercent / 100);
+  else
+    HatchDarkSquares(cr, 8, style.HatchLines, style.HatchMm * HatchUnits / s);
   cairo_restore(cr);
 }
 
@@ -173,6 +167,45 @@ bool LayOutLine(const std::string& text, double em, CaptionLine& line, std::stri
     width += glyph->Advance;
   }
   line.Width = width * em / VectorCaption.Units;
+  return true;
+}
+
+// Lays out text as lines no wider than width, broken at spaces (a word wider than that alone
+// is broken between its characters); false with why as LayOutLine.
+bool LayOutWrapped(const std::string& text, double em, double width,
+                   std::vector<CaptionLine>& lines, std::string& why) {
+  CaptionLine whole;
+  if (!LayOutLine(text, em, whole, why)) return false;
+  const double units = em / VectorCaption.Units;
+  const VectorShape* space = FindShape(VectorCaption, ' ');
+  size_t start = 0; // the first glyph of the line being filled
+  while (start < whole.Glyphs.size()) {
+    // The glyphs that fit, then back to the last space among them when the text goes on.
+    size_t end = start;
+    double used = 0;
+    while (end < whole.Glyphs.size() &&
+           (end == start || used + whole.Glyphs[end]->Advance * units <= width + 1e-9))
+      used += whole.Glyphs[end++]->Advance * units;
+    size_t next = end;
+    if (end < whole.Glyphs.size()) {
+      size_t cut = end;
+      while (cut > start && whole.Glyphs[cut] != space)
+        --cut;
+      if (cut > start) end = cut, next = cut + 1;
+    }
+    CaptionLine line;
+    while (end > start && whole.Glyphs[end - 1] == space)
+      --end; // no space at a line's end
+    for (size_t i = start; i < end; ++i) {
+      line.Glyphs.push_back(whole.Glyphs[i]);
+      line.Width += whole.Glyphs[i]->Advance * units;
+    }
+    lines.push_back(line);
+    start = next;
+    while (start < whole.Glyphs.size() && whole.Glyphs[start] == space)
+      ++start;
+  }
+  if (lines.empty()) lines.push_back(CaptionLine());
   return true;
 }
 
@@ -237,29 +270,24 @@ bool LayOutDiagram(const Board& board, const VectorStyle& style, VectorLayout& l
     above.push_back(author);
   if (!style.Source.empty()) above.push_back(style.Source);
   if (!style.Award.empty()) above.push_back(style.Award);
-  std::vector<CaptionLine> aboveLines(above.size()), belowLines(style.Lines.size());
-  for (size_t i = 0; i < above.size(); ++i)
-    if (!LayOutLine(above[i], em, aboveLines[i], why)) return false;
-  for (size_t i = 0; i < style.Lines.size(); ++i)
-    if (!LayOutLine(style.Lines[i], em, belowLines[i], why)) return false;
-  CaptionLine stipulation, count;
-  if (!LayOutLine(style.Stipulation, em, stipulation, why)) return false;
+  // Every text wraps to the width of the board and its frame: none widens the picture.
+  const double column = board_mm + 2 * frame;
+  std::vector<CaptionLine> aboveLines, belowLines;
+  for (const std::string& text : above)
+    if (!LayOutWrapped(text, em, column, aboveLines, why)) return false;
+  for (const std::string& text : style.Lines)
+    if (!LayOutWrapped(text, em, column, belowLines, why)) return false;
+  std::vector<CaptionLine> stipulationLines;
+  CaptionLine count;
+  if (!LayOutWrapped(style.Stipulation, em, column, stipulationLines, why)) return false;
   if (style.Count && !LayOutLine(PieceCount(board), em, count, why)) return false;
-
-  double width = left + board_mm + right;
   // The stipulation at the left and the count at the right share a line where both fit beside
   // each other under the board; a longer stipulation has the count on the line after it.
+  CaptionLine& stipulation = stipulationLines.back();
   const bool countApart = !style.Stipulation.empty() && style.Count &&
-                          stipulation.Width + 2 * gap + count.Width > board_mm + 2 * frame;
-  double widest = countApart ? std::max(stipulation.Width, count.Width)
-                             : std::max(stipulation.Width + count.Width + 2 * gap, 0.0);
-  for (const CaptionLine& line : aboveLines)
-    widest = std::max(widest, line.Width);
-  for (const CaptionLine& line : belowLines)
-    widest = std::max(widest, line.Width);
-  const double extra = std::max(0.0, widest - (board_mm + 2 * frame));
-  layout.BoardX = left + extra / 2;
-  width += extra;
+                          stipulation.Width + 2 * gap + count.Width > column;
+  layout.BoardX = left;
+  const double width = left + board_mm + right;
   const double boardLeft = layout.BoardX - frame, boardRight = layout.BoardX + board_mm + frame;
 
   // Vertical: the lines above, the board, the coordinates' row, the lines under.
@@ -276,24 +304,28 @@ bool LayOutDiagram(const Board& board, const VectorStyle& style, VectorLayout& l
   if (style.Coordinates) y += gap + VectorCaption.Ascent * cem / units;
   if (!style.Stipulation.empty() || style.Count) {
     y += gap;
-    stipulation.X = std::min(boardLeft, width - stipulation.Width); // wider than the board: widened
-    stipulation.Y = y + ascent;
+    for (CaptionLine& line : stipulationLines) {
+      line.X = boardLeft;
+      line.Y = y + ascent;
+      if (&line != &stipulationLines.back()) y += lineStep;
+      if (!style.Stipulation.empty()) layout.Text.push_back(line);
+    }
     if (countApart) y += lineStep;
     count.X = boardRight - count.Width;
     count.Y = y + ascent;
-    if (!style.Stipulation.empty()) layout.Text.push_back(stipulation);
     if (style.Count) layout.Text.push_back(count);
     y += lineStep;
   }
   for (CaptionLine& line : belowLines) {
     if (&line == &belowLines.front() && style.Stipulation.empty() && !style.Count) y += gap;
-    line.X = std::min(boardLeft, width - line.Width); // a line wider than the board: widened
+    line.X = boardLeft;
     line.Y = y + ascent;
     y += lineStep;
     layout.Text.push_back(line);
   }
-  if (!aboveLines.empty() || !belowLines.empty() || !style.Stipulation.empty() || style.Count)
-    y -= em * LineGapShare;
+  // A caption line under the board ends the picture without the gap after it; the board or the
+  // coordinates' row ends it where they end.
+  if (!belowLines.empty() || !style.Stipulation.empty() || style.Count) y -= em * LineGapShare;
   layout.Width = width;
   layout.Height = y;
   return true;
@@ -303,7 +335,7 @@ void DrawDiagram(cairo_t* cr, DrawMode mode, const Board& board, const VectorSty
                  const VectorLayout& layout) {
   Paint(cr, paintPaper);
   cairo_paint(cr);
-  DrawHatching(cr, mode, layout);
+  DrawDarkSquares(cr, style, layout);
   const double s = layout.Square;
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) {

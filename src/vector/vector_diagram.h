@@ -13,6 +13,12 @@
 
 typedef struct _cairo cairo_t;
 
+enum : uint8_t { darkHatch, darkGrey, darkNone };
+// The default hatching at the 45 mm board: 8 bands a square at 45 degrees, 0.5 mm apart,
+// 0.14 mm wide, so that they stay 0.1 mm wide down to a 35 mm board.
+constexpr int DefaultHatchLines = 8;
+constexpr double DefaultHatchMm = 0.14;
+
 struct VectorStyle {
   double BoardMm = 45.0;    // width of the board (8 squares)
   double MarkMm = 0.3;      // width of the outline of marked regions
@@ -21,6 +27,12 @@ struct VectorStyle {
   double FrameMm = 0.4;     // its thickness
   bool Coordinates = false; // a..h under the board, 1..8 at its left
   bool Flip = false;        // seen from Black's side: rank 1 at the top, file h at the left
+  // The dark squares: hatched (HatchLines bands cross a square's edge, HatchMm wide at this
+  // board; a square holds the same bands whatever its size), a flat grey, or left white.
+  uint8_t DarkSquares = darkHatch;
+  int HatchLines = DefaultHatchLines;
+  double HatchMm = DefaultHatchMm;
+  double GreyPercent = 30; // of ink, for darkGrey
   // The caption: above the board, centred, one line each.
   std::string Number;
   std::vector<std::string> Authors;
@@ -32,10 +44,13 @@ struct VectorStyle {
   std::vector<std::string> Lines;
 };
 
-// The widths the bitmap gives marks and characters (2 of 80 pixels a square; the 16 x 32 glyph
-// cell, a capital about 20 pixels tall), for a drawing that is to match it.
+// The widths the bitmap gives marks, characters and the hatching (2 of 80 pixels a square; the 16 x
+// 32 glyph cell, a capital about 20 pixels tall), for a drawing that is to match it.
 constexpr double BitmapMarkShare = 2.0 / 80.0;
 constexpr double BitmapCharShare = 20.0 / 80.0;
+// Its hatching: 20 diagonals across a square's edge, a pixel wide (0.7 across) of 80.
+constexpr int BitmapHatchLines = 20;
+constexpr double BitmapHatchShare = 0.70710678 / 80.0;
 
 // One line of caption text laid out: its glyphs and where it starts.
 struct CaptionLine {

@@ -23,7 +23,6 @@ template <size_t Slots> struct FormCache {
 FormCache<6 * 2 + 6> PieceForms;      // symbol x 2 + (white 0, black 1), then the six halos
 FormCache<MaxVectorShapes> CharForms; // by the shape's index in chars.vec
 FormCache<MaxVectorShapes> CaptionForms;
-ShapeForm Hatch;
 
 // The cache for a set of that serial, emptied when the set has been replaced since it was filled.
 template <size_t Slots> ShapeForm* CacheFor(FormCache<Slots>& cache, uint32_t serial) {
@@ -97,15 +96,4 @@ ShapeForm GlyphForm(const VectorSet& set, const VectorShape& glyph) {
     FinishRecording(cr, slot);
   }
   return slot;
-}
-
-ShapeForm HatchForm() {
-  if (Hatch.Surface == nullptr) {
-    ShapeBounds b;
-    b.X1 = b.Y1 = 2 * HatchUnits;
-    cairo_t* cr = StartRecording(b, Hatch);
-    HatchDarkSquares(cr, 2);
-    FinishRecording(cr, Hatch);
-  }
-  return Hatch;
 }

@@ -2,18 +2,22 @@
 // through the safe saving of whole files), and the smooth PNG through libspng.
 #include "vector/vector_output.h"
 
+#include "vector/pdf_gray.h"
 #include "vector/pdf_resources.h"
 #include "vector/png_encoding.h"
 #include "vector/vector_diagram.h"
 
+#include <algorithm>
 #include <cairo-pdf.h>
 #include <cairo-ps.h>
 #include <cairo-svg.h>
 #include <cairo.h>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <spng.h>
+#include <string>
 
 namespace {
 
@@ -34,6 +38,59 @@ bool Finish(cairo_surface_t* surface, cairo_t* cr, std::string& why) {
   if (status == CAIRO_STATUS_SUCCESS) return true;
   why = std::string("drawing failed: ") + cairo_status_to_string(status);
   return false;
+}
+
+// Writes the exact box of an EPS picture w x h points: cairo rounds the box of what it drew
+// outwards to whole points, and places the page at the top of that box. The integer box
+// (%%BoundingBox, and the page's) encloses the exact one, which follows as %%HiResBoundingBox
+// for the programs that place it to the fraction.
+void WriteEpsBoxes(std::vector<uint8_t>& eps, double w, double h) {
+  std::string text(eps.begin(), eps.end());
+  if (text.find("%%EndComments") == std::string::npos) return;
+  const int wide = int(std::ceil(w - 1e-4)), high = int(std::ceil(h - 1e-4));
+  char box[160], page[64];
+  std::snprintf(box, sizeof box, "0 0 %d %d\n%%%%HiResBoundingBox: 0 %.4f %.4f %d\n", wide, high,
+                std::max(0.0, high - h), w, high);
+  std::snprintf(page, sizeof page, "0 0 %d %d\n", wide, high);
+  for (const char* key : {"%%BoundingBox: ", "%%PageBoundingBox: "}) {
+    const size_t at = text.find(key);
+    if (at == std::string::npos) continue;
+    const size_t start = at + std::strlen(key), end = text.find('\n', start);
+    if (end == std::string::npos) continue;
+    text.replace(start, end + 1 - start, key[2] == 'B' ? box : page);
+  }
+  eps.assign(text.begin(), text.end());
+}
+
+// Writes the SVG's colours as print takes them: cairo's "rgb(0%,0%,0%)" as #000, white as #fff,
+// a grey as its #rrggbb.
+void WriteSvgColours(std::vector<uint8_t>& svg) {
+  std::string text(svg.begin(), svg.end()), out;
+  out.reserve(text.size());
+  size_t pos = 0;
+  while (true) {
+    const size_t at = text.find("rgb(", pos);
+    const size_t end = at == std::string::npos ? at : text.find(')', at);
+    if (end == std::string::npos) break;
+    double part[3] = {};
+    const bool grey = std::sscanf(text.c_str() + at, "rgb(%lf%%,%lf%%,%lf%%)", &part[0], &part[1],
+                                  &part[2]) == 3 &&
+                      part[0] == part[1] && part[1] == part[2];
+    out.append(text, pos, at - pos);
+    if (!grey) {
+      out.append(text, at, end + 1 - at);
+    } else if (part[0] == 0 || part[0] == 100) {
+      out += part[0] == 0 ? "#000" : "#fff";
+    } else {
+      char hex[8];
+      const int v = int(std::lround(part[0] * 255 / 100));
+      std::snprintf(hex, sizeof hex, "#%02x%02x%02x", v, v, v);
+      out += hex;
+    }
+    pos = end + 1;
+  }
+  out.append(text, pos, std::string::npos);
+  svg.assign(out.begin(), out.end());
 }
 
 bool RenderPaged(const Board& board, const VectorStyle& style, const VectorLayout& layout,
@@ -61,7 +118,16 @@ bool RenderPaged(const Board& board, const VectorStyle& style, const VectorLayou
   DrawDiagram(cr, mode, board, style, layout);
   cairo_show_page(cr);
   if (!Finish(surface, cr, why)) return false;
-  if (format == formatPdf) BlankRepeatedResources(bytes);
+  if (format == formatPdf) {
+    BlankRepeatedResources(bytes);
+    const PdfRewrite gray = RewritePdfGray(bytes);
+    if (!gray.Ok) {
+      why = "the PDF could not be made DeviceGray: " + gray.Why;
+      return false;
+    }
+  }
+  if (format == formatSvg) WriteSvgColours(bytes);
+  if (format == formatEps) WriteEpsBoxes(bytes, w, h);
   return true;
 }
 

@@ -9,9 +9,10 @@ typedef struct _cairo cairo_t;
 struct VectorSet;
 struct VectorShape;
 
-// Units a square of the hatching: those of the bitmap's pixels at 80 a square, so that the
-// lines lie on whole numbers.
-constexpr int HatchUnits = 80;
+// Units a square of the hatching: divisible by the usual numbers of lines a square, so that
+// the bands' middles lie on whole numbers (X + Y = k x HatchUnits / lines, as the bitmap's
+// diagonals lie at multiples of 4 pixels).
+constexpr int HatchUnits = 720;
 
 // The source set to ink or paper.
 void Paint(cairo_t* cr, uint8_t paint);
@@ -29,10 +30,13 @@ void ClipToHalf(cairo_t* cr, bool left);
 // same path, so that a PDF carries it once: what keeps the hatching off a piece on a dark square.
 void DrawPieceHalo(cairo_t* cr, uint8_t symbol);
 
-// The hatching of the dark squares of a block of squares x squares from the origin,
-// HatchUnits a square: the lines X + Y = k x period across the block, clipped to its dark
-// squares (column + row odd, as on the board seen from either side).
-void HatchDarkSquares(cairo_t* cr, int squares);
+// The hatching of the dark squares (column + row odd, as on the board seen from either side) of
+// a block of squares x squares from the origin, HatchUnits a square: bands along X + Y = const,
+// lines of them across a square's edge, width across, each band cut to its square as a
+// polygon, so that every dark square holds the same bands and no reader widens a clip.
+void HatchDarkSquares(cairo_t* cr, int squares, int lines, double width);
+// The dark squares of such a block filled in a grey (0 black .. 1 white).
+void TintDarkSquares(cairo_t* cr, int squares, double grey);
 
 // The bounds of a shape's points in the units of its set, grown by margin and rounded out.
 struct ShapeBounds {

@@ -27,9 +27,11 @@ TOOL = SOURCE = None
 BOARD = ("wKe1 wDd1 wTa1 wLc1 wSb1 wBa2 sKe8 sDRd8 sTUa8 sLLc8 sSb8 sBh7 nSe4 nDRd5 "
          "nLUf5 wTLg3")
 FEN_EXTRA = None  # set in main: the same board in Fairy FEN with a character and marks
-# The bitmap's widths of marks and characters, to compare with its picture (millimetres at the
-# 45 mm board): 2 of 80 pixels a square, and a capital 20 pixels tall.
-LIKE_BITMAP = ["--mark-width", "0.140625", "--char-height", "1.40625"]
+# The bitmap's widths of marks, characters and hatching, to compare with its picture
+# (millimetres at the 45 mm board): 2 of 80 pixels a square, a capital 20 pixels tall, and 20
+# diagonals a square a pixel wide.
+LIKE_BITMAP = ["--mark-width", "0.140625", "--char-height", "1.40625", "--dark-squares",
+               "hatch:20:0.0497"]
 CELL_BOUND = 0.95  # set from measurement: the worst cell of any reader agrees in 97.9% or more
 
 
@@ -188,7 +190,7 @@ def Formats(work):
     bbox = subprocess.run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox",
                            "d.eps"], cwd=work, capture_output=True, text=True).stderr
     # (measured by Ghostscript's bbox device at its own resolution: a tenth of a point slack)
-    ink = re.search(r"%%HiResBoundingBox: ([\d.]+) ([\d.]+) ([\d.]+) ([\d.]+)", bbox)
+    ink = re.search(r"%%HiResBoundingBox: ([-\d.]+) ([-\d.]+) ([-\d.]+) ([-\d.]+)", bbox)
     if not ink or not all(-0.1 <= float(v) <= 128.1 for v in ink.groups()):
         Fail("d.eps: the ink's box %s lies outside the bounding box" % bbox)
     Ok("d.eps has the bounding box 0 0 128 128 and its ink inside")

@@ -86,15 +86,22 @@ TEST(VectorConventions, ALongStipulationLeavesTheCountClear) {
       VectorLayout layout;
       std::string why;
       ASSERT_TRUE(LayOutDiagram(board, style, layout, why)) << why;
-      ASSERT_EQ(layout.Text.size(), 2u) << text;
-      const CaptionLine& stip = layout.Text[0];
-      const CaptionLine& count = layout.Text[1];
+      // The stipulation wraps to the board's width; the count follows its last line.
+      ASSERT_GE(layout.Text.size(), 2u) << text;
+      const CaptionLine& stip = layout.Text[layout.Text.size() - 2];
+      const CaptionLine& count = layout.Text.back();
       const bool sameLine = std::abs(stip.Y - count.Y) < 1e-9;
       if (sameLine)
         EXPECT_LE(stip.X + stip.Width, count.X) << text;
       else
         EXPECT_GT(count.Y, stip.Y) << text;
-      EXPECT_EQ(sameLine, std::string(text) == "#2") << text;
+      // Apart only where they would meet on one line.
+      if (!sameLine) {
+        EXPECT_GT(stip.X + stip.Width + count.Width, count.X + count.Width - 1e-9);
+      }
+      if (std::string(text) == "#2") {
+        EXPECT_TRUE(sameLine);
+      }
       for (const CaptionLine& line : layout.Text) {
         EXPECT_GE(line.X, -1e-9) << text;
         EXPECT_LE(line.X + line.Width, layout.Width + 1e-9) << text;
@@ -192,20 +199,34 @@ TEST(VectorConventions, InkOnlyWhereEachConventionPutsIt) {
 
 // A caption line wider than the board widens the picture: the whole line is on it, its last
 // letter at the right edge, and the board centred above it.
-TEST(VectorConventions, ALineWiderThanTheBoardWidensThePicture) {
+TEST(VectorConventions, ALineWiderThanTheBoardWrapsWithinIt) {
   LoadTestOutlines();
-  VectorStyle style;
-  style.Lines = {"Neutral knightrider b4, Circe Parrain, Anti-Andernach, Madrasi (twins a-d)"};
-  const Raster r = RasteriseAt80(Sample(), style);
-  const Placement at = BoardAt(Sample(), style);
-  ASSERT_GT(r.Width, 700);
-  EXPECT_NEAR(at.X, (r.Width - 640) / 2, 2);
-  int rightmost = -1;
-  for (int x = 0; x < r.Width; ++x)
-    if (Ink(r, x, 650, x + 1, r.Height) > 0) rightmost = x;
-  EXPECT_GT(rightmost, r.Width - 20);
-  EXPECT_LT(rightmost, r.Width - 1);          // not cut off at the edge
-  EXPECT_GT(Ink(r, 0, 650, 20, r.Height), 0); // the line starts at the left edge
+  const char* texts[] = {
+      "Neutral knightrider b4, Circe Parrain, Anti-Andernach, Madrasi (twins a-d)",
+      "Grashüpfer (DU), Nachtreiter (SR), Lion (TL)",
+      "Ohneschachohneschachohneschachohneschachohneschach"}; // one word
+  for (const char* text : texts)
+    for (bool above : {false, true}) {
+      VectorStyle style;
+      if (above)
+        style.Source = text;
+      else
+        style.Lines = {text};
+      VectorLayout layout;
+      std::string why;
+      ASSERT_TRUE(LayOutDiagram(Sample(), style, layout, why)) << why;
+      EXPECT_NEAR(layout.Width, style.BoardMm, 1e-9) << text;
+      EXPECT_GE(layout.Text.size(), 2u) << text;
+      for (const CaptionLine& line : layout.Text) {
+        EXPECT_GE(line.X, -1e-9) << text;
+        EXPECT_LE(line.X + line.Width, layout.Width + 1e-9) << text;
+      }
+      const Raster r = RasteriseAt80(Sample(), style);
+      EXPECT_EQ(r.Width, 640) << text;
+      // The lines stand one under the other.
+      for (size_t i = 1; i < layout.Text.size(); ++i)
+        EXPECT_GT(layout.Text[i].Y, layout.Text[i - 1].Y) << text;
+    }
 }
 
 // Seen from Black's side, the board is the same as the board turned about its centre seen from
