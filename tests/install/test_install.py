@@ -71,6 +71,9 @@ def ExpectedFiles(with_diagram):
                   for n in ICON_SIZES})
     files.update({"share/doc/diagedit/" + name: 0o644
                   for name in ("README.md", "LICENSE", "NOTICE", "copyright", "changelog.gz")})
+    files.update({"share/doc/diagedit/doc/" + name: 0o644
+                  for name in os.listdir(os.path.join(SOURCE_DIR, "doc"))
+                  if name.endswith((".md", ".png"))})
     return files
 
 
