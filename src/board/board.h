@@ -4,6 +4,7 @@
 // empty square), and a mark flag for regions. The named values below are the ones the rooms
 // above use; a new board size, piece type or colour starts here.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // Square::Color: the three colours of a piece, then "no piece".
@@ -39,6 +40,10 @@ struct Square {
   uint8_t Symbol;   // piece type typeKing .. typePawn, or the character when Color is colorNone
   uint8_t Marked;   // 1 = part of a marked region
 };
+
+// Four bytes in this order, no padding: squares are copied and compared byte by byte.
+static_assert(sizeof(Square) == 4 && offsetof(Square, Rotation) == 1 &&
+              offsetof(Square, Symbol) == 2 && offsetof(Square, Marked) == 3);
 
 struct Board {
   Square Squares[BoardSize][BoardSize]; // [row][column]
