@@ -202,6 +202,8 @@ bool AllSquares(std::string_view text) {
   return true;
 }
 
+static_assert(SquareCount <= 64, "the squares named so far fit into a uint64_t");
+
 struct PopeyeState {
   Board* Target;
   uint64_t Given = 0; // squares named so far
@@ -211,7 +213,7 @@ struct PopeyeState {
 // Puts a piece on a square that no piece took before.
 bool PutPiece(PopeyeState& s, const Token& token, int row, int column, Square piece,
               PositionError& error) {
-  const uint64_t bit = uint64_t(1) << (row * 8 + column);
+  const uint64_t bit = uint64_t(1) << (row * BoardSize + column);
   if (s.Given & bit) {
     return Fail(error, token.Start, "square %c%c is given twice", char('a' + column),
                 char('1' + row));
@@ -271,7 +273,7 @@ bool ReadPieceWord(PopeyeState& s, const Token& token, const std::string& word, 
   for (size_t i = split; i < word.size(); i += 2) {
     const int column = word[i] - 'a', row = word[i + 1] - '1';
     if (!PutPiece(s, token, row, column,
-                  Square{uint8_t(colour), uint8_t(rotation), uint8_t(type), 0}, error))
+                  PieceSquare(uint8_t(colour), uint8_t(type), uint8_t(rotation)), error))
       return false;
   }
   return true;
@@ -282,11 +284,11 @@ bool ReadPieceWord(PopeyeState& s, const Token& token, const std::string& word, 
 bool ReadForsythWord(PopeyeState& s, const Token& token, PositionError& error) {
   const int language = s.Language < 0 ? 0 : s.Language;
   TextCursor c = token.Start;
-  int row = 7, column = 0;
+  int row = BoardSize - 1, column = 0;
   for (; c.Pos < token.End.Pos; Advance(c)) {
     const uint32_t ch = PeekChar(c);
     if (ch == '/') {
-      if (column != 8 || row == 0)
+      if (column != BoardSize || row == 0)
         return Fail(error, c, "rank %d has %d squares, expected 8", row + 1, column);
       --row;
       column = 0;
@@ -294,28 +296,28 @@ bool ReadForsythWord(PopeyeState& s, const Token& token, PositionError& error) {
     }
     if (ch >= '1' && ch <= '8') {
       column += int(ch - '0');
-      if (column > 8) return Fail(error, c, "rank %d has more than 8 squares", row + 1);
+      if (column > BoardSize) return Fail(error, c, "rank %d has more than 8 squares", row + 1);
       continue;
     }
     const uint32_t lower = ch >= 'A' && ch <= 'Z' ? ch + 32 : ch;
     const char* at =
         lower < 0x80 && lower != 0 ? strchr(Languages[language].Letters, int(lower)) : nullptr;
-    if (at == nullptr || column >= 8) {
+    if (at == nullptr || column >= BoardSize) {
       char what[128];
       DescribeChar(ch, what, sizeof what);
       return Fail(error, c,
                   "found %s in the forsyth board, expected a piece letter (%s) or a digit", what,
                   Languages[language].Letters);
     }
-    const uint8_t colour = ch == lower ? 2 : 0;
+    const uint8_t colour = ch == lower ? colorBlack : colorWhite;
     if (!PutPiece(s, token, row, column,
-                  Square{colour, 0, uint8_t(at - Languages[language].Letters), 0}, error))
+                  PieceSquare(colour, uint8_t(at - Languages[language].Letters)), error))
       return false;
     ++column;
   }
-  if (row != 0 || column != 8)
+  if (row != 0 || column != BoardSize)
     return Fail(error, token.Start, "the forsyth board has %d ranks, expected 8 whole ranks",
-                8 - row);
+                BoardSize - row);
   return true;
 }
 
