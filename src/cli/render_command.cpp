@@ -42,8 +42,7 @@ int Usage(const std::string& what) {
 }
 
 int RenderOne() {
-  if (Options.Output.empty())
-    return Usage("no output: give -o " + FormatList("NAME."));
+  if (Options.Output.empty()) return Usage("no output: give -o " + FormatList("NAME."));
   RenderTarget target;
   target.Path = Options.Output;
   target.Scale = Options.Scale;
@@ -59,8 +58,8 @@ int RenderOne() {
   if (Options.Output == "-" && isatty(STDOUT_FILENO) == 1)
     return Usage("standard output is a terminal: redirect it, or give -o NAME.png");
   if (target.Type == outputNone)
-    return Usage("cannot tell the format from the name " + Options.Output +
-                 ": end it in " + FormatList(".") + ", or give --type");
+    return Usage("cannot tell the format from the name " + Options.Output + ": end it in " +
+                 FormatList(".") + ", or give --type");
   if (target.Type == outputPcx && Options.ScaleOption->count() > 0 && Options.Scale != 1)
     return Usage("--scale applies to PNG pictures only; a PCX diagram is always 640 x 640");
   std::string why;

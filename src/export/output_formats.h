@@ -31,8 +31,8 @@ enum OutputKind : uint8_t {
 
 struct OutputFormat {
   OutputType Type;
-  const char* Name;          // as --type names it, and the extension without its dot, any case
-  const char* NumberedName;  // the extension given to a file named by its format alone
+  const char* Name;         // as --type names it, and the extension without its dot, any case
+  const char* NumberedName; // the extension given to a file named by its format alone
   OutputKind Kind;
 };
 
