@@ -6,6 +6,7 @@
 
 #include "board/board.h"
 #include "export/images.h"
+#include "export/output_formats.h"
 #include "export/pcx_writer.h"
 #include "platform/files/dos_files.h"
 
@@ -101,7 +102,7 @@ static bool SetFileName(const uint8_t* name) {
   PcxFileName.Assign(name);
   for (int i = 1; i <= PcxFileName.Length(); ++i)
     if (PcxFileName[i] == '.') return true;
-  for (const char* ext = ".PCX"; *ext != 0; ++ext)
+  for (const char* ext = FormatOf(outputPcx)->NumberedName; *ext != 0; ++ext)
     if (!PcxFileName.Append(uint8_t(*ext))) return false;
   return true;
 }
