@@ -50,9 +50,7 @@ void AddPrintOptions(CLI::App& command, PrintOptions& o) {
           ->check(CLI::Range(0.01, 5.0)));
   add(command
           .add_option("--dark-squares", o.DarkSquares,
-                      "the dark squares: hatch (default: 8 bands across a square, 0.14 mm at "
-                      "45 mm), hatch:LINES:MM, grey:PERCENT (a flat tint of that much ink) or "
-                      "none")
+                      "dark squares: hatch (default), hatch:LINES:MM, grey:PERCENT or none")
           ->type_name("STYLE"));
   add(command.add_flag("--coordinates", o.Coordinates, "a..h under the board, 1..8 at its left"));
   add(command.add_flag("--flip", o.Flip, "the board seen from Black's side"));
@@ -129,7 +127,7 @@ bool ApplyPrintOptions(const PrintOptions& o, OutputType type, bool scaleGiven, 
           "640 x 640 picture, enlarged by --scale";
     return false;
   }
-  const bool curves = type == outputSvg || type == outputPdf || type == outputEps;
+  const bool curves = FormatOf(type) != nullptr && FormatOf(type)->Kind == kindPrint;
   if (curves && o.DpiOption->count() > 0) {
     why = "--dpi applies to a PNG drawn for print; an SVG, PDF or EPS is drawn in curves, at "
           "--size";

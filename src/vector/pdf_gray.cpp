@@ -138,6 +138,10 @@ PdfRewrite RewritePdfGray(std::vector<uint8_t>& pdf) {
     if (opaque)
       for (QPDFObjectHandle& res : resources)
         res.removeKey("/ExtGState");
+    // The file's identity is worked out from its content; a creation date would make every
+    // run's differ, so the same diagram is the same file.
+    QPDFObjectHandle info = qpdf.getTrailer().getKey("/Info");
+    if (info.isDictionary()) info.removeKey("/CreationDate");
     QPDFWriter writer(qpdf);
     writer.setOutputMemory();
     writer.setDeterministicID(true);

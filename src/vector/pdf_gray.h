@@ -2,7 +2,8 @@
 // ("0 0 0 rg") with an ExtGState of full opacity and puts the page into a transparency group.
 // A printer's RIP may take such black for four-colour black, and the group for transparency to
 // flatten. The page's operators are rewritten with libqpdf into DeviceGray ("0 g", "1 g"), the
-// opaque ExtGStates and the transparency groups dropped, and the TrimBox set to the MediaBox.
+// opaque ExtGStates and the transparency groups dropped, and the TrimBox set to the MediaBox; the
+// file's identity is worked out from its content, with no creation date.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -32,8 +32,8 @@ void PaintForm(cairo_t* cr, const ShapeForm& form) {
 
 // The square shown at display column x, display row y (0 = top), or null off the board.
 const Square* ShownSquare(const Board& board, bool flip, int x, int y) {
-  if (x < 0 || x > 7 || y < 0 || y > 7) return nullptr;
-  return flip ? &board[y][7 - x] : &board[7 - y][x];
+  if (!OnBoard(y, x)) return nullptr;
+  return flip ? &board[y][BoardSize - 1 - x] : &board[BoardSize - 1 - y][x];
 }
 
 // A piece on the square whose top left corner is (x, y), in millimetres, turned about the
@@ -42,19 +42,19 @@ const Square* ShownSquare(const Board& board, bool flip, int x, int y) {
 void DrawPiece(cairo_t* cr, DrawMode mode, const Square& sq, bool dark, double x, double y,
                double side) {
   const double units = VectorPieces.Units;
-  const uint8_t symbol = uint8_t(sq.Symbol % 6);
+  const uint8_t symbol = uint8_t(sq.Symbol % PieceTypeCount);
   cairo_save(cr);
   cairo_translate(cr, x, y);
   cairo_scale(cr, side / units, side / units);
   cairo_translate(cr, units / 2, units / 2);
-  cairo_rotate(cr, (sq.Rotation & 3) * M_PI / 2); // clockwise on the page (y downwards)
+  cairo_rotate(cr, sq.Rotation % RotationCount * M_PI / 2); // clockwise on the page (y downwards)
   cairo_translate(cr, -units / 2, -units / 2);
   if (mode == drawInPlace) {
     if (dark) DrawPieceHalo(cr, symbol);
     DrawPieceBody(cr, symbol, sq.Color);
   } else {
     if (dark) PaintForm(cr, HaloForm(symbol));
-    if (sq.Color != 1) {
+    if (sq.Color != colorNeutral) {
       PaintForm(cr, PieceForm(symbol, sq.Color));
     } else {
       for (const bool left : {true, false}) {
@@ -106,8 +106,8 @@ void DrawMarks(cairo_t* cr, const Board& board, const VectorStyle& style,
                const VectorLayout& layout) {
   const double s = layout.Square, w = std::min(style.MarkMm, s / 2);
   Paint(cr, paintInk);
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) {
+  for (int y = 0; y < BoardSize; ++y)
+    for (int x = 0; x < BoardSize; ++x) {
       if (!ShownSquare(board, style.Flip, x, y)->Marked) continue;
       const double left = layout.BoardX + x * s, top = layout.BoardY + y * s;
       auto open = [&](int dx, int dy) {
@@ -124,21 +124,33 @@ void DrawMarks(cairo_t* cr, const Board& board, const VectorStyle& style,
 
 bool DarkShown(const VectorStyle& style, int x, int y) {
   // Shade follows the square itself, so a flipped board keeps a1 dark.
-  return style.Flip ? Shade(y, 7 - x) == 1 : Shade(7 - y, x) == 1;
+  return style.Flip ? Shade(y, BoardSize - 1 - x) == 1 : Shade(BoardSize - 1 - y, x) == 1;
 }
 
 // The dark squares, which lie alike seen from either side (h1 and a8 are light), drawn in the
-// board's own units: every dark square holds the same bands wherever the board stands.
-void DrawDarkSquares(cairo_t* cr, const VectorStyle& style, const VectorLayout& layout) {
+// board's own units: every dark square holds the same bands wherever the board stands. The
+// hatching in place, or one square's recording painted at every dark square.
+void DrawDarkSquares(cairo_t* cr, DrawMode mode, const VectorStyle& style,
+                     const VectorLayout& layout) {
   if (style.DarkSquares == darkNone) return;
   const double s = layout.Square;
+  const double width = style.HatchMm * HatchUnits / s;
   cairo_save(cr);
   cairo_translate(cr, layout.BoardX, layout.BoardY);
   cairo_scale(cr, s / HatchUnits, s / HatchUnits);
-  if (style.DarkSquares == darkGrey)
-    TintDarkSquares(cr, 8, 1 - style.GreyPercent / 100);
-  else
-    HatchDarkSquares(cr, 8, style.HatchLines, style.HatchMm * HatchUnits / s);
+  if (style.DarkSquares == darkGrey) {
+    TintDarkSquares(cr, BoardSize, 1 - style.GreyPercent / 100);
+  } else if (mode == drawInPlace) {
+    HatchDarkSquares(cr, BoardSize, style.HatchLines, width);
+  } else {
+    const ShapeForm form = HatchSquareForm(style.HatchLines, width);
+    for (int y = 0; y < BoardSize; ++y)
+      for (int x = 0; x < BoardSize; ++x)
+        if ((x + y) % 2 == 1) {
+          cairo_set_source_surface(cr, form.Surface, x * HatchUnits, y * HatchUnits);
+          cairo_paint(cr);
+        }
+  }
   cairo_restore(cr);
 }
 
@@ -220,15 +232,16 @@ void DrawLine(cairo_t* cr, DrawMode mode, const CaptionLine& line, double em) {
 } // namespace
 
 std::string PieceCount(const Board& board) {
-  int count[3] = {};
-  for (int row = 0; row < 8; ++row)
-    for (int column = 0; column < 8; ++column)
-      if (board[row][column].Color < 3) ++count[board[row][column].Color];
+  int count[PieceColorCount] = {};
+  for (int row = 0; row < BoardSize; ++row)
+    for (int column = 0; column < BoardSize; ++column)
+      if (IsPieceSquare(board[row][column])) ++count[board[row][column].Color];
   char text[24];
-  if (count[1] > 0)
-    std::snprintf(text, sizeof text, "(%d+%d+%d)", count[0], count[2], count[1]);
+  if (count[colorNeutral] > 0)
+    std::snprintf(text, sizeof text, "(%d+%d+%d)", count[colorWhite], count[colorBlack],
+                  count[colorNeutral]);
   else
-    std::snprintf(text, sizeof text, "(%d+%d)", count[0], count[2]);
+    std::snprintf(text, sizeof text, "(%d+%d)", count[colorWhite], count[colorBlack]);
   return text;
 }
 
@@ -240,7 +253,7 @@ bool LayOutDiagram(const Board& board, const VectorStyle& style, VectorLayout& l
     return false;
   }
   const double board_mm = style.BoardMm;
-  const double s = board_mm / 8;
+  const double s = board_mm / BoardSize;
   const double em = board_mm * CaptionEmShare;
   const double cem = board_mm * CoordinateEmShare;
   const double units = VectorCaption.Units;
@@ -335,13 +348,13 @@ void DrawDiagram(cairo_t* cr, DrawMode mode, const Board& board, const VectorSty
                  const VectorLayout& layout) {
   Paint(cr, paintPaper);
   cairo_paint(cr);
-  DrawDarkSquares(cr, style, layout);
+  DrawDarkSquares(cr, mode, style, layout);
   const double s = layout.Square;
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) {
+  for (int y = 0; y < BoardSize; ++y)
+    for (int x = 0; x < BoardSize; ++x) {
       const Square& sq = *ShownSquare(board, style.Flip, x, y);
       const double left = layout.BoardX + x * s, top = layout.BoardY + y * s;
-      if (sq.Color < 3)
+      if (IsPieceSquare(sq))
         DrawPiece(cr, mode, sq, DarkShown(style, x, y), left, top, s);
       else if (sq.Symbol != 0)
         DrawCharacter(cr, mode, sq.Symbol, left, top, s, style.CharMm);
@@ -349,7 +362,8 @@ void DrawDiagram(cairo_t* cr, DrawMode mode, const Board& board, const VectorSty
   DrawMarks(cr, board, style, layout);
   if (style.Frame) {
     const double f = style.FrameMm;
-    cairo_rectangle(cr, layout.BoardX - f / 2, layout.BoardY - f / 2, 8 * s + f, 8 * s + f);
+    cairo_rectangle(cr, layout.BoardX - f / 2, layout.BoardY - f / 2, BoardSize * s + f,
+                    BoardSize * s + f);
     cairo_set_line_width(cr, f);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
     Paint(cr, paintInk);
@@ -360,14 +374,14 @@ void DrawDiagram(cairo_t* cr, DrawMode mode, const Board& board, const VectorSty
     const double f = style.Frame ? style.FrameMm : 0.0, gap = layout.CaptionEm * 0.4;
     const double ascent = VectorCaption.Ascent * cem / units;
     const double capital = CapHeight(VectorCaption) * cem / units;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < BoardSize; ++i) {
       const char letter = char(style.Flip ? 'h' - i : 'a' + i);
       const char digit = char(style.Flip ? '1' + i : '8' - i);
       const VectorShape& l = *FindShape(VectorCaption, uint32_t(letter));
       const VectorShape& d = *FindShape(VectorCaption, uint32_t(digit));
       DrawGlyph(cr, mode, VectorCaption, l,
                 layout.BoardX + (i + 0.5) * s - l.Advance * cem / units / 2,
-                layout.BoardY + 8 * s + f + gap + ascent * 0.75, cem);
+                layout.BoardY + BoardSize * s + f + gap + ascent * 0.75, cem);
       DrawGlyph(cr, mode, VectorCaption, d, layout.BoardX - f - gap - d.Advance * cem / units,
                 layout.BoardY + (i + 0.5) * s + capital / 2, cem);
     }

@@ -1,5 +1,6 @@
 // The shapes that a diagram repeats, each recorded once as a cairo recording surface in the
-// units of vector_shapes.h: a piece of each type and colour, its halo, a glyph. Painted as a
+// units of vector_shapes.h: a piece of each type and colour, its halo, a glyph, a dark
+// square's hatching. Painted as a
 // pattern into a PDF, each becomes one form XObject that every use refers to, in an SVG one
 // group that <use> repeats: a file carries every path once, and cairo formats and compresses it
 // once.
@@ -27,5 +28,8 @@ struct ShapeForm {
 ShapeForm PieceForm(uint8_t symbol, uint8_t colour);
 // Its halo (the silhouette grown, in paper).
 ShapeForm HaloForm(uint8_t symbol);
+// The hatching of one dark square, HatchUnits a side, with lines bands of width units: painted at
+// every dark square's corner.
+ShapeForm HatchSquareForm(int lines, double width);
 // A glyph of chars.vec or caption.vec, in the units of its set.
 ShapeForm GlyphForm(const VectorSet& set, const VectorShape& glyph);

@@ -4,6 +4,7 @@
 // unit from the exact cubic.
 #include "vector/vector_shapes.h"
 
+#include "board/board.h"
 #include "vector/vector_data.h"
 
 #include <algorithm>
@@ -91,8 +92,8 @@ void ClipToHalf(cairo_t* cr, bool left) {
 }
 
 void DrawPieceBody(cairo_t* cr, uint8_t symbol, uint8_t colour) {
-  if (colour != 1) {
-    FillShape(cr, VectorPieces, PiecePart(symbol, colour == 0 ? pieceWhite : pieceBlack));
+  if (colour != colorNeutral) {
+    FillShape(cr, VectorPieces, PiecePart(symbol, colour == colorWhite ? pieceWhite : pieceBlack));
     return;
   }
   for (const bool left : {true, false}) {
@@ -118,29 +119,31 @@ void DrawPieceHalo(cairo_t* cr, uint8_t symbol) {
   cairo_stroke(cr);
 }
 
-void HatchDarkSquares(cairo_t* cr, int squares, int lines, double width) {
-  // Each band |X + Y - c| <= half cut to the square as a polygon, the same in every square.
+void AddHatchBands(cairo_t* cr, double x, double y, int lines, double width) {
+  // Each band |X + Y - c| <= half cut to the square as a polygon.
   const double step = double(HatchUnits) / lines;
   const double half = width / 2 * M_SQRT2; // half the band's width, measured along X + Y
   const double side = HatchUnits;
+  Polygon square;
+  square.Count = 4;
+  const double cornerX[4] = {0, side, side, 0}, cornerY[4] = {0, 0, side, side};
+  for (int i = 0; i < 4; ++i)
+    square.X[i] = cornerX[i], square.Y[i] = cornerY[i];
+  for (int k = 0; k <= 2 * lines; ++k) {
+    const double c = k * step; // through the corners too, where the next square's goes on
+    const Polygon band = CutPolygon(CutPolygon(square, c - half, 1), c + half, -1);
+    if (band.Count < 3) continue;
+    cairo_move_to(cr, x + band.X[0], y + band.Y[0]);
+    for (int i = 1; i < band.Count; ++i)
+      cairo_line_to(cr, x + band.X[i], y + band.Y[i]);
+    cairo_close_path(cr);
+  }
+}
+
+void HatchDarkSquares(cairo_t* cr, int squares, int lines, double width) {
   for (int y = 0; y < squares; ++y)
-    for (int x = 0; x < squares; ++x) {
-      if ((x + y) % 2 == 0) continue;
-      for (int k = 0; k <= 2 * lines; ++k) {
-        const double c = k * step; // through the corners too, where the next square's goes on
-        Polygon square;
-        square.Count = 4;
-        const double cornerX[4] = {0, side, side, 0}, cornerY[4] = {0, 0, side, side};
-        for (int i = 0; i < 4; ++i)
-          square.X[i] = cornerX[i], square.Y[i] = cornerY[i];
-        const Polygon band = CutPolygon(CutPolygon(square, c - half, 1), c + half, -1);
-        if (band.Count < 3) continue;
-        cairo_move_to(cr, x * side + band.X[0], y * side + band.Y[0]);
-        for (int i = 1; i < band.Count; ++i)
-          cairo_line_to(cr, x * side + band.X[i], y * side + band.Y[i]);
-        cairo_close_path(cr);
-      }
-    }
+    for (int x = 0; x < squares; ++x)
+      if ((x + y) % 2 == 1) AddHatchBands(cr, x * HatchUnits, y * HatchUnits, lines, width);
   Paint(cr, paintInk);
   cairo_fill(cr);
 }
