@@ -1,12 +1,17 @@
 #!/usr/bin/python3
 """Builds the editor's three data files from freely licensed fonts in Debian's packages.
 
-  data/small.bit    150 images of 40 x 40 pixels, the board and palette pictures on screen
-  data/pieces.bit   150 images of 80 x 80 pixels, the cells of the saved 640 x 640 diagram
-  data/bigfont.fon  256 glyphs of 16 x 32 pixels in code page 437 order, for letter squares
+  data/small.bit          150 images of 40 x 40 pixels, the board and palette pictures on
+                          screen
+  data/pieces.bit         150 images of 80 x 80 pixels, the cells of the saved 640 x 640 diagram
+  data/pieces-dejavu.bit  the same in the earlier piece design, which the recognition keeps
+                          knowing (it is built into the programs), so that the pictures saved
+                          with it read back
+  data/bigfont.fon        256 glyphs of 16 x 32 pixels in code page 437 order, for letter squares
 
-The piece drawings are the chess symbols of DejaVu Sans (fonts-dejavu-core), rendered with
-FreeType through Pillow separately at each image size and thresholded to one bit; the glyphs
+The piece drawings are the chess symbols of Noto Sans Symbols 2 (fonts-noto-core), the classic
+design of printed diagrams, rendered with FreeType through Pillow separately at each image size
+and thresholded to one bit; the earlier design is DejaVu Sans's (fonts-dejavu-core). The glyphs
 come from the Terminus 32x16 console fonts (console-setup-linux). The output is the same, byte
 for byte, on every run with the same packages.
 
@@ -21,9 +26,11 @@ with fine diagonal lines, white pieces as outlines, black pieces filled, neutral
 on the left half and black on the right; on dark squares the hatching keeps clear of the piece
 by a small halo. Only the piece turns with the rotation, the hatching stays.
 
-Usage: tools/make_data.py [--sheets DIR] [--zoom N]
-  --sheets DIR  also writes PNG contact sheets of both image sets (as on screen: paper white,
-                ink blue; as printed: black on white) and of the glyphs, for looking at them.
+Usage: tools/make_data.py [--sheets DIR] [--zoom N] [--earlier DIR]
+  --sheets DIR   also writes PNG contact sheets of the image sets (as on screen: paper white,
+                 ink blue; as printed: black on white) and of the glyphs, for looking at them.
+  --earlier DIR  also writes the earlier design's small.bit and pieces.bit into DIR, the files
+                 as that design was saved.
 """
 
 import argparse
@@ -38,6 +45,7 @@ from console_fonts import Cp437Char, ReadPsf
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DATA_DIR = os.path.join(ROOT, "data")
 DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+NOTO_SYMBOLS = "/usr/share/fonts/truetype/noto/NotoSansSymbols2-Regular.ttf"
 CONSOLE_FONTS = "/usr/share/consolefonts"
 TERMINUS_FIRST = "Uni3-Terminus32x16.psf.gz"
 
@@ -46,7 +54,7 @@ TERMINUS_FIRST = "Uni3-Terminus32x16.psf.gz"
 # --------------------------------------------------------------------------------------------
 
 # Piece types in the editor's order K D T L S B: king, queen (Dame), rook (Turm), bishop
-# (Läufer), knight (Springer), pawn (Bauer). DejaVu's outlined (white) symbols start at U+2654,
+# (Läufer), knight (Springer), pawn (Bauer). A font's outlined (white) symbols start at U+2654,
 # the filled (black) ones at U+265A, both in the order K Q R B N P.
 SYMBOL_COUNT = 6
 BISHOP = 3
@@ -58,30 +66,53 @@ BLACK_SYMBOL_BASE = 0x265A
 OVERSAMPLE = 8
 
 
+class Design:
+    """Whose chess symbols the pieces are drawn from, and at which font size for each image
+    size (the tallest piece about 66 of 80 pixels, 33 of 40)."""
+
+    def __init__(self, name, font, font_px, open_bishop, package):
+        self.Name = name
+        self.Font = font
+        self.FontPx = font_px  # {image size: font size in pixels}
+        self.OpenBishop = open_bishop  # the white bishop's solid head opened (see BishopHead)
+        self.Package = package  # the Debian package of the font
+
+
+# The classic design of printed diagrams (banded crowns, the bishop's mitre with its slit, even
+# strokes): Noto Sans Symbols 2. The earlier design, DejaVu Sans, is still made for the
+# recognition of the pictures saved with it (pieces-dejavu.bit).
+CLASSIC = Design("classic", NOTO_SYMBOLS, {40: 40, 80: 81}, False, "fonts-noto-core")
+EARLIER = Design("dejavu", DEJAVU, {40: 45, 80: 90}, True, "fonts-dejavu-core")
+# The screen's 40-pixel set.
+SMALL_DESIGN = CLASSIC
+
+
 class SetStyle:
     """How one image set is drawn; each set is tuned for its own pixel grid."""
 
-    def __init__(self, size, font_px, white_ink, black_paper, halo, hatch):
+    def __init__(self, size, white_ink, black_paper, halo, hatch):
         self.Size = size  # image width and height in pixels
-        self.FontPx = font_px  # font size in pixels
         self.WhiteInk = white_ink  # coverage from which a white-piece pixel is ink
         self.BlackPaper = black_paper  # coverage below which a pixel inside a black piece is paper
         self.Halo = halo  # hatching cleared this many pixels around a piece
         self.Hatch = hatch  # period of the diagonal hatching in pixels
 
 
-# At 40 pixels the thin strokes of the white pieces need a lower threshold to stay unbroken;
-# 45 and 90 pixel fonts leave the largest pieces 3 to 4 or 7 to 8 pixels clear of the edges.
-SMALL = SetStyle(size=40, font_px=45, white_ink=0.40, black_paper=0.55, halo=1, hatch=4)
-LARGE = SetStyle(size=80, font_px=90, white_ink=0.45, black_paper=0.50, halo=2, hatch=4)
+# The fonts' sizes leave the largest pieces 3 to 4 or 7 to 8 pixels clear of the edges. At 40
+# pixels the classic design's bands and balls would fill the white pieces at a lower threshold,
+# and its black pieces' paper bands would eat into them at a higher one; DejaVu's thin strokes
+# needed a lower one to stay unbroken.
+SMALL = SetStyle(size=40, white_ink=0.50, black_paper=0.45, halo=1, hatch=4)
+SMALL_EARLIER = SetStyle(size=40, white_ink=0.40, black_paper=0.55, halo=1, hatch=4)
+LARGE = SetStyle(size=80, white_ink=0.45, black_paper=0.50, halo=2, hatch=4)
 
 
-def RenderCoverage(char, font_px, canvas):
-    """char rendered OVERSAMPLE times larger than font_px on a square of canvas image pixels
-    (hi-res, grey levels 0..255 = coverage). The glyph lies well inside the square and is moved
-    into place later."""
+def RenderCoverage(char, font_path, font_px, canvas):
+    """char of the font rendered OVERSAMPLE times larger than font_px on a square of canvas
+    image pixels (hi-res, grey levels 0..255 = coverage). The glyph lies well inside the square
+    and is moved into place later."""
     hi = canvas * OVERSAMPLE
-    font = ImageFont.truetype(DEJAVU, font_px * OVERSAMPLE)
+    font = ImageFont.truetype(font_path, font_px * OVERSAMPLE)
     im = Image.new("L", (hi, hi), 0)
     ImageDraw.Draw(im).text((hi // 4, hi // 4), char, font=font, fill=255)
     return im
@@ -247,17 +278,18 @@ class PieceDrawing:
         self.Clear = clear
 
 
-def DrawPieces(style):
-    """Renders the six piece types for one image set, centred in the image on a common base
-    line. Returns a list of PieceDrawing in Symbol order."""
+def DrawPieces(style, design):
+    """Renders the six piece types of the design for one image set, centred in the image on a
+    common base line. Returns a list of PieceDrawing in Symbol order."""
     n = style.Size
     canvas = 2 * n
     renders = []
+    px = design.FontPx[n]
     for symbol in range(SYMBOL_COUNT):
-        white = RenderCoverage(chr(WHITE_SYMBOL_BASE + symbol), style.FontPx, canvas)
-        if symbol == BISHOP:
+        white = RenderCoverage(chr(WHITE_SYMBOL_BASE + symbol), design.Font, px, canvas)
+        if symbol == BISHOP and design.OpenBishop:
             white = OpenBishopHead(white)
-        black = RenderCoverage(chr(BLACK_SYMBOL_BASE + symbol), style.FontPx, canvas)
+        black = RenderCoverage(chr(BLACK_SYMBOL_BASE + symbol), design.Font, px, canvas)
         shape = Silhouette([white, black])
         renders.append((white, black, shape))
 
@@ -301,12 +333,12 @@ def Hatching(style):
     return Grid(n, [(x + y) % style.Hatch == phase for y in range(n) for x in range(n)])
 
 
-def BuildImageSet(style):
+def BuildImageSet(style, design):
     """The 150 images of one set as Grids (True = ink), in file order."""
     n = style.Size
     light = Grid(n)
     dark = Hatching(style)
-    drawings = DrawPieces(style)
+    drawings = DrawPieces(style, design)
     images = []
     for shade, square in ((0, light), (1, dark)):
         images += [square, square, square]  # the empty square and its two copies
@@ -497,21 +529,34 @@ def main():
                                      "data/bigfont.fon.")
     parser.add_argument("--sheets", metavar="DIR", help="also write PNG sheets into DIR")
     parser.add_argument("--zoom", type=int, default=1, help="enlargement of the sheets")
+    parser.add_argument("--earlier", metavar="DIR", help="also write the earlier design's "
+                        "small.bit and pieces.bit (DejaVu Sans) into DIR, as it was saved")
     args = parser.parse_args()
-    if not os.path.exists(DEJAVU):
-        sys.exit(f"missing {DEJAVU}: install fonts-dejavu-core")
+    for design in (CLASSIC, EARLIER):
+        if not os.path.exists(design.Font):
+            sys.exit(f"missing {design.Font}: install {design.Package}")
 
-    small = BuildImageSet(SMALL)
-    large = BuildImageSet(LARGE)
+    small = BuildImageSet(SMALL, SMALL_DESIGN)
+    large = BuildImageSet(LARGE, CLASSIC)
+    earlier = BuildImageSet(LARGE, EARLIER)
     glyphs = BuildGlyphs()
     os.makedirs(DATA_DIR, exist_ok=True)
     WriteFile("small.bit", b"".join(PackImage(g) for g in small))
     WriteFile("pieces.bit", b"".join(PackImage(g) for g in large))
+    WriteFile("pieces-dejavu.bit", b"".join(PackImage(g) for g in earlier))
     WriteFile("bigfont.fon", glyphs)
+    if args.earlier:
+        os.makedirs(args.earlier, exist_ok=True)
+        for name, data in (("small.bit", BuildImageSet(SMALL_EARLIER, EARLIER)),
+                           ("pieces.bit", earlier)):
+            path = os.path.join(args.earlier, name)
+            with open(path, "wb") as f:
+                f.write(b"".join(PackImage(g) for g in data))
+            print(f"{path}: the earlier design")
 
     if args.sheets:
         os.makedirs(args.sheets, exist_ok=True)
-        for name, images in (("small", small), ("pieces", large)):
+        for name, images in (("small", small), ("pieces", large), ("pieces-dejavu", earlier)):
             SheetImage(images, SCREEN_PAPER, SCREEN_INK, args.zoom).save(
                 os.path.join(args.sheets, f"{name}_screen.png"))
             SheetImage(images, PRINT_PAPER, PRINT_INK, args.zoom).save(

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
-"""Builds the outlines of the print outputs (SVG, PDF, EPS, smooth PNG) from the same freely
-licensed fonts as the bitmaps:
+"""Builds the outlines of the print outputs (SVG, PDF, EPS, smooth PNG) from the freely licensed
+fonts of the bitmaps:
 
-  data/pieces.vec   the six piece types as curves, placed in the square exactly as the 80 x 80
-                    images of pieces.bit place them (tools/make_data.py)
+  data/pieces.vec   the six piece types as curves, the classic design of Noto Sans Symbols 2,
+                    placed in the square exactly as the 80 x 80 images of pieces.bit place
+                    them (tools/make_data.py)
   data/chars.vec    the 256 characters of code page 437 from DejaVu Sans Mono, for squares
   data/caption.vec  a proportional face (DejaVu Sans) for the caption around the board
 
@@ -39,8 +40,8 @@ start of the base line, points within -4 x units..4 x units. Layers are filled w
 non-zero rule, each over the ones before.
 
 Pieces, unrotated, per symbol (K D T L S B):
-  part 0  the white piece: the white symbol in ink; the bishop's head then opened as the
-          bitmaps have it (a paper disc, the cross in ink again)
+  part 0  the white piece: the white symbol in ink (in a design whose white bishop has a solid
+          head, the head then opened as the bitmaps have it: a paper disc, the cross in ink)
   part 1  the black piece: the black symbol in ink
   part 2  the silhouette: the outline of the black symbol without its inner lines, in paper
 What is composed, as the bitmaps compose it, is done by the renderer (src/vector): the
@@ -151,21 +152,23 @@ def Flatten(contours):
 
 def PieceShapes():
     """The 18 shapes of pieces.vec, placed as DrawPieces places the LARGE image set."""
-    style = md.LARGE
+    style, design = md.LARGE, md.CLASSIC
     n = style.Size
     canvas = 2 * n
     hi = n * md.OVERSAMPLE
-    font = TTFont(md.DEJAVU)
+    font = TTFont(design.Font)
     em = font["head"].unitsPerEm
-    px = style.FontPx * md.OVERSAMPLE
+    px = design.FontPx[n] * md.OVERSAMPLE
     scale = px / em
-    ascent = ImageFont.truetype(md.DEJAVU, px).getmetrics()[0]
+    ascent = ImageFont.truetype(design.Font, px).getmetrics()[0]
     origin = (canvas * md.OVERSAMPLE) // 4  # where RenderCoverage puts the text
 
     renders = []
     for symbol in range(md.SYMBOL_COUNT):
-        white = md.RenderCoverage(chr(md.WHITE_SYMBOL_BASE + symbol), style.FontPx, canvas)
-        black = md.RenderCoverage(chr(md.BLACK_SYMBOL_BASE + symbol), style.FontPx, canvas)
+        white = md.RenderCoverage(chr(md.WHITE_SYMBOL_BASE + symbol), design.Font,
+                                  design.FontPx[n], canvas)
+        black = md.RenderCoverage(chr(md.BLACK_SYMBOL_BASE + symbol), design.Font,
+                                  design.FontPx[n], canvas)
         renders.append((white, md.Silhouette([white, black])))
     boxes = [shape.getbbox() for _, shape in renders]
     top = min(b[1] for b in boxes)
@@ -188,7 +191,7 @@ def PieceShapes():
         white_ink = Contours(font, md.WHITE_SYMBOL_BASE + symbol, Map)
         black_ink = Contours(font, md.BLACK_SYMBOL_BASE + symbol, Map)
         white_layers = [(INK, Flatten(white_ink))]
-        if symbol == md.BISHOP:
+        if symbol == md.BISHOP and design.OpenBishop:
             cx, cy, radius, stroke, _ = md.BishopHead(white)
             centre = Hires(cx, cy)
             white_layers.append((PAPER, Flatten(Circle(centre[0], centre[1],
@@ -243,9 +246,10 @@ def Metrics(font):
 
 
 def main():
-    for path in (md.DEJAVU, DEJAVU_MONO):
+    for path, package in ((md.CLASSIC.Font, md.CLASSIC.Package), (md.DEJAVU, "fonts-dejavu-core"),
+                          (DEJAVU_MONO, "fonts-dejavu-core")):
         if not os.path.exists(path):
-            sys.exit(f"missing {path}: install fonts-dejavu-core")
+            sys.exit(f"missing {path}: install {package}")
     os.makedirs(DATA_DIR, exist_ok=True)
     md.WriteFile("pieces.vec", Pack(1, PIECE_UNITS, 0, 0, PieceShapes()))
     mono, chars = GlyphShapes(DEJAVU_MONO, [(c, ord(Cp437Char(c))) for c in range(1, 256)])

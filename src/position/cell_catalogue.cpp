@@ -110,8 +110,11 @@ struct Catalogue {
 };
 Catalogue Cat;
 
+constexpr int FirstEarlier = 1 + CataloguePieces + 255; // the earlier design's first piece
+
 // The square that catalogue entry n stands for.
 Square EntrySquare(int n) {
+  if (n >= FirstEarlier) n -= FirstEarlier - 1; // the same piece as the current design draws it
   if (n == 0) return EmptySquare;
   if (n <= PieceImageCount) {
     const int p = n - 1; // image number within the shade's block, less the 3 of empty squares
@@ -121,10 +124,11 @@ Square EntrySquare(int n) {
   return CharacterSquare(uint8_t(n - PieceImageCount));
 }
 
-// Entry n is placed on board n / 32, row (n % 32) / 4, in columns 2k and 2k + 1 (k = n % 4),
-// which are of opposite shades.
+// Entry n below FirstEarlier is placed on board n / 32, row (n % 32) / 4, in columns 2k and
+// 2k + 1 (k = n % 4), which are of opposite shades. The earlier design's pieces are its images
+// as they stand: the export copies a piece's image into its cell unchanged.
 constexpr int EntriesPerBoard = 32;
-constexpr int CatalogueBoards = (CatalogueSize + EntriesPerBoard - 1) / EntriesPerBoard;
+constexpr int CatalogueBoards = (FirstEarlier + EntriesPerBoard - 1) / EntriesPerBoard;
 uint8_t Picture[DiagramLines * DiagramLineBytes];
 
 bool Fail(PositionError& error, const char* text) {
@@ -162,13 +166,13 @@ bool Compose(PositionError& error) {
     for (auto& row : board.Squares)
       for (auto& s : row)
         s = EmptySquare;
-    for (int k = 0; k < EntriesPerBoard && b * EntriesPerBoard + k < CatalogueSize; ++k)
+    for (int k = 0; k < EntriesPerBoard && b * EntriesPerBoard + k < FirstEarlier; ++k)
       for (int c = 2 * (k % 4); c < 2 * (k % 4) + 2; ++c)
         board[k / 4][c] = EntrySquare(b * EntriesPerBoard + k);
     if (!ComposeDiagram(board, Picture))
       return Fail(error, "pieces.bit cannot be read completely (it must hold 150 images of 80 x "
                          "80 pixels, 120,000 bytes)");
-    for (int k = 0; k < EntriesPerBoard && b * EntriesPerBoard + k < CatalogueSize; ++k)
+    for (int k = 0; k < EntriesPerBoard && b * EntriesPerBoard + k < FirstEarlier; ++k)
       for (int c = 2 * (k % 4); c < 2 * (k % 4) + 2; ++c) {
         const int row = k / 4;
         const uint8_t* cell =
@@ -178,6 +182,10 @@ bool Compose(PositionError& error) {
           std::memcpy(to + CellBytes * y, cell + DiagramLineBytes * y, CellBytes);
       }
   }
+  for (int shade = 0; shade < 2; ++shade)
+    for (int p = 0; p < CataloguePieces; ++p)
+      std::memcpy(Cat.Cells[shade][FirstEarlier + p],
+                  EarlierPieceImages + size_t(shade * ImagesPerShade + 3 + p) * CellSize, CellSize);
   for (int shade = 0; shade < 2; ++shade) {
     for (Slot& slot : Cat.Table[shade])
       slot.First = -1;

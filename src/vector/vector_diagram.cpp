@@ -8,6 +8,7 @@
 #include "vector/vector_diagram.h"
 
 #include "export/images.h"
+#include "position/notations.h"
 #include "text/utf8.h"
 #include "vector/vector_data.h"
 #include "vector/vector_forms.h"
@@ -22,7 +23,9 @@ namespace {
 
 constexpr double CaptionEmShare = 0.07; // of the board width
 constexpr double CoordinateEmShare = 0.055;
-constexpr double LineGapShare = 0.25; // of the em, between lines
+constexpr double LineGapShare = 0.25;    // of the em, between lines
+constexpr double MarkerShare = 1.0 / 3;  // a square marker's width, of a square
+constexpr double MarkerRingShare = 0.04; // the ring of the circle marker, of a square
 
 // Paints a recorded shape in the current user space, which is that of the shape's units.
 void PaintForm(cairo_t* cr, const ShapeForm& form) {
@@ -93,8 +96,53 @@ double CapHeight(const VectorSet& set) {
   return -top;
 }
 
-void DrawCharacter(cairo_t* cr, DrawMode mode, uint8_t code, double x, double y, double side,
-                   double charMm) {
+// The web diagrammers' square markers (the characters their letters D, C, S and T give) drawn
+// as a diagram's markers are, a third of a square across and centred on it: a disc, a ring, a
+// square, a triangle; on a dark square cleared of the hatching by the pieces' halo. False for
+// any other character, which is drawn as a letter.
+bool DrawMarker(cairo_t* cr, uint8_t code, bool dark, double x, double y, double side) {
+  bool marker = false;
+  for (const FenMarker& m : FenMarkers)
+    marker = marker || (m.Character == code && m.Character != uint8_t(m.Letter) && code != 0);
+  if (!marker) return false;
+  const double d = side * MarkerShare, cx = x + side / 2, cy = y + side / 2;
+  // The outline, and for the circle its hole (inner true).
+  auto outline = [&](bool inner) {
+    if (code == 0x07 || code == 0x09) { // the dot and the circle
+      cairo_new_sub_path(cr);
+      if (!inner)
+        cairo_arc(cr, cx, cy, d / 2, 0, 2 * M_PI);
+      else
+        cairo_arc_negative(cr, cx, cy, d / 2 - side * MarkerRingShare, 2 * M_PI, 0);
+    } else if (inner) {
+    } else if (code == 0xFE) { // the square
+      cairo_rectangle(cr, cx - d / 2, cy - d / 2, d, d);
+    } else { // the triangle, its centre of area on the square's
+      const double h = d * std::sqrt(3.0) / 2;
+      cairo_move_to(cr, cx, cy - h * 2 / 3);
+      cairo_line_to(cr, cx + d / 2, cy + h / 3);
+      cairo_line_to(cr, cx - d / 2, cy + h / 3);
+      cairo_close_path(cr);
+    }
+  };
+  if (dark) {
+    outline(false);
+    Paint(cr, paintPaper);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, HaloUnits() / VectorPieces.Units * side);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+  }
+  outline(false);
+  if (code == 0x09) outline(true);
+  Paint(cr, paintInk);
+  cairo_fill(cr);
+  return true;
+}
+
+void DrawCharacter(cairo_t* cr, DrawMode mode, uint8_t code, bool dark, double x, double y,
+                   double side, double charMm) {
+  if (DrawMarker(cr, code, dark, x, y, side)) return;
   const VectorShape* glyph = FindShape(VectorChars, code);
   if (glyph == nullptr) return;
   const double em = charMm * VectorChars.Units / CapHeight(VectorChars);
@@ -357,7 +405,7 @@ void DrawDiagram(cairo_t* cr, DrawMode mode, const Board& board, const VectorSty
       if (IsPieceSquare(sq))
         DrawPiece(cr, mode, sq, DarkShown(style, x, y), left, top, s);
       else if (sq.Symbol != 0)
-        DrawCharacter(cr, mode, sq.Symbol, left, top, s, style.CharMm);
+        DrawCharacter(cr, mode, sq.Symbol, DarkShown(style, x, y), left, top, s, style.CharMm);
     }
   DrawMarks(cr, board, style, layout);
   if (style.Frame) {

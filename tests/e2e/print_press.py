@@ -15,6 +15,9 @@ Usage: print_press.py <path-to-diagram> <source-dir>
   dpi, and with a grey rasterisation.
 - Every piece in every colour and rotation, and every dark-square style, is drawn by both
   programs alike.
+- Even strokes: no line or paper gap of a piece under 0.1 mm at the 45 mm board, the white
+  pieces' outlines of like weight.
+- The markers of the web diagrammers' letters a third of a square across, round where round.
 - Pure black: the PDF speaks DeviceGray only, with no transparency group and its TrimBox; the
   EPS setgray; the SVG #000 and #fff.
 - A caption line wraps to the board's width and never widens the picture.
@@ -28,7 +31,7 @@ import subprocess
 import sys
 import tempfile
 
-from PIL import Image
+from PIL import Image, ImageFilter
 
 Image.MAX_IMAGE_PIXELS = None
 TOOL = SOURCE = None
@@ -375,6 +378,85 @@ def PureBlack(work):
        "the SVG")
 
 
+def MedianStroke(cell, dpi):
+    """The width (mm) at which an opening by a square of that side keeps half of the ink: the
+    typical stroke of a drawing of outlines."""
+    ink = cell.histogram()[0]
+    for step in range(4, 60):
+        mm = step / 100
+        k = int(round(mm * dpi / 25.4)) | 1
+        opened = cell.filter(ImageFilter.MaxFilter(k)).filter(ImageFilter.MinFilter(k))
+        if opened.histogram()[0] <= ink / 2:
+            return mm
+    return 0.6
+
+
+def Strokes(work):
+    """Even strokes at the 45 mm board: no ink line and no paper gap under 0.1 mm (an opening
+    by 0.1 mm keeps all but the tips), no white piece's outline much heavier than another's, and
+    none of them solid beyond 0.4 mm."""
+    dpi = 2400
+    side = 45 / 8 * dpi / 25.4
+    names = "KDTLSB"
+    widths = {}
+    for colour in "ws":
+        pdf = Render(work, "st.pdf", ["--dark-squares", "none"],
+                     " ".join("%s%s%s1" % (colour, names[i], "abcdef"[i]) for i in range(6)))
+        Run(["pdftoppm", "-gray", "-r", str(dpi), "-y", str(int(7 * side)), "-H",
+             str(int(side)), "-singlefile", pdf, os.path.join(work, "st")], work, "pdftoppm")
+        im = Image.open(os.path.join(work, "st.pgm")).point(lambda v: 0 if v < 128 else 255)
+        fine = int(round(0.1 * dpi / 25.4)) | 1
+        heavy = int(round(0.4 * dpi / 25.4)) | 1
+        for i in range(6):
+            cell = im.crop((int(i * side), 0, int((i + 1) * side), im.height))
+            ink, paper = cell.histogram()[0], cell.histogram()[255]
+            # (ink is 0: the maximum filter erodes it)
+            thin = cell.filter(ImageFilter.MaxFilter(fine)).filter(ImageFilter.MinFilter(fine))
+            gaps = cell.filter(ImageFilter.MinFilter(fine)).filter(ImageFilter.MaxFilter(fine))
+            lost, filled = thin.histogram()[255] - paper, paper - gaps.histogram()[255]
+            what = colour + names[i]
+            if lost > 0.03 * ink or filled > 0.04 * ink:
+                Fail("%s: %.1f%% of the ink lies in lines, %.1f%% in gaps, under 0.1 mm"
+                     % (what, 100 * lost / ink, 100 * filled / ink))
+            if colour == "w":
+                solid = cell.filter(ImageFilter.MaxFilter(heavy)).filter(
+                    ImageFilter.MinFilter(heavy)).histogram()[0]
+                if solid > 0.02 * ink:
+                    Fail("%s: %.1f%% of the outline's ink is solid beyond 0.4 mm"
+                         % (what, 100 * solid / ink))
+                widths[what] = MedianStroke(cell, dpi)
+    print("  the white pieces' typical strokes (mm): %s" % ", ".join(
+        "%s %.2f" % (k, v) for k, v in widths.items()), flush=True)
+    if max(widths.values()) > 1.7 * min(widths.values()) or min(widths.values()) < 0.12:
+        Fail("the white pieces' strokes are uneven: %s" % widths)
+    Ok("even strokes: no line or gap under 0.1 mm, the outlines within a factor of 1.7")
+
+
+def Markers(work):
+    """The web diagrammers' markers (D C S T: dot, circle, square, triangle) a third of a square
+    across; a letter, X too, stays a letter's size."""
+    dpi = 1200
+    side = 45 / 8 * dpi / 25.4
+    pdf = Render(work, "mk.pdf", [], "D1C1S1T1/1X6/8/8/8/8/8/8")
+    im = Raster(pdf, "grey", dpi, work)
+    for col, name in ((0, "dot"), (2, "circle"), (4, "square"), (6, "triangle"), (1, "X")):
+        row = 1 if name == "X" else 0
+        cell = im.crop((int(col * side + 2), int(row * side + 2), int((col + 1) * side - 2),
+                        int((row + 1) * side - 2))).point(lambda v: 255 if v < 128 else 0)
+        box = cell.getbbox()
+        if box is None:
+            Fail("the %s marker draws nothing" % name)
+        width, height = (box[2] - box[0]) / side, (box[3] - box[1]) / side
+        if name == "X":
+            if not 0.2 < height < 0.5:
+                Fail("the letter X stands %.2f of a square tall" % height)
+        elif abs(width - 1 / 3) > 0.03:
+            Fail("the %s marker is %.2f of a square wide, not a third" % (name, width))
+        if name in ("dot", "circle") and abs(width - height) > 0.01:
+            Fail("the %s marker is not round: %.3f x %.3f" % (name, width, height))
+    Ok("the markers are a third of a square across, the dot and circle round; X a letter")
+
+
 def Wrapping(work):
     """A long caption line wraps; the picture stays as wide as the board."""
     for options in (["--line", "Grashüpfer (DU), Nachtreiter (SR), Lion (TL)"],
@@ -402,6 +484,8 @@ def main():
     Hatching(work)
     Styles(work)
     PureBlack(work)
+    Strokes(work)
+    Markers(work)
     Wrapping(work)
     shutil.rmtree(work, ignore_errors=True)
     print("PASS", flush=True)
