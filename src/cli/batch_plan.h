@@ -4,13 +4,28 @@
 // of the output folder, a file that an earlier line writes already), and how the jobs are
 // shared among worker processes.
 #pragma once
-#include "cli/batch.h"
+#include "cli/output_files.h"
 #include "cli/render_output.h"
+#include "position/position_text.h"
+#include "vector/vector_output.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// What the command line asks of a batch.
+struct BatchSettings {
+  std::string Source; // the batch file, "-" for standard input
+  std::string OutDir; // where files without a folder of their own go; "" = current folder
+  PositionNotation Notation = notationAuto;
+  OutputType DefaultType = outputPcx; // for numbered files and names without an extension
+  int Scale = 1;                      // of the PNG files
+  bool Progress = true;               // a progress bar when standard error is a terminal
+  int Jobs = 0;                       // worker processes; 0 = as many as are useful
+  VectorStyle Style;                  // of the print outputs; a line's caption fields add to it
+  RasterSize Raster;                  // of PNG files drawn from the outlines
+};
 
 // The lines and the jobs refer to the input, which stays in memory until the batch is done, so
 // that a large batch is held once.

@@ -3,7 +3,6 @@
 // the progress bar kept, Ctrl+C passed on, and the jobs of a worker that ended abnormally
 // settled from what it left on disk.
 #pragma once
-#include "cli/batch.h"
 #include "cli/batch_plan.h"
 
 #include <string>
