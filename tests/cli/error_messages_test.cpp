@@ -67,7 +67,10 @@ protected:
     ASSERT_EQ(symlink((DataDir() + "/pieces.bit").c_str(), "pieces.bit"), 0);
     ASSERT_EQ(symlink((DataDir() + "/bigfont.fon").c_str(), "bigfont.fon"), 0);
   }
-  void TearDown() override { FileFaults = FileFaultPlan{}; }
+  void TearDown() override {
+    FileFaults = FileFaultPlan{};
+    CellImagesInMemory = CellImageMemory{}; // as a batch's end leaves them
+  }
   static Board Position(const char* text) {
     Board board;
     PositionError error;
