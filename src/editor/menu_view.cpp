@@ -63,12 +63,12 @@ void DrawMenu() {
 void DrawPalette() {
   HideCursor();
   SetDrawOp(opReplace);
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < PieceTypeCount; ++i) {
     const int16_t top = int16_t(20 + 40 * i);
     SetDrawColor(1);
     FillBox(579, top, 618, int16_t(top + 39));
     SetDrawColor(15);
-    const int image = (i + 6 * Editor.CurRotation) * 3 + Editor.CurColor;
+    const int image = PieceImageNumber(Editor.CurColor, Editor.CurRotation, uint8_t(i));
     BlitBits(579, top, ScreenImages.PieceImages[0][image], 5, 40, 0, 0xFF, 4, 0xFF);
   }
   SetDrawColor(0);

@@ -26,7 +26,7 @@ ExportResult SaveVectorDiagram(const uint8_t* name, int format, const Board& boa
     result.SystemError = VectorLoadFailure.SystemError;
     return result;
   }
-  if (!RenderVector(board, VectorStyle(), VectorFormat(format), raster, bytes, why)) {
+  if (!RenderVector(board, VectorStyle(), OutputType(format), raster, bytes, why)) {
     result.Cause = ExportDrawingFailed;
     return result;
   }
