@@ -64,7 +64,7 @@ void RunJob(BatchJob& job, const BatchSettings& settings, const std::string& sou
   const std::string where = source + ":" + std::to_string(job.Number) + ": ";
   switch (fault) {
   case renderOk: job.Status = jobRendered; return;
-  case renderPiecesFault: job.Status = jobStopped; break;
+  case renderDataFault: job.Status = jobStopped; break;
   default: job.Status = jobFailed; break;
   }
   job.Message = where + (fault == renderOutputFault ? job.Shown + ": " + why : why);

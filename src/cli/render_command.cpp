@@ -68,10 +68,11 @@ int RenderOne() {
     return Usage(why);
 
   Board board;
-  if (!ReadWordsPosition(Options.Words, Options.Format, "diagram render -o NAME.pcx", board))
+  PositionNotes notes;
+  if (!ReadWordsPosition(Options.Words, Options.Format, "diagram render -o NAME.pcx", board, notes))
     return ExitFailed;
-  if (IsVectorTarget(target)) CarryCaptionNotes(LastNotes, target.Style);
-  ReportLeftOut();
+  if (IsVectorTarget(target)) CarryCaptionNotes(notes, target.Style);
+  ReportLeftOut(notes);
   LoadRenderData();
   // From here on a signal lets the file in progress be finished (or removed), then ends the
   // tool: no temporary file stays. A picture for standard output has no file to finish.
