@@ -10,11 +10,13 @@
 #include "export/pcx_writer.h"
 #include "platform/files/dos_files.h"
 #include "text/cp437.h"
+#include "text/utf8.h"
 #include "vector/vector_data.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 static const char* GermanSystemError(int error) {
   switch (error) {
@@ -180,24 +182,10 @@ void SaveFailureReason(char* text, size_t size) {
 }
 
 void NoteFailedSave() {
-  // Up to 255 characters of at most 3 bytes each.
-  char name[3 * 255 + 1];
-  size_t n = 0;
-  for (int i = 1; i <= PcxFileName.Length(); ++i) {
-    const uint32_t cp = PcxFileName[i] == 0 ? uint32_t('?') : Cp437ToUnicode[PcxFileName[i]];
-    if (cp < 0x80) {
-      name[n++] = char(cp);
-    } else if (cp < 0x800) {
-      name[n++] = char(0xC0 | (cp >> 6));
-      name[n++] = char(0x80 | (cp & 0x3F));
-    } else {
-      name[n++] = char(0xE0 | (cp >> 12));
-      name[n++] = char(0x80 | ((cp >> 6) & 0x3F));
-      name[n++] = char(0x80 | (cp & 0x3F));
-    }
-  }
-  name[n] = 0;
+  std::string name;
+  for (int i = 1; i <= PcxFileName.Length(); ++i)
+    AppendUtf8(name, PcxFileName[i] == 0 ? uint32_t('?') : Cp437ToUnicode[PcxFileName[i]]);
   char reason[200];
   SaveFailureReason(reason, sizeof reason);
-  std::fprintf(stderr, "diagedit: %s nicht gespeichert: %s\n", name, reason);
+  std::fprintf(stderr, "diagedit: %s nicht gespeichert: %s\n", name.c_str(), reason);
 }

@@ -83,6 +83,3 @@ void DescribeWord(const TextCursor& cursor, char* out, int size);
 // reader can write `return Fail(...)`.
 bool Fail(PositionError& error, const TextCursor& at, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
-
-// Appends the UTF-8 form of a code point.
-void AppendUtf8(std::string& out, uint32_t codePoint);

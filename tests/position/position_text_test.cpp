@@ -383,6 +383,7 @@ TEST(CheckUtf8, NamesTheFirstByteThatIsNotUtf8) {
        "8/8/8/8/8/8/8/'\xC3\xA9'\xE2\x96\xB2'\xF0\x9F\x98\x80",
        0, 0, ""},
       {"\0\x7F\xC2\x80\xDF\xBF\xEE\x80\x80\xF4\x8F\xBF\xBF"sv, 0, 0, ""},
+      {"'\xEF\xBF\xBD", 0, 0, ""}, // the replacement character itself is UTF-8
       {"wKe1 sKe8 ch8 \xE9", 1, 15, "byte 0xE9 is not UTF-8 text (the file must be UTF-8)"},
       {"wKe1\r\n\tsK\xC3\xA9\xE9"
        "8",
