@@ -6,8 +6,9 @@
 
 #include "editor/command_line.h"
 #include "editor/editor_state.h"
-#include "editor/main_loop.h"
-#include "editor/menu_view.h"
+#include "editor/menu_selection.h"
+#include "editor/palette_view.h"
+#include "editor/square_edits.h"
 
 namespace {
 bool OnBoard(const Event& ev) {

@@ -1,0 +1,6 @@
+// The piece palette at the right edge of the panel: the six piece types in the current colour
+// and rotation, with a frame around the current type.
+#pragma once
+
+// Draws the six palette cells in the current colour and rotation and the frame on CurPiece.
+void DrawPalette();
