@@ -7,6 +7,7 @@
 // (White, Black, B: English; Weiß, Schwarz, S: German). The piece count "(3+2)" may end it and
 // must match it.
 #include "position/notations.h"
+#include "position/position_text.h"
 
 #include <cstring>
 

@@ -3,6 +3,7 @@
 // FEN, which are checked for their form and ignored, and last our extension in braces with the
 // marked squares and the characters that the board field does not carry.
 #include "position/notations.h"
+#include "position/position_text.h"
 #include "text/cp437.h"
 
 #include <algorithm>

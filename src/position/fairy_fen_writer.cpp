@@ -1,6 +1,7 @@
 // The Fairy FEN writer: the canonical board field, and the extension in braces for marked
 // squares and for the characters that a peer's reader would stumble over in the board field.
 #include "position/notations.h"
+#include "position/position_text.h"
 #include "text/cp437.h"
 
 #include <cstdio>

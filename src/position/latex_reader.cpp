@@ -5,6 +5,7 @@
 // \author, \source and \stip go into the notes, and every other macro with its argument is
 // noted as left out. Comments (from "%" to the line end) and plain text are skipped.
 #include "position/notations.h"
+#include "position/position_text.h"
 
 #include <cstring>
 #include <string>

@@ -2,6 +2,7 @@
 // the pieces in its notation (that of our piece lists: wKe1, sDUc7 for a queen upside down),
 // their count, and the author, source and stipulation of the notes where given.
 #include "position/notations.h"
+#include "position/position_text.h"
 
 namespace {
 

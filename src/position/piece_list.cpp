@@ -3,6 +3,7 @@
 // clockwise, U two, L three), then one or more squares: "wKe1 sDe8 nTLf8 wTa1h1". Entries
 // are separated by blanks, line breaks or commas.
 #include "position/notations.h"
+#include "position/position_text.h"
 
 #include <cstdio>
 #include <cstring>

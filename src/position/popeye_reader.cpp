@@ -9,6 +9,7 @@
 // piece has no symbol of its own and is refused by its name.
 #include "position/notations.h"
 #include "position/popeye_pieces.h"
+#include "position/position_text.h"
 
 #include <cstdio>
 #include <cstring>

@@ -3,6 +3,7 @@
 // author, origin and stipulation of the notes where there are any.
 #include "position/notations.h"
 #include "position/popeye_pieces.h"
+#include "position/position_text.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // and the helpers that fill a PositionError. Malformed UTF-8 reads as U+FFFD, one byte at a
 // time, so every byte of any input moves the cursor forward.
 #pragma once
-#include "position/position_text.h"
+#include "position/position_error.h"
 #include "text/utf8.h"
 
 #include <cstdint>
