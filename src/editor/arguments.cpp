@@ -77,10 +77,6 @@ bool LooksLikePositionWord(const std::string& word) {
 
 } // namespace
 
-const char* UsageText() {
-  return Usage;
-}
-
 std::string VersionText() {
   return std::string("diagedit ") + DIAG_VERSION + "\n";
 }

@@ -75,7 +75,6 @@ std::string TextErrorMessage(std::string_view text, const std::string& source, b
   return err;
 }
 
-// Reads a position text; on failure err is the message.
 // The notation that --format named.
 PositionNotation Notation = notationAuto;
 
