@@ -1,7 +1,7 @@
 // Press handlers. The board covers x 0..319, y 0..319: column = X div 40, row = 7 - Y div 40
-// (rank 1 is the bottom row). The palette covers x 579..618, y 20..259, six cells of 40 pixels
-// with piece type 0 at the top. A left press is one with the left button down (bit 0 of
-// Buttons), whichever button's press produced it; any other press removes or unmarks.
+// (rank 1 is the bottom row). The palette (palette_view.h) covers x 579..618, y 20..259, six
+// cells of 40 pixels with piece type 0 at the top. A left press is one with the left button down
+// (bit 0 of Buttons), whichever button's press produced it; any other press removes or unmarks.
 #include "editor/mouse_editing.h"
 
 #include "editor/command_line.h"
@@ -32,8 +32,8 @@ void PieceModePress(Event& ev) {
       SetSquare(RowOf(ev), ColumnOf(ev), Editor.CurColor, Editor.CurRotation, Editor.CurPiece);
     else
       SetSquare(RowOf(ev), ColumnOf(ev), 3, 0, 0);
-  } else if (ev.X >= 579 && ev.X <= 618 && ev.Y >= 20 && ev.Y <= 259 && LeftPress(ev)) {
-    Editor.CurPiece = uint8_t((ev.Y - 20) / 40);
+  } else if (PaletteCellAt(ev.X, ev.Y) >= 0 && LeftPress(ev)) {
+    Editor.CurPiece = uint8_t(PaletteCellAt(ev.X, ev.Y));
     // The first character follows the palette; an empty line stays empty.
     if (Editor.InputLine.Length() >= 1)
       Editor.InputLine[1] = uint8_t(PieceLetters[Editor.CurPiece]);

@@ -9,18 +9,30 @@
 #include "graphics/primitives.h"
 #include "input/cursor.h"
 
+namespace {
+constexpr int16_t CellLeft = 579, CellTop = 20, CellSize = 40, CellCount = 6;
+constexpr int16_t CellRight = CellLeft + CellSize - 1;
+} // namespace
+
+int PaletteCellAt(int x, int y) {
+  if (x < CellLeft || x > CellRight || y < CellTop || y >= CellTop + CellSize * CellCount)
+    return -1;
+  return (y - CellTop) / CellSize;
+}
+
 void DrawPalette() {
   HideCursor();
   SetDrawOp(opReplace);
-  for (int i = 0; i < 6; ++i) {
-    const int16_t top = int16_t(20 + 40 * i);
+  for (int i = 0; i < CellCount; ++i) {
+    const int16_t top = int16_t(CellTop + CellSize * i);
     SetDrawColor(1);
-    FillBox(579, top, 618, int16_t(top + 39));
+    FillBox(CellLeft, top, CellRight, int16_t(top + CellSize - 1));
     SetDrawColor(15);
     const int image = (i + 6 * Editor.CurRotation) * 3 + Editor.CurColor;
-    BlitBits(579, top, ScreenImages.PieceImages[0][image], 5, 40, 0, 0xFF, 4, 0xFF);
+    BlitBits(CellLeft, top, ScreenImages.PieceImages[0][image], 5, 40, 0, 0xFF, 4, 0xFF);
   }
   SetDrawColor(0);
-  DrawFrame(579, int16_t(20 + 40 * Editor.CurPiece), 618, int16_t(59 + 40 * Editor.CurPiece));
+  const int16_t top = int16_t(CellTop + CellSize * Editor.CurPiece);
+  DrawFrame(CellLeft, top, CellRight, int16_t(top + CellSize - 1));
   ShowCursor();
 }
