@@ -102,17 +102,18 @@ uint32_t StillTicks() {
 // board, every fifth square holds a letter instead, and two regions are marked, a 3 x 3 block
 // on b3..d5 and the whole h file.
 void FillBenchBoard() {
-  for (int r = 0; r < 8; ++r)
-    for (int c = 0; c < 8; ++c) {
-      const int k = 8 * r + c;
+  for (int r = 0; r < BoardSize; ++r)
+    for (int c = 0; c < BoardSize; ++c) {
+      const int k = BoardSize * r + c;
       Square s;
       if (k % 5 == 4) {
-        s = {3, 0, uint8_t('A' + k % 26), 0};
+        s = CharacterSquare(uint8_t('A' + k % 26));
       } else {
-        s = {uint8_t(k % 3), uint8_t((k / 6) % 4), uint8_t(k % 6), 0};
+        s = PieceSquare(uint8_t(k % PieceColorCount), uint8_t(k % PieceTypeCount),
+                        uint8_t((k / PieceTypeCount) % RotationCount));
       }
       const bool inBlock = r >= 2 && r <= 4 && c >= 1 && c <= 3;
-      s.Marked = (inBlock || c == 7) ? 1 : 0;
+      s.Marked = (inBlock || c == BoardSize - 1) ? 1 : 0;
       BenchBoard[r][c] = s;
     }
 }
@@ -128,10 +129,14 @@ void FillProblemBoard() {
     Square What;
   };
   const Placed pieces[] = {
-      {0, 1, {0, 0, 0, 0}}, {3, 3, {0, 0, 1, 0}}, {0, 0, {0, 0, 2, 0}}, {6, 7, {0, 0, 2, 0}},
-      {2, 5, {0, 0, 3, 0}}, {4, 2, {0, 0, 4, 0}}, {1, 4, {0, 0, 5, 0}}, {1, 6, {0, 0, 5, 0}},
-      {5, 5, {0, 1, 1, 0}}, {7, 4, {2, 0, 0, 0}}, {5, 0, {2, 0, 2, 0}}, {6, 6, {2, 0, 3, 0}},
-      {6, 3, {2, 0, 5, 0}}, {4, 4, {2, 0, 5, 0}}, {3, 6, {1, 0, 4, 0}}, {2, 2, {3, 0, 'x', 0}},
+      {0, 1, PieceSquare(colorWhite, typeKing)},     {3, 3, PieceSquare(colorWhite, typeQueen)},
+      {0, 0, PieceSquare(colorWhite, typeRook)},     {6, 7, PieceSquare(colorWhite, typeRook)},
+      {2, 5, PieceSquare(colorWhite, typeBishop)},   {4, 2, PieceSquare(colorWhite, typeKnight)},
+      {1, 4, PieceSquare(colorWhite, typePawn)},     {1, 6, PieceSquare(colorWhite, typePawn)},
+      {5, 5, PieceSquare(colorWhite, typeQueen, 1)}, {7, 4, PieceSquare(colorBlack, typeKing)},
+      {5, 0, PieceSquare(colorBlack, typeRook)},     {6, 6, PieceSquare(colorBlack, typeBishop)},
+      {6, 3, PieceSquare(colorBlack, typePawn)},     {4, 4, PieceSquare(colorBlack, typePawn)},
+      {3, 6, PieceSquare(colorNeutral, typeKnight)}, {2, 2, CharacterSquare('x')},
   };
   for (const Placed& p : pieces)
     ProblemBoard[p.Row][p.Column] = p.What;

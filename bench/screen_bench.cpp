@@ -53,14 +53,15 @@ BENCHMARK(BM_DrawBoard)->Name("drawboard");
 // The same squares as the board view picks them, painted the plainest way: a memset per row
 // of the fill, then colour 15 for each 1-bit of the image.
 void DrawBoardDirect() {
-  for (int r = 0; r < 8; ++r)
-    for (int c = 0; c < 8; ++c) {
+  for (int r = 0; r < BoardSize; ++r)
+    for (int c = 0; c < BoardSize; ++c) {
       const Square& s = BenchBoard[r][c];
       const uint8_t shade = Shade(r, c);
       const uint8_t* image =
-          s.Color == 3 ? ScreenImages.EmptyImage[shade]
-                       : ScreenImages.PieceImages[shade][(s.Symbol + 6 * s.Rotation) * 3 + s.Color];
-      uint8_t* top = Direct + size_t(40 * (7 - r)) * VgaWidth + 40 * c;
+          IsCharacterSquare(s)
+              ? ScreenImages.EmptyImage[shade]
+              : ScreenImages.PieceImages[shade][PieceImageNumber(s.Color, s.Rotation, s.Symbol)];
+      uint8_t* top = Direct + size_t(40 * (BoardSize - 1 - r)) * VgaWidth + 40 * c;
       for (int y = 0; y < 40; ++y)
         std::memset(top + size_t(y) * VgaWidth, 1, 40);
       for (int y = 0; y < 40; ++y)

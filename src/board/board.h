@@ -1,24 +1,88 @@
-// The diagram: 8 x 8 squares, indexed [row][column], row 0..7 = rank 1..8, column 0..7 = file
-// a..h; the editor edits it, the export renders it, position texts read and write it. A square
-// holds a piece (colour 0 white, 1 neutral, 2 black, with type and rotation), or with colour 3 a
-// character code (0 on an empty square), and a mark flag for regions.
+// The diagram: BoardSize x BoardSize squares, indexed [row][column], row 0 = rank 1, column 0 =
+// file a; the editor edits it, the export renders it, position texts read and write it. A square
+// holds a piece (a colour, a type and a rotation), or with colorNone a character code (0 on an
+// empty square), and a mark flag for regions. The named values below are the ones the rooms
+// above use; a new board size, piece type or colour starts here.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
+// Square::Color: the three colours of a piece, then "no piece".
+enum : uint8_t {
+  colorWhite = 0,
+  colorNeutral = 1,
+  colorBlack = 2,
+  colorNone = 3, // no piece: the square is empty or holds a character
+};
+constexpr int PieceColorCount = 3;
+
+// Square::Symbol of a piece: its type, in the order of PieceLetters.
+enum : uint8_t {
+  typeKing = 0,
+  typeQueen = 1,
+  typeRook = 2,
+  typeBishop = 3,
+  typeKnight = 4,
+  typePawn = 5,
+};
+constexpr int PieceTypeCount = 6;
+
+// Square::Rotation: quarter turns of the piece image.
+constexpr int RotationCount = 4;
+
+// Ranks and files; the board is square.
+constexpr int BoardSize = 8;
+constexpr int SquareCount = BoardSize * BoardSize;
+
 struct Square {
-  uint8_t Color;    // 0 white, 1 neutral, 2 black, 3 no piece
-  uint8_t Rotation; // quarter turns 0..3
-  uint8_t Symbol;   // piece type 0..5 (order of PieceLetters), or the character when Color is 3
+  uint8_t Color;    // colorWhite, colorNeutral, colorBlack, or colorNone
+  uint8_t Rotation; // quarter turns 0 .. RotationCount - 1
+  uint8_t Symbol;   // piece type typeKing .. typePawn, or the character when Color is colorNone
   uint8_t Marked;   // 1 = part of a marked region
 };
 
+// Four bytes in this order, no padding: squares are copied and compared byte by byte.
+static_assert(sizeof(Square) == 4 && offsetof(Square, Rotation) == 1 &&
+              offsetof(Square, Symbol) == 2 && offsetof(Square, Marked) == 3);
+
 struct Board {
-  Square Squares[8][8]; // [row][column]
+  Square Squares[BoardSize][BoardSize]; // [row][column]
   Square* operator[](int row) { return Squares[row]; }
   const Square* operator[](int row) const { return Squares[row]; }
 };
 
-constexpr Square EmptySquare = {3, 0, 0, 0};
+// A piece of the given colour, type and rotation on an unmarked square.
+constexpr Square PieceSquare(uint8_t color, uint8_t type, uint8_t rotation = 0) {
+  return Square{color, rotation, type, 0};
+}
+// A character (code 0: nothing) on an unmarked square.
+constexpr Square CharacterSquare(uint8_t code) {
+  return Square{colorNone, 0, code, 0};
+}
+
+constexpr Square EmptySquare = CharacterSquare(0);
+
+// The square holds a piece: one of the three colours. Its type may still be out of range in a
+// board read from elsewhere; IsKnownPiece asks for both.
+constexpr bool IsPieceSquare(const Square& s) {
+  return s.Color < colorNone;
+}
+constexpr bool IsKnownPiece(const Square& s) {
+  return IsPieceSquare(s) && s.Symbol < PieceTypeCount;
+}
+// The square holds no piece: Symbol is the character drawn on it, 0 on an empty square.
+constexpr bool IsCharacterSquare(const Square& s) {
+  return s.Color == colorNone;
+}
+// Neither piece nor character (the mark is not asked).
+constexpr bool IsBlankSquare(const Square& s) {
+  return IsCharacterSquare(s) && s.Symbol == 0;
+}
+
+// (row, column) lies on the board.
+constexpr bool OnBoard(int row, int column) {
+  return row >= 0 && row < BoardSize && column >= 0 && column < BoardSize;
+}
 
 // King, queen (Dame), rook (Turm), bishop (Läufer), knight (Springer), pawn (Bauer).
-constexpr char PieceLetters[7] = "KDTLSB";
+constexpr char PieceLetters[PieceTypeCount + 1] = "KDTLSB";

@@ -204,9 +204,8 @@ std::vector<BatchJob> PlanJobs(const std::vector<BatchLine>& lines, const BatchS
     const std::string where = source + ":" + std::to_string(line.Number) + ": ";
     if (job.Target.Type == outputNone) {
       job.Status = jobFailed;
-      job.Message = where + name +
-                    ": cannot tell the format from the name: end it in .pcx, .png, .svg, .pdf or "
-                    ".eps";
+      job.Message =
+          where + name + ": cannot tell the format from the name: end it in " + FormatList(".");
       continue;
     }
     job.Target.Style = settings.Style;

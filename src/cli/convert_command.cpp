@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 #include "cli/messages.h"
 #include "cli/position_input.h"
+#include "position/notation_table.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -36,8 +37,7 @@ CLI::App* SetupConvert(CLI::App& app) {
       ->type_name("NOTATION")
       ->check(CLI::IsMember(NotationNames));
   sub->add_option("-t,--to", Options.To,
-                  "print only this notation (fen, list, popeye, latex or english), without its "
-                  "label")
+                  "print only this notation (" + NotationList(true) + "), without its label")
       ->type_name("NOTATION")
       ->check(CLI::IsMember(WrittenNotations));
   return sub;

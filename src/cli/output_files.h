@@ -3,6 +3,7 @@
 // 255 characters, in which "\" also separates folders. A path that such a name cannot say is
 // refused with the reason instead of being written somewhere else.
 #pragma once
+#include "export/output_formats.h"
 #include "platform/machine/short_string.h"
 
 #include <cstddef>
@@ -10,12 +11,11 @@
 #include <string>
 #include <string_view>
 
-enum OutputType : uint8_t { outputNone, outputPcx, outputPng, outputSvg, outputPdf, outputEps };
-
-// The type that the extension of the path's last part names (".pcx", ".png", ".svg", ".pdf" or
-// ".eps", any case), or outputNone for another extension or none.
+// The type that the extension of the path's last part names (one of OutputFormats, any case),
+// or outputNone for another extension or none.
 OutputType TypeOfExtension(std::string_view path);
-// The extension given to a numbered file of the type: ".PCX", ".png", ".svg", ".pdf", ".eps".
+// The extension given to a numbered file of the type (its NumberedName: ".PCX", ".png", ...);
+// the PCX's for outputNone.
 const char* ExtensionOf(OutputType type);
 // Whether the path's last part has an extension (a dot after its first character).
 bool HasExtension(std::string_view path);

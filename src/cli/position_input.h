@@ -7,8 +7,7 @@
 #include <string_view>
 #include <vector>
 
-// The notations the option --format names: "auto", "fen", "fen-s", "list", "popeye", "latex",
-// "pgn", "english".
+// The notations the option --format names: all of the table of notations (notation_table.h).
 extern const std::vector<std::string> NotationNames;
 PositionNotation NotationOf(const std::string& name);
 
@@ -52,8 +51,7 @@ bool PositionText(const std::vector<std::string>& words, std::string& text, std:
 bool ReadWordsPosition(const std::vector<std::string>& words, const std::string& format,
                        const char* command, Board& board);
 
-// The notations that --to and read --format write: "fen", "list", "popeye", "latex",
-// "english".
+// The notations that --to and read --format write: those of the table that have a writer.
 extern const std::vector<std::string> WrittenNotations;
 // The board in the notation named (one of WrittenNotations), ending in a line end; what the
 // notation leaves out is added to warnings, one sentence each ("the piece list leaves out

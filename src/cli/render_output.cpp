@@ -36,9 +36,9 @@ std::string PiecesFault() {
 // Why a character of the board cannot be printed: what the load of bigfont.fon met.
 std::string GlyphsFault(const Board& board) {
   const int square = MissingGlyphSquare(board);
-  const std::string on = square < 0
-                             ? std::string("the board")
-                             : std::string(1, char('a' + square % 8)) + char('1' + square / 8);
+  const std::string on =
+      square < 0 ? std::string("the board")
+                 : std::string(1, char('a' + square % BoardSize)) + char('1' + square / BoardSize);
   const std::string effect = ": the character on " + on + " cannot be printed";
   if (GlyphFileLoad.Code == DosShortRead) return "bigfont.fon is too short" + effect;
   if (FileMissing(GlyphFileLoad.Code, GlyphFileLoad.SystemError))

@@ -9,8 +9,10 @@
 #include <cstdio>
 
 bool IsVectorTarget(const RenderTarget& target) {
-  return target.Type == outputSvg || target.Type == outputPdf || target.Type == outputEps ||
-         (target.Type == outputPng && (target.Raster.Dpi > 0 || target.Raster.BoardPixels > 0));
+  const OutputFormat* format = FormatOf(target.Type);
+  if (format == nullptr) return false;
+  return format->Kind == kindPrint ||
+         (format->Kind == kindRaster && (target.Raster.Dpi > 0 || target.Raster.BoardPixels > 0));
 }
 
 bool LoadVectorOutlines(std::string& why) {
@@ -34,12 +36,8 @@ RenderFault RenderVectorTarget(const Board& board, const RenderTarget& target, s
   const bool toStdout = target.Path == "-";
   String255 name;
   if (!toStdout && !FileLayerName(target.Path, name, why)) return renderOutputFault;
-  const VectorFormat format = target.Type == outputSvg   ? formatSvg
-                              : target.Type == outputPdf ? formatPdf
-                              : target.Type == outputEps ? formatEps
-                                                         : formatPng;
   std::vector<uint8_t> bytes;
-  if (!RenderVector(board, target.Style, format, target.Raster, bytes, why))
+  if (!RenderVector(board, target.Style, target.Type, target.Raster, bytes, why))
     return renderGlyphsFault;
   return DeliverPicture(toStdout, name, bytes, why);
 }

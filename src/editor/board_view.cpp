@@ -14,15 +14,15 @@
 
 namespace {
 bool MarkedAt(int row, int column) {
-  if (row < 0 || row > 7 || column < 0 || column > 7) return false;
+  if (!OnBoard(row, column)) return false;
   return Diagram[row][column].Marked != 0;
 }
 } // namespace
 
 void DrawBoard() {
   HideCursor();
-  for (int16_t r = 0; r < 8; ++r)
-    for (int16_t c = 0; c < 8; ++c)
+  for (int16_t r = 0; r < BoardSize; ++r)
+    for (int16_t c = 0; c < BoardSize; ++c)
       if (InRedrawBlock(r, c)) DrawSquare(r, c);
   ShowCursor();
 }
@@ -36,21 +36,21 @@ bool InRedrawBlock(int16_t row, int16_t column) {
 void DrawSquare(int16_t r, int16_t c) {
   const Square& s = Diagram[r][c];
   const int16_t x = int16_t(40 * c);
-  const int16_t y = int16_t(40 * (7 - r));
+  const int16_t y = int16_t(40 * (BoardSize - 1 - r));
 
   SetDrawOp(opReplace);
   SetDrawColor(1);
   FillBox(x, y, int16_t(x + 39), int16_t(y + 39));
   SetDrawColor(15);
   const uint8_t shade = Shade(r, c);
-  if (s.Color == 3) {
+  if (IsCharacterSquare(s)) {
     BlitBits(x, y, ScreenImages.EmptyImage[shade], 5, 40, 0, 0xFF, 4, 0xFF);
     SetDrawColor(0);
     SetTextAlign(1, 1);
     const uint8_t text[2] = {1, s.Symbol};
     DrawText(int16_t(x + 20), int16_t(y + 20), text);
   } else {
-    const int image = (s.Symbol + 6 * s.Rotation) * 3 + s.Color;
+    const int image = PieceImageNumber(s.Color, s.Rotation, s.Symbol);
     BlitBits(x, y, ScreenImages.PieceImages[shade][image], 5, 40, 0, 0xFF, 4, 0xFF);
   }
   SetDrawColor(0);

@@ -35,7 +35,7 @@ constexpr uint8_t CharEsc = 27;
 
 // Index of c in PieceLetters, or -1.
 int PieceIndex(uint8_t c) {
-  for (int i = 0; i < 6; ++i)
+  for (int i = 0; i < PieceTypeCount; ++i)
     if (uint8_t(PieceLetters[i]) == c) return i;
   return -1;
 }
@@ -158,7 +158,7 @@ void ExecuteLine() {
   if (ModeIsPiece())
     SetSquare(row, column, Editor.CurColor, Editor.CurRotation, Editor.CurPiece);
   else if (Editor.Mode == ModeLetter)
-    SetSquare(row, column, 3, 0, Editor.CurLetter);
+    SetSquare(row, column, colorNone, 0, Editor.CurLetter);
   else if (Editor.Mode == ModeMark)
     MarkSquare(row, column);
   Editor.CursorPos = 2;

@@ -27,7 +27,7 @@ void SelectMenuItem(uint8_t item) {
     Editor.Mode = item;
     DrawSelectionFrame();
     SetDrawOp(opReplace);
-    if (item < 3) Editor.CurColor = item;
+    if (item <= ModeBlack) Editor.CurColor = item; // items 0..2 are the colours
     ResetInputLine();
   }
   ShowCursor();
@@ -37,7 +37,7 @@ void SelectMenuItem(uint8_t item) {
   case ModeBlack: ActiveHandlers = PieceModeHandlers; break;
   case ModeLetter: ActiveHandlers = LetterModeHandlers; break;
   case ModeMark: ActiveHandlers = MarkModeHandlers; break;
-  case ItemRotate: Editor.CurRotation = uint8_t((Editor.CurRotation + 1) % 4); break;
+  case ItemRotate: Editor.CurRotation = uint8_t((Editor.CurRotation + 1) % RotationCount); break;
   case ItemSave: PromptFileName(); break;
   case ItemQuit: Editor.QuitRequested = 1; break;
   default: break;

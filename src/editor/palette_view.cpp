@@ -10,7 +10,7 @@
 #include "input/cursor.h"
 
 namespace {
-constexpr int16_t CellLeft = 579, CellTop = 20, CellSize = 40, CellCount = 6;
+constexpr int16_t CellLeft = 579, CellTop = 20, CellSize = 40, CellCount = PieceTypeCount;
 constexpr int16_t CellRight = CellLeft + CellSize - 1;
 } // namespace
 
@@ -28,7 +28,7 @@ void DrawPalette() {
     SetDrawColor(1);
     FillBox(CellLeft, top, CellRight, int16_t(top + CellSize - 1));
     SetDrawColor(15);
-    const int image = (i + 6 * Editor.CurRotation) * 3 + Editor.CurColor;
+    const int image = PieceImageNumber(Editor.CurColor, Editor.CurRotation, uint8_t(i));
     BlitBits(CellLeft, top, ScreenImages.PieceImages[0][image], 5, 40, 0, 0xFF, 4, 0xFF);
   }
   SetDrawColor(0);

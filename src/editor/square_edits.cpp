@@ -35,8 +35,8 @@ void UnmarkSquare(int16_t row, int16_t column) {
 
 // Runs at start-up before the pointer is first shown, so there is no pointer to hide.
 void ClearBoard() {
-  for (int row = 0; row < 8; ++row)
-    for (int column = 0; column < 8; ++column)
+  for (int row = 0; row < BoardSize; ++row)
+    for (int column = 0; column < BoardSize; ++column)
       Diagram[row][column] = EmptySquare;
   SetDrawColor(1);
   FillBox(0, 0, 639, 479);

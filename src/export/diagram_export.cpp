@@ -6,6 +6,7 @@
 
 #include "board/board.h"
 #include "export/images.h"
+#include "export/output_formats.h"
 #include "export/pcx_writer.h"
 #include "platform/files/dos_files.h"
 
@@ -64,7 +65,7 @@ void OverlayGlyph(uint8_t code, int column) {
 
 // True when the square exists and is marked.
 static bool MarkedAt(int row, int column) {
-  if (row < 0 || row > 7 || column < 0 || column > 7) return false;
+  if (!OnBoard(row, column)) return false;
   return (*ExportBoard)[row][column].Marked != 0;
 }
 
@@ -87,10 +88,10 @@ void OutlineCell(int row, int column) {
 }
 
 void RenderRow(int row) {
-  for (int c = 0; c < 8; ++c) {
+  for (int c = 0; c < BoardSize; ++c) {
     const Square& s = (*ExportBoard)[row][c];
     CopyCellImage(ImageIndex(s.Color, s.Rotation, s.Symbol, Shade(row, c)), c);
-    if (s.Color == 3) OverlayGlyph(s.Symbol, c); // an empty square prints glyph 0: blank
+    if (IsCharacterSquare(s)) OverlayGlyph(s.Symbol, c); // an empty square prints glyph 0: blank
     if (s.Marked != 0) OutlineCell(row, c);
   }
 }
@@ -101,7 +102,7 @@ static bool SetFileName(const uint8_t* name) {
   PcxFileName.Assign(name);
   for (int i = 1; i <= PcxFileName.Length(); ++i)
     if (PcxFileName[i] == '.') return true;
-  for (const char* ext = ".PCX"; *ext != 0; ++ext)
+  for (const char* ext = FormatOf(outputPcx)->NumberedName; *ext != 0; ++ext)
     if (!PcxFileName.Append(uint8_t(*ext))) return false;
   return true;
 }
@@ -116,11 +117,11 @@ static bool Failed(uint8_t cause, uint16_t code, int error, uint8_t fileStep = 0
 }
 
 int MissingGlyphSquare(const Board& board) {
-  for (int row = 7; row >= 0; --row)
-    for (int column = 0; column < 8; ++column) {
+  for (int row = BoardSize - 1; row >= 0; --row)
+    for (int column = 0; column < BoardSize; ++column) {
       const Square& s = board[row][column];
-      if (s.Color == 3 && s.Symbol != 0 && 64u * (s.Symbol + 1u) > GlyphFileLoad.Loaded)
-        return 8 * row + column;
+      if (IsCharacterSquare(s) && s.Symbol != 0 && 64u * (s.Symbol + 1u) > GlyphFileLoad.Loaded)
+        return BoardSize * row + column;
     }
   return -1;
 }
@@ -161,7 +162,7 @@ bool ExportDiagram(const uint8_t* name, const Board& board) {
   }
   ExportBoard = &board;
   ImageFault = DosOk;
-  for (int row = 7; row >= 0; --row) {
+  for (int row = BoardSize - 1; row >= 0; --row) {
     RenderRow(row);
     // A pieces.bit that lacks an image would put stale bytes into the picture: the export is
     // given up.
@@ -183,9 +184,9 @@ bool ComposeDiagram(const Board& board, uint8_t* image) {
   if (!GlyphsPresent(board) || !OpenImages()) return false;
   ExportBoard = &board;
   ImageFault = DosOk;
-  for (int row = 7; row >= 0 && ImageFault == DosOk; --row) {
+  for (int row = BoardSize - 1; row >= 0 && ImageFault == DosOk; --row) {
     RenderRow(row);
-    std::memcpy(image + sizeof RowBand * (7 - row), RowBand, sizeof RowBand);
+    std::memcpy(image + sizeof RowBand * (BoardSize - 1 - row), RowBand, sizeof RowBand);
   }
   CloseImages();
   if (ImageFault != DosOk) return Failed(ExportImagesShort, ImageFault, ImageFaultError);

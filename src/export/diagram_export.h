@@ -64,8 +64,9 @@ struct CellImageMemory {
 };
 extern CellImageMemory CellImagesInMemory;
 
-// The first square (8 x row + column, rank 8 first, file a first) with a character whose glyph
-// the latest LoadGlyphs did not deliver, or -1 when every character of the board can be printed.
+// The first square (BoardSize x row + column, rank 8 first, file a first) with a character whose
+// glyph the latest LoadGlyphs did not deliver, or -1 when every character of the board can be
+// printed.
 int MissingGlyphSquare(const Board& board);
 
 // The steps of the export, for the board being exported; rows and columns 0..7.

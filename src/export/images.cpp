@@ -13,8 +13,8 @@ uint8_t GlyphTable[256 * 64];
 GlyphLoadRecord GlyphFileLoad;
 
 int ImageIndex(uint8_t color, uint8_t rotation, uint8_t symbol, uint8_t shade) {
-  if (color == 3) return shade * 75;
-  return shade * 75 + 3 + (symbol + 6 * rotation) * 3 + color;
+  if (color == colorNone) return shade * ImagesPerShade;
+  return shade * ImagesPerShade + 3 + PieceImageNumber(color, rotation, symbol);
 }
 
 // Reads count bytes; a short read fills what the file holds and leaves the rest untouched.

@@ -2,6 +2,8 @@
 // image set pieces.bit (80 x 80) and the glyph file bigfont.fon (256 glyphs of 16 x 32), with
 // the numbering that addresses every image by square shade, colour, piece type and rotation.
 #pragma once
+#include "board/board.h"
+
 #include <cstdint>
 
 // Shade of the square (row, column): 0 light when row + column is odd, 1 dark when even.
@@ -12,9 +14,17 @@ inline uint8_t Shade(int row, int column) {
 // The number of the image that shows a square (same numbering in both image sets).
 int ImageIndex(uint8_t color, uint8_t rotation, uint8_t symbol, uint8_t shade);
 
+// Per shade, an image set holds three images of the empty square (only the first is shown),
+// then the pieces, numbered by PieceImageNumber.
+constexpr int PieceImageCount = PieceTypeCount * RotationCount * PieceColorCount;
+constexpr int ImagesPerShade = 3 + PieceImageCount;
+inline int PieceImageNumber(uint8_t color, uint8_t rotation, uint8_t type) {
+  return (type + PieceTypeCount * rotation) * PieceColorCount + color;
+}
+
 struct ScreenImageSet {
-  uint8_t EmptyImage[2][200];      // per Shade
-  uint8_t PieceImages[2][72][200]; // per Shade, (Symbol + 6 x Rotation) x 3 + Color
+  uint8_t EmptyImage[2][200];                   // per Shade
+  uint8_t PieceImages[2][PieceImageCount][200]; // per Shade, by PieceImageNumber
 };
 extern ScreenImageSet ScreenImages;
 extern uint8_t GlyphTable[256 * 64];

@@ -113,11 +113,12 @@ Catalogue Cat;
 // The square that catalogue entry n stands for.
 Square EntrySquare(int n) {
   if (n == 0) return EmptySquare;
-  if (n <= 72) {
+  if (n <= PieceImageCount) {
     const int p = n - 1; // image number within the shade's block, less the 3 of empty squares
-    return Square{uint8_t(p % 3), uint8_t(p / 18), uint8_t(p / 3 % 6), 0};
+    return PieceSquare(uint8_t(p % PieceColorCount), uint8_t(p / PieceColorCount % PieceTypeCount),
+                       uint8_t(p / (PieceColorCount * PieceTypeCount)));
   }
-  return Square{3, 0, uint8_t(n - 72), 0};
+  return CharacterSquare(uint8_t(n - PieceImageCount));
 }
 
 // Entry n is placed on board n / 32, row (n % 32) / 4, in columns 2k and 2k + 1 (k = n % 4),
@@ -170,7 +171,8 @@ bool Compose(PositionError& error) {
     for (int k = 0; k < EntriesPerBoard && b * EntriesPerBoard + k < CatalogueSize; ++k)
       for (int c = 2 * (k % 4); c < 2 * (k % 4) + 2; ++c) {
         const int row = k / 4;
-        const uint8_t* cell = Picture + DiagramLineBytes * CellLines * (7 - row) + CellBytes * c;
+        const uint8_t* cell =
+            Picture + DiagramLineBytes * CellLines * (BoardSize - 1 - row) + CellBytes * c;
         uint8_t* to = Cat.Cells[Shade(row, c)][b * EntriesPerBoard + k];
         for (int y = 0; y < CellLines; ++y)
           std::memcpy(to + CellBytes * y, cell + DiagramLineBytes * y, CellBytes);

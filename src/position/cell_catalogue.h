@@ -19,7 +19,7 @@ enum : uint8_t { SideTop = 1, SideBottom = 2, SideLeft = 4, SideRight = 8 };
 // Contents per shade, in canonical order: the empty square first, then the pieces in the order
 // of their image numbers (colour fastest, then type, then rotation), then the characters 1 to
 // 255. Where two contents draw the same cell, the earlier one stands for both.
-constexpr int CatalogueSize = 1 + 72 + 255;
+constexpr int CatalogueSize = 1 + PieceColorCount * PieceTypeCount * RotationCount + 255;
 
 // Makes sure the catalogue matches pieces.bit and bigfont.fon of the current folder, composing
 // it anew when either file changed. False, with a message, when a file is missing or short.

@@ -80,7 +80,7 @@ bool IsSeparator(uint32_t ch) {
 
 bool ReadEnglishListText(TextCursor& c, Board& board, PositionError& error) {
   char what[128];
-  TextCursor given[8][8] = {};
+  TextCursor given[BoardSize][BoardSize] = {};
   int language = LettersOf(c);
   int colour = -1;
   for (;;) {
@@ -106,14 +106,14 @@ bool ReadEnglishListText(TextCursor& c, Board& board, PositionError& error) {
       return Fail(error, c, "found %s, expected a colour such as White: or Black:", what);
     }
     const char* letters = language == 1 ? GermanLetters : EnglishLetters;
-    int type = 5; // a bare square is a pawn
+    int type = typePawn; // a bare square is a pawn
     const uint32_t letter = PeekChar(c);
     const char* at = letter < 0x80 && letter != 0 ? strchr(letters, int(letter)) : nullptr;
     if (at != nullptr) {
       type = int(at - letters);
       Advance(c);
     } else if (letter == 'S' && language != 1) {
-      type = 4; // the knight as Springer
+      type = typeKnight; // the knight as Springer
       Advance(c);
     } else if (!(letter >= 'a' && letter <= 'h')) {
       DescribeNotSquare(c, what, sizeof what);
@@ -131,7 +131,7 @@ bool ReadEnglishListText(TextCursor& c, Board& board, PositionError& error) {
                     given[row][column].Column);
       }
       given[row][column] = start;
-      board[row][column] = Square{uint8_t(colour), 0, uint8_t(type), 0};
+      board[row][column] = PieceSquare(uint8_t(colour), uint8_t(type));
       ++squares;
     }
     if (squares == 0 || (!AtEnd(c) && !IsSeparator(PeekChar(c)) && PeekChar(c) != '(')) {
@@ -142,16 +142,16 @@ bool ReadEnglishListText(TextCursor& c, Board& board, PositionError& error) {
 }
 
 std::string WriteEnglishList(const Board& board, WrittenGaps& gaps) {
-  static constexpr uint8_t ColourOrder[3] = {0, 2, 1};
-  static constexpr const char* Names[3] = {"White:", "Neutral:", "Black:"};
+  static constexpr uint8_t ColourOrder[PieceColorCount] = {colorWhite, colorBlack, colorNeutral};
+  static constexpr const char* Names[PieceColorCount] = {"White:", "Neutral:", "Black:"};
   std::string out;
   FindWrittenGaps(
       board, [](const Square&) { return false; }, gaps);
   for (uint8_t colour : ColourOrder) {
     std::string group;
-    for (uint8_t type = 0; type < 6; ++type) {
-      for (int column = 0; column < 8; ++column) {
-        for (int row = 0; row < 8; ++row) {
+    for (uint8_t type = 0; type < PieceTypeCount; ++type) {
+      for (int column = 0; column < BoardSize; ++column) {
+        for (int row = 0; row < BoardSize; ++row) {
           const Square& s = board[row][column];
           if (s.Color != colour || s.Symbol != type) continue;
           group += ' ';

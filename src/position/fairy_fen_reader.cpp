@@ -112,14 +112,14 @@ bool ReadRankItem(TextCursor& c, Square& square, int& width, bool knightS, Posit
       return Fail(error, c, "found %s after ', expected a character of code page 437", what);
     }
     Advance(c);
-    square = Square{3, 0, byte, 0};
+    square = CharacterSquare(byte);
     return true;
   }
 
-  int type = knightS && Upper(ch) == 'S' ? 4 : FenLetterType(Upper(ch));
+  int type = knightS && Upper(ch) == 'S' ? typeKnight : FenLetterType(Upper(ch));
   if (type >= 0) {
-    uint8_t color = neutral ? 1 : (ch == Upper(ch) ? 0 : 2);
-    square = Square{color, uint8_t(rotation), uint8_t(type), 0};
+    uint8_t color = neutral ? colorNeutral : (ch == Upper(ch) ? colorWhite : colorBlack);
+    square = PieceSquare(color, uint8_t(type), uint8_t(rotation));
     Advance(c);
     return true;
   }
@@ -133,7 +133,7 @@ bool ReadRankItem(TextCursor& c, Square& square, int& width, bool knightS, Posit
                   "or a character written 'c",
                   char(ch), found->Meaning);
     }
-    square = Square{3, 0, found->Character, 0};
+    square = CharacterSquare(found->Character);
     Advance(c);
     return true;
   }
@@ -157,15 +157,18 @@ bool ReadRankItem(TextCursor& c, Square& square, int& width, bool knightS, Posit
               what);
 }
 
+// Sets of squares are kept as one bit a square, row * BoardSize + column.
+static_assert(SquareCount <= 64, "a set of squares fits into a uint64_t");
+
 // The squares where S or s was read as the marker, in the order of the text: the German
 // Forsyth writes the knight so, and a knight must not become a character unsaid.
 void WarnSquareMarkers(uint64_t squares, PositionNotes& notes) {
   if (squares == 0) return;
   std::string names;
   int count = 0;
-  for (int row = 7; row >= 0; --row) {
-    for (int column = 0; column < 8; ++column) {
-      if (!(squares >> (row * 8 + column) & 1)) continue;
+  for (int row = BoardSize - 1; row >= 0; --row) {
+    for (int column = 0; column < BoardSize; ++column) {
+      if (!(squares >> (row * BoardSize + column) & 1)) continue;
       names += count++ == 0 ? "" : ", ";
       AppendSquareName(names, row, column);
     }
@@ -177,18 +180,18 @@ void WarnSquareMarkers(uint64_t squares, PositionNotes& notes) {
 }
 
 bool ReadBoardField(TextCursor& c, Board& board, ReadContext& context, PositionError& error) {
-  int row = 7;
+  int row = BoardSize - 1;
   int column = 0;
   uint64_t squareMarkers = 0; // where S or s became the square marker
   const bool knightS = context.KnightS;
   for (;;) {
     uint32_t ch = PeekChar(c);
     if (ch == EndOfText || IsSpace(ch) || ch == '/') {
-      if (column != 8) {
+      if (column != BoardSize) {
         return Fail(error, c, "rank %d has %d squares, expected 8", row + 1, column);
       }
       if (ch != '/') {
-        if (row != 0) return Fail(error, c, "found %d ranks, expected 8", 8 - row);
+        if (row != 0) return Fail(error, c, "found %d ranks, expected 8", BoardSize - row);
         WarnSquareMarkers(squareMarkers, context.Notes);
         return true;
       }
@@ -202,9 +205,10 @@ bool ReadBoardField(TextCursor& c, Board& board, ReadContext& context, PositionE
     Square square;
     int width;
     if (!ReadRankItem(c, square, width, knightS, error)) return false;
-    if ((ch == 'S' || ch == 's') && !knightS && column < 8) // the marker: no prefix before it
-      squareMarkers |= uint64_t(1) << (row * 8 + column);
-    if (column + width > 8) {
+    if ((ch == 'S' || ch == 's') && !knightS &&
+        column < BoardSize) // the marker: no prefix before it
+      squareMarkers |= uint64_t(1) << (row * BoardSize + column);
+    if (column + width > BoardSize) {
       return Fail(error, start, "rank %d has %d squares, expected 8", row + 1,
                   column + CountRestOfRank(start));
     }
@@ -267,13 +271,13 @@ bool ReadExtensionSquares(TextCursor& c, Board& board, bool chars, uint64_t& cha
         }
       }
     } else {
-      uint64_t bit = uint64_t(1) << (row * 8 + column);
+      uint64_t bit = uint64_t(1) << (row * BoardSize + column);
       if (charSquares & bit) {
         return Fail(error, start, "square %c%c is given twice in chars=", char('a' + column),
                     char('1' + row));
       }
       charSquares |= bit;
-      if (board[row][column].Color != 3 || board[row][column].Symbol != 0) {
+      if (!IsBlankSquare(board[row][column])) {
         return Fail(error, start,
                     "square %c%c is not empty in the board field, expected chars= only for "
                     "empty squares",
@@ -383,7 +387,7 @@ bool BeginsWithFenRank(std::string_view text) {
   TextCursor c = StartCursor(text);
   PositionError error;
   int squares = 0;
-  while (squares < 8 && PeekChar(c) != '/' && !IsSpace(PeekChar(c)) && !AtEnd(c)) {
+  while (squares < BoardSize && PeekChar(c) != '/' && !IsSpace(PeekChar(c)) && !AtEnd(c)) {
     Square square;
     int width;
     if (!ReadRankItem(c, square, width, false, error)) return false;

@@ -8,11 +8,9 @@
 
 namespace {
 
-bool IsPiece(const Square& s) {
-  return s.Color <= 2 && s.Symbol <= 5;
-}
+// A character other than code 0, which is the empty square.
 bool IsCharacter(const Square& s) {
-  return s.Color == 3 && s.Symbol != 0;
+  return IsCharacterSquare(s) && s.Symbol != 0;
 }
 
 // Characters that go into the extension instead of the board field: the blank and the
@@ -25,18 +23,18 @@ bool NeedsExtension(uint8_t character) {
 // The marked squares as rectangles: from each marked square not yet covered, in the order
 // a1, a2, .., h8, the run up the file, widened to the right while whole runs stay marked.
 void AppendMarks(std::string& out, const Board& board) {
-  bool covered[8][8] = {};
+  bool covered[BoardSize][BoardSize] = {};
   bool first = true;
-  for (int column = 0; column < 8; ++column) {
-    for (int row = 0; row < 8; ++row) {
+  for (int column = 0; column < BoardSize; ++column) {
+    for (int row = 0; row < BoardSize; ++row) {
       if (!board[row][column].Marked || covered[row][column]) continue;
       int top = row;
-      while (top + 1 < 8 && board[top + 1][column].Marked && !covered[top + 1][column])
+      while (top + 1 < BoardSize && board[top + 1][column].Marked && !covered[top + 1][column])
         ++top;
       int right = column;
       for (;;) {
         int next = right + 1;
-        bool whole = next < 8;
+        bool whole = next < BoardSize;
         for (int r = row; whole && r <= top; ++r) {
           whole = board[r][next].Marked && !covered[r][next];
         }
@@ -65,12 +63,12 @@ std::string WriteFairyFen(const Board& board) {
   out.reserve(96);
   bool marks = false;
   bool extensionChars = false;
-  for (int row = 7; row >= 0; --row) {
+  for (int row = BoardSize - 1; row >= 0; --row) {
     int run = 0;
-    for (int column = 0; column < 8; ++column) {
+    for (int column = 0; column < BoardSize; ++column) {
       const Square& s = board[row][column];
       marks = marks || s.Marked;
-      bool piece = IsPiece(s);
+      bool piece = IsKnownPiece(s);
       bool character = IsCharacter(s) && !NeedsExtension(s.Symbol);
       extensionChars = extensionChars || (IsCharacter(s) && NeedsExtension(s.Symbol));
       if (!piece && !character) {
@@ -80,12 +78,12 @@ std::string WriteFairyFen(const Board& board) {
       if (run > 0) out += char('0' + run);
       run = 0;
       if (piece) {
-        if (s.Color == 1) out += '-';
-        if (s.Rotation & 3) {
+        if (s.Color == colorNeutral) out += '-';
+        if (s.Rotation % RotationCount) {
           out += '*';
-          out += char('0' + (s.Rotation & 3));
+          out += char('0' + s.Rotation % RotationCount);
         }
-        out += char(FenLetters[s.Symbol] + (s.Color == 2 ? 'a' - 'A' : 0));
+        out += char(FenLetters[s.Symbol] + (s.Color == colorBlack ? 'a' - 'A' : 0));
       } else {
         out += '\'';
         AppendUtf8(out, Cp437ToUnicode[s.Symbol]);
@@ -104,8 +102,8 @@ std::string WriteFairyFen(const Board& board) {
   if (extensionChars) {
     out += marks ? ";chars=" : "chars=";
     bool first = true;
-    for (int column = 0; column < 8; ++column) {
-      for (int row = 0; row < 8; ++row) {
+    for (int column = 0; column < BoardSize; ++column) {
+      for (int row = 0; row < BoardSize; ++row) {
         const Square& s = board[row][column];
         if (!IsCharacter(s) || !NeedsExtension(s.Symbol)) continue;
         out += first ? "" : ",";

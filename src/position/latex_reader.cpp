@@ -153,8 +153,8 @@ bool ReadChessboardPieces(TextCursor inner, int colour, Board& board, PositionEr
       DescribeNotSquare(inner, what, sizeof what);
       return Fail(error, inner, "found %s after the piece, expected its square", what);
     }
-    const int colorOf = colour >= 0 ? colour : index < 6 ? 0 : 2;
-    board[row][column] = Square{uint8_t(colorOf), 0, uint8_t(index % 6), 0};
+    const int colorOf = colour >= 0 ? colour : index < PieceTypeCount ? colorWhite : colorBlack;
+    board[row][column] = PieceSquare(uint8_t(colorOf), uint8_t(index % PieceTypeCount));
     SkipSpace(inner);
     if (AtEnd(inner)) return true;
     if (PeekChar(inner) != ',') {

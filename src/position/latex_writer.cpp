@@ -47,9 +47,10 @@ std::string WriteLatexDiagram(const Board& board, const PositionNotes& notes, Wr
   int count[3] = {}; // white, black, neutral
   for (const auto& row : board.Squares) {
     for (const Square& s : row) {
-      if (s.Color == 0 && s.Symbol <= 5) ++count[0];
-      if (s.Color == 2 && s.Symbol <= 5) ++count[1];
-      if (s.Color == 1 && s.Symbol <= 5) ++count[2];
+      if (!IsKnownPiece(s)) continue;
+      if (s.Color == colorWhite) ++count[0];
+      if (s.Color == colorBlack) ++count[1];
+      if (s.Color == colorNeutral) ++count[2];
     }
   }
   // The package separates the entries by ", ".

@@ -19,25 +19,28 @@
 namespace {
 
 constexpr int Undecided = 2;
+// The frontier below is the two rows before a square, 16 bits.
+static_assert(2 * BoardSize == 16, "the frontier of a situation is two rows of squares");
 
 struct Search {
   const MarkProblem* Problem;
-  uint8_t Value[64]; // 0, 1, or Undecided
-  int Deepest;       // the furthest cell at which every choice failed
+  uint8_t Value[SquareCount]; // 0, 1, or Undecided
+  int Deepest;                // the furthest cell at which every choice failed
 };
 Search S;
 
 // Failed situations: bit (frontier) of Failed[k], frontier = squares k - 16 .. k - 1.
-uint64_t Failed[64][65536 / 64];
+uint64_t Failed[SquareCount][65536 / 64];
 bool FailedUsed; // whether Failed holds anything since it was last cleared
 
 // Whether cell k, decided, agrees with some allowed side set given its decided neighbours.
 bool Fits(int k) {
   const uint16_t allowed = S.Problem->Outline[k];
   if (S.Value[k] == 0) return (allowed & 1) != 0; // an unmarked square carries no line
-  const int col = k % 8;
-  const int neighbour[4] = {k >= 8 ? k - 8 : -1, k < 56 ? k + 8 : -1, col > 0 ? k - 1 : -1,
-                            col < 7 ? k + 1 : -1};
+  const int col = k % BoardSize;
+  const int neighbour[4] = {k >= BoardSize ? k - BoardSize : -1,
+                            k < SquareCount - BoardSize ? k + BoardSize : -1, col > 0 ? k - 1 : -1,
+                            col < BoardSize - 1 ? k + 1 : -1};
   uint8_t known = 0, lines = 0;
   for (int side = 0; side < 4; ++side) {
     const int n = neighbour[side];
@@ -58,14 +61,14 @@ uint32_t Frontier(int k) {
 }
 
 bool Decide(int k) {
-  if (k == 64) return true;
+  if (k == SquareCount) return true;
   const uint32_t frontier = Frontier(k);
   if ((Failed[k][frontier / 64] >> (frontier % 64)) & 1) return false;
   for (uint8_t v = 0; v < 2; ++v) {
     S.Value[k] = v;
     if (!Fits(k)) continue;
-    if (k % 8 > 0 && !Fits(k - 1)) continue;
-    if (k >= 8 && !Fits(k - 8)) continue;
+    if (k % BoardSize > 0 && !Fits(k - 1)) continue;
+    if (k >= BoardSize && !Fits(k - BoardSize)) continue;
     if (Decide(k + 1)) return true;
   }
   S.Value[k] = Undecided;
@@ -77,7 +80,7 @@ bool Decide(int k) {
 
 } // namespace
 
-bool SolveMarks(const MarkProblem& problem, uint8_t marked[64], int& failedCell) {
+bool SolveMarks(const MarkProblem& problem, uint8_t marked[SquareCount], int& failedCell) {
   if (FailedUsed) {
     std::memset(Failed, 0, sizeof Failed);
     FailedUsed = false;
@@ -89,17 +92,17 @@ bool SolveMarks(const MarkProblem& problem, uint8_t marked[64], int& failedCell)
     failedCell = S.Deepest;
     return false;
   }
-  std::memcpy(marked, S.Value, 64);
+  std::memcpy(marked, S.Value, SquareCount);
   return true;
 }
 
-uint8_t DrawnSides(const uint8_t marked[64], int k) {
+uint8_t DrawnSides(const uint8_t marked[SquareCount], int k) {
   if (marked[k] == 0) return 0;
-  const int col = k % 8;
+  const int col = k % BoardSize;
   uint8_t sides = 0;
-  if (k < 8 || marked[k - 8] == 0) sides |= SideTop;
-  if (k >= 56 || marked[k + 8] == 0) sides |= SideBottom;
+  if (k < BoardSize || marked[k - BoardSize] == 0) sides |= SideTop;
+  if (k >= SquareCount - BoardSize || marked[k + BoardSize] == 0) sides |= SideBottom;
   if (col == 0 || marked[k - 1] == 0) sides |= SideLeft;
-  if (col == 7 || marked[k + 1] == 0) sides |= SideRight;
+  if (col == BoardSize - 1 || marked[k + 1] == 0) sides |= SideRight;
   return sides;
 }

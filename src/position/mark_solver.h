@@ -12,16 +12,18 @@
 // of the picture can still be read that way. Where the picture shows every line (no black
 // edges in the images), there is only one marking and this rule never comes into play.
 #pragma once
+#include "board/board.h"
+
 #include <cstdint>
 
-// Cells in reading order: cell k is row 7 - k / 8, column k % 8.
+// Cells in reading order: cell k is row BoardSize - 1 - k / BoardSize, column k % BoardSize.
 struct MarkProblem {
-  uint16_t Outline[64]; // bit m: side set m (SideTop ...) can be drawn on cell k
+  uint16_t Outline[SquareCount]; // bit m: side set m (SideTop ...) can be drawn on cell k
 };
 
 // On success marked[k] is 0 or 1 for every cell. On failure, failedCell is the cell in reading
 // order up to which the outlines could be read and at which they stop fitting together.
-bool SolveMarks(const MarkProblem& problem, uint8_t marked[64], int& failedCell);
+bool SolveMarks(const MarkProblem& problem, uint8_t marked[SquareCount], int& failedCell);
 
 // The side set the export draws on cell k under the marking.
-uint8_t DrawnSides(const uint8_t marked[64], int k);
+uint8_t DrawnSides(const uint8_t marked[SquareCount], int k);

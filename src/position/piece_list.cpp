@@ -44,8 +44,8 @@ bool GroupedEntry(const TextCursor& c) {
          at[square + 1] <= '8';
 }
 
-bool ReadEntry(TextCursor& c, Board& board, TextCursor (&given)[8][8], int& lastColor,
-               PositionError& error) {
+bool ReadEntry(TextCursor& c, Board& board, TextCursor (&given)[BoardSize][BoardSize],
+               int& lastColor, PositionError& error) {
   char what[128];
   int color = IndexIn(ColorLetters, PeekChar(c));
   const bool grouped = color < 0 && lastColor >= 0 && GroupedEntry(c);
@@ -92,7 +92,7 @@ bool ReadEntry(TextCursor& c, Board& board, TextCursor (&given)[8][8], int& last
                   char('a' + column), char('1' + row), first.Line, first.Column);
     }
     given[row][column] = start;
-    board[row][column] = Square{uint8_t(color), uint8_t(rotation), uint8_t(type), 0};
+    board[row][column] = PieceSquare(uint8_t(color), uint8_t(type), uint8_t(rotation));
     ++squares;
   }
 }
@@ -150,9 +150,9 @@ bool ReadPieceCountOnly(TextCursor& c, const Board& board, PositionError& error)
   int counted[3] = {}; // white, black, neutral
   for (const auto& row : board.Squares) {
     for (const Square& s : row) {
-      if (s.Color == 0) ++counted[0];
-      if (s.Color == 2) ++counted[1];
-      if (s.Color == 1) ++counted[2];
+      if (s.Color == colorWhite) ++counted[0];
+      if (s.Color == colorBlack) ++counted[1];
+      if (s.Color == colorNeutral) ++counted[2];
     }
   }
   if (given[0] != counted[0] || given[1] != counted[1] || given[2] != counted[2]) {
@@ -166,8 +166,8 @@ bool ReadPieceCountOnly(TextCursor& c, const Board& board, PositionError& error)
 
 bool ReadPieceListText(TextCursor& c, Board& board, PositionError& error) {
   char what[128];
-  TextCursor given[8][8] = {}; // where each square was named; Line 0 = not yet
-  int lastColor = -1;          // the colour of the entry before, for a group of one colour
+  TextCursor given[BoardSize][BoardSize] = {}; // where each square was named; Line 0 = not yet
+  int lastColor = -1; // the colour of the entry before, for a group of one colour
   SkipSpace(c);
   while (!AtEnd(c)) {
     if (PeekChar(c) == '(') return ReadPieceCount(c, board, error);
@@ -193,25 +193,24 @@ bool ReadPieceListText(TextCursor& c, Board& board, PositionError& error) {
 }
 
 std::string WritePieceList(const Board& board, bool& complete) {
-  static constexpr uint8_t ColorOrder[3] = {0, 2, 1}; // white, black, neutral
+  static constexpr uint8_t ColorOrder[PieceColorCount] = {colorWhite, colorBlack, colorNeutral};
   std::string out;
   complete = true;
-  for (int row = 0; row < 8; ++row) {
-    for (int column = 0; column < 8; ++column) {
+  for (int row = 0; row < BoardSize; ++row) {
+    for (int column = 0; column < BoardSize; ++column) {
       const Square& s = board[row][column];
-      bool piece = s.Color <= 2 && s.Symbol <= 5;
-      bool empty = s.Color == 3 && s.Symbol == 0;
-      if (s.Marked || (!piece && !empty)) complete = false;
+      if (s.Marked || (!IsKnownPiece(s) && !IsBlankSquare(s))) complete = false;
     }
   }
   for (uint8_t color : ColorOrder) {
-    for (uint8_t type = 0; type < 6; ++type) {
-      for (uint8_t rotation = 0; rotation < 4; ++rotation) {
+    for (uint8_t type = 0; type < PieceTypeCount; ++type) {
+      for (uint8_t rotation = 0; rotation < RotationCount; ++rotation) {
         bool any = false;
-        for (int column = 0; column < 8; ++column) {
-          for (int row = 0; row < 8; ++row) {
+        for (int column = 0; column < BoardSize; ++column) {
+          for (int row = 0; row < BoardSize; ++row) {
             const Square& s = board[row][column];
-            if (s.Color != color || s.Symbol != type || (s.Rotation & 3) != rotation) continue;
+            if (s.Color != color || s.Symbol != type || s.Rotation % RotationCount != rotation)
+              continue;
             if (!any) {
               if (!out.empty()) out += ' ';
               out += ColorLetters[color];

@@ -4,12 +4,14 @@
 // grasshopper") and the nightrider as the knight upside down ("{SU}{Nachtreiter}"); Popeye's
 // codes are g and n in its English and German input.
 #pragma once
+#include "board/board.h"
+
 #include <cstdint>
 #include <string_view>
 
 struct PopeyeFairyPiece {
   std::string_view Code; // lower case, as Popeye's English and German input writes it
-  uint8_t Type;          // the orthodox symbol (K D T L S B = 0..5)
+  uint8_t Type;          // the orthodox symbol, typeKing .. typePawn
   uint8_t Rotation;      // quarter turns clockwise
   const char* Name;
 };

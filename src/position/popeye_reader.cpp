@@ -35,6 +35,12 @@ struct Keyword {
   PopeyeCommand Command;
 };
 
+// Whether an input may begin with the command: every one but those that end the problem or
+// go on to the next.
+bool Opens(PopeyeCommand command) {
+  return command != cmdEnd && command != cmdNext;
+}
+
 constexpr Keyword Keywords[] = {
     {"beginproblem", cmdBegin},
     {"anfangproblem", cmdBegin},
@@ -203,6 +209,8 @@ bool AllSquares(std::string_view text) {
   return true;
 }
 
+static_assert(SquareCount <= 64, "the squares named so far fit into a uint64_t");
+
 struct PopeyeState {
   Board* Target;
   uint64_t Given = 0; // squares named so far
@@ -212,7 +220,7 @@ struct PopeyeState {
 // Puts a piece on a square that no piece took before.
 bool PutPiece(PopeyeState& s, const Token& token, int row, int column, Square piece,
               PositionError& error) {
-  const uint64_t bit = uint64_t(1) << (row * 8 + column);
+  const uint64_t bit = uint64_t(1) << (row * BoardSize + column);
   if (s.Given & bit) {
     return Fail(error, token.Start, "square %c%c is given twice", char('a' + column),
                 char('1' + row));
@@ -272,7 +280,7 @@ bool ReadPieceWord(PopeyeState& s, const Token& token, const std::string& word, 
   for (size_t i = split; i < word.size(); i += 2) {
     const int column = word[i] - 'a', row = word[i + 1] - '1';
     if (!PutPiece(s, token, row, column,
-                  Square{uint8_t(colour), uint8_t(rotation), uint8_t(type), 0}, error))
+                  PieceSquare(uint8_t(colour), uint8_t(type), uint8_t(rotation)), error))
       return false;
   }
   return true;
@@ -283,11 +291,11 @@ bool ReadPieceWord(PopeyeState& s, const Token& token, const std::string& word, 
 bool ReadForsythWord(PopeyeState& s, const Token& token, PositionError& error) {
   const int language = s.Language < 0 ? 0 : s.Language;
   TextCursor c = token.Start;
-  int row = 7, column = 0;
+  int row = BoardSize - 1, column = 0;
   for (; c.Pos < token.End.Pos; Advance(c)) {
     const uint32_t ch = PeekChar(c);
     if (ch == '/') {
-      if (column != 8 || row == 0)
+      if (column != BoardSize || row == 0)
         return Fail(error, c, "rank %d has %d squares, expected 8", row + 1, column);
       --row;
       column = 0;
@@ -295,28 +303,28 @@ bool ReadForsythWord(PopeyeState& s, const Token& token, PositionError& error) {
     }
     if (ch >= '1' && ch <= '8') {
       column += int(ch - '0');
-      if (column > 8) return Fail(error, c, "rank %d has more than 8 squares", row + 1);
+      if (column > BoardSize) return Fail(error, c, "rank %d has more than 8 squares", row + 1);
       continue;
     }
     const uint32_t lower = ch >= 'A' && ch <= 'Z' ? ch + 32 : ch;
     const char* at =
         lower < 0x80 && lower != 0 ? strchr(Languages[language].Letters, int(lower)) : nullptr;
-    if (at == nullptr || column >= 8) {
+    if (at == nullptr || column >= BoardSize) {
       char what[128];
       DescribeChar(ch, what, sizeof what);
       return Fail(error, c,
                   "found %s in the forsyth board, expected a piece letter (%s) or a digit", what,
                   Languages[language].Letters);
     }
-    const uint8_t colour = ch == lower ? 2 : 0;
+    const uint8_t colour = ch == lower ? colorBlack : colorWhite;
     if (!PutPiece(s, token, row, column,
-                  Square{colour, 0, uint8_t(at - Languages[language].Letters), 0}, error))
+                  PieceSquare(colour, uint8_t(at - Languages[language].Letters)), error))
       return false;
     ++column;
   }
-  if (row != 0 || column != 8)
+  if (row != 0 || column != BoardSize)
     return Fail(error, token.Start, "the forsyth board has %d ranks, expected 8 whole ranks",
-                8 - row);
+                BoardSize - row);
   return true;
 }
 
@@ -335,6 +343,22 @@ bool IsAttribute(const std::string& word) {
 }
 
 } // namespace
+
+bool BeginsLikePopeye(const TextCursor& c) {
+  // A keyword is a word of letters alone, followed by a blank or the end; a first word that
+  // abbreviates one that may begin an input (to three letters at least) makes the text one.
+  int letters = c.Pos;
+  while (letters < c.Length && IsAsciiLetter(uint8_t(c.Text[letters])))
+    ++letters;
+  if (letters - c.Pos < 3 || letters - c.Pos > 16 ||
+      !(letters == c.Length || IsSpace(uint8_t(c.Text[letters])) ||
+        uint8_t(c.Text[letters]) == 0xC2)) // a no-break space
+    return false;
+  const std::string word = LowerWord(c);
+  for (const Keyword& keyword : Keywords)
+    if (Opens(keyword.Command) && WordPrefixOf(word, keyword.Word, 3)) return true;
+  return false;
+}
 
 bool ReadPopeyeText(TextCursor& c, Board& board, ReadContext& context, PositionError& error) {
   PositionNotes& notes = context.Notes;

@@ -11,7 +11,8 @@ namespace {
 // table; -1 when there is none.
 int FairyPieceDrawn(const Square& s) {
   for (int f = 0; f < 2; ++f)
-    if (PopeyeFairyPieces[f].Type == s.Symbol && PopeyeFairyPieces[f].Rotation == (s.Rotation & 3))
+    if (PopeyeFairyPieces[f].Type == s.Symbol &&
+        PopeyeFairyPieces[f].Rotation == s.Rotation % RotationCount)
       return f;
   return -1;
 }
@@ -24,9 +25,9 @@ bool PopeyeDraws(const Square& s) {
 } // namespace
 
 std::string WritePopeye(const Board& board, const PositionNotes& notes, WrittenGaps& gaps) {
-  static constexpr uint8_t ColourOrder[3] = {0, 2, 1};
-  static constexpr const char* Colours[3] = {"white", "neutral", "black"};
-  static constexpr char Letters[7] = "kqrbsp";
+  static constexpr uint8_t ColourOrder[PieceColorCount] = {colorWhite, colorBlack, colorNeutral};
+  static constexpr const char* Colours[PieceColorCount] = {"white", "neutral", "black"};
+  static constexpr char Letters[PieceTypeCount + 1] = "kqrbsp";
   FindWrittenGaps(board, PopeyeDraws, gaps);
   std::string out = "beginproblem\n";
   auto line = [&](const char* keyword, const std::string& text) {
@@ -42,20 +43,21 @@ std::string WritePopeye(const Board& board, const PositionNotes& notes, WrittenG
   for (uint8_t colour : ColourOrder) {
     std::string group;
     // The orthodox pieces in the order K D T L S B, then the fairy pieces of the table.
-    for (int kind = 0; kind < 6 + 2; ++kind) {
+    for (int kind = 0; kind < PieceTypeCount + 2; ++kind) {
       std::string squares;
-      for (int column = 0; column < 8; ++column) {
-        for (int row = 0; row < 8; ++row) {
+      for (int column = 0; column < BoardSize; ++column) {
+        for (int row = 0; row < BoardSize; ++row) {
           const Square& s = board[row][column];
-          if (s.Color != colour || s.Symbol > 5) continue;
+          if (s.Color != colour || s.Symbol >= PieceTypeCount) continue;
           const int fairy = FairyPieceDrawn(s);
-          if ((fairy < 0 ? s.Symbol : 6 + fairy) == kind) AppendSquareName(squares, row, column);
+          if ((fairy < 0 ? s.Symbol : PieceTypeCount + fairy) == kind)
+            AppendSquareName(squares, row, column);
         }
       }
       if (squares.empty()) continue;
       group += ' ';
-      group +=
-          kind < 6 ? std::string(1, Letters[kind]) : std::string(PopeyeFairyPieces[kind - 6].Code);
+      group += kind < PieceTypeCount ? std::string(1, Letters[kind])
+                                     : std::string(PopeyeFairyPieces[kind - PieceTypeCount].Code);
       group += squares;
     }
     if (!group.empty()) out += std::string(" ") + Colours[colour] + group;

@@ -25,8 +25,8 @@ uint8_t Pixels[DiagramPixelBytes + 16]; // the cells' lines are read 16 bytes at
 
 // The square of cell k in reading order, for messages: "a8", ...
 void SquareName(int k, char name[3]) {
-  name[0] = char('a' + k % 8);
-  name[1] = char('8' - k / 8);
+  name[0] = char('a' + k % BoardSize);
+  name[1] = char('1' + BoardSize - 1 - k / BoardSize);
   name[2] = 0;
 }
 
@@ -53,10 +53,10 @@ bool ReadSavedDiagram(const uint8_t* data, size_t size, Board& board, PositionEr
   if (!PrepareCatalogue(error)) return false;
 
   MarkProblem problem;
-  CellReading readings[64];
-  for (int k = 0; k < 64; ++k) {
-    const int row = 7 - k / 8, col = k % 8;
-    const uint8_t* cell = Pixels + DiagramRowBytes * 80 * (k / 8) + 10 * col;
+  CellReading readings[SquareCount];
+  for (int k = 0; k < SquareCount; ++k) {
+    const int row = BoardSize - 1 - k / BoardSize, col = k % BoardSize;
+    const uint8_t* cell = Pixels + DiagramRowBytes * 80 * (k / BoardSize) + 10 * col;
     readings[k] = ReadCell(cell, DiagramRowBytes, Shade(row, col));
     if (readings[k].Outline == 0) {
       char name[3];
@@ -65,13 +65,13 @@ bool ReadSavedDiagram(const uint8_t* data, size_t size, Board& board, PositionEr
                     "square %s (pixels %d..%d, lines %d..%d) matches none of the images of "
                     "pieces.bit and characters of bigfont.fon, with or without outlines: the "
                     "picture was not saved from a diagram with these data files",
-                    name, 80 * col, 80 * col + 79, 80 * (k / 8), 80 * (k / 8) + 79);
+                    name, 80 * col, 80 * col + 79, 80 * (k / BoardSize), 80 * (k / BoardSize) + 79);
       return false;
     }
     problem.Outline[k] = readings[k].Outline;
   }
 
-  uint8_t marked[64];
+  uint8_t marked[SquareCount];
   int failed = 0;
   if (!SolveMarks(problem, marked, failed)) {
     char name[3];
@@ -84,9 +84,9 @@ bool ReadSavedDiagram(const uint8_t* data, size_t size, Board& board, PositionEr
   }
 
   Board read;
-  for (int k = 0; k < 64; ++k) {
-    const int row = 7 - k / 8, col = k % 8;
-    const uint8_t* cell = Pixels + DiagramRowBytes * 80 * (k / 8) + 10 * col;
+  for (int k = 0; k < SquareCount; ++k) {
+    const int row = BoardSize - 1 - k / BoardSize, col = k % BoardSize;
+    const uint8_t* cell = Pixels + DiagramRowBytes * 80 * (k / BoardSize) + 10 * col;
     Square& square = read[row][col];
     // The solver chose side sets that the cells allow, so some content draws each.
     ContentWithOutline(cell, DiagramRowBytes, Shade(row, col), readings[k], DrawnSides(marked, k),

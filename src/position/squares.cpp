@@ -41,12 +41,12 @@ void DescribeNotSquare(const TextCursor& cursor, char* out, int size) {
 
 void FindWrittenGaps(const Board& board, bool (*carried)(const Square&), WrittenGaps& gaps) {
   gaps = WrittenGaps{};
-  for (int column = 0; column < 8; ++column) {
-    for (int row = 0; row < 8; ++row) {
+  for (int column = 0; column < BoardSize; ++column) {
+    for (int row = 0; row < BoardSize; ++row) {
       const Square& s = board[row][column];
-      const bool piece = s.Color <= 2 && s.Symbol <= 5;
-      if (s.Marked || (!piece && !(s.Color == 3 && s.Symbol == 0))) gaps.Marks = true;
-      if (!piece || (s.Rotation & 3) == 0 || carried(s)) continue;
+      const bool piece = IsKnownPiece(s);
+      if (s.Marked || (!piece && !IsBlankSquare(s))) gaps.Marks = true;
+      if (!piece || s.Rotation % RotationCount == 0 || carried(s)) continue;
       gaps.Turned += gaps.Turned.empty() ? "" : ", ";
       AppendSquareName(gaps.Turned, row, column);
     }

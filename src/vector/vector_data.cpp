@@ -4,6 +4,7 @@
 // its place within a closed contour and each point within the bounds of the file's units.
 #include "vector/vector_data.h"
 
+#include "board/board.h"
 #include "platform/files/dos_files.h"
 
 #include <cstring>
@@ -20,7 +21,6 @@ constexpr uint16_t MaxUnits = 16384;
 constexpr uint16_t MaxLayers = 16;
 constexpr uint16_t MaxOps = 4096;
 constexpr uint8_t PieceParts = 3;
-constexpr uint8_t PieceTypes = 6;
 uint32_t ParsedSets = 0; // the serial of the set parsed last
 
 struct Reader {
@@ -108,7 +108,7 @@ bool Parse(const uint8_t* data, size_t size, uint8_t kind, VectorSet& set) {
     return false;
   const int units = set.Units;
   if (kind == vectorPieces &&
-      (set.Ascent != 0 || set.Descent != 0 || shapes != PieceParts * PieceTypes))
+      (set.Ascent != 0 || set.Descent != 0 || shapes != PieceParts * PieceTypeCount))
     return false;
   if (kind == vectorGlyphs &&
       (set.Ascent <= 0 || set.Ascent > 2 * units || set.Descent < 0 || set.Descent > 2 * units))

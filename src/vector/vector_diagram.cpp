@@ -33,8 +33,8 @@ void PaintForm(cairo_t* cr, const ShapeForm& form) {
 
 // The square shown at display column x, display row y (0 = top), or null off the board.
 const Square* ShownSquare(const Board& board, bool flip, int x, int y) {
-  if (x < 0 || x > 7 || y < 0 || y > 7) return nullptr;
-  return flip ? &board[y][7 - x] : &board[7 - y][x];
+  if (!OnBoard(y, x)) return nullptr;
+  return flip ? &board[y][BoardSize - 1 - x] : &board[BoardSize - 1 - y][x];
 }
 
 // A piece on the square whose top left corner is (x, y), in millimetres, turned about the
@@ -43,19 +43,19 @@ const Square* ShownSquare(const Board& board, bool flip, int x, int y) {
 void DrawPiece(cairo_t* cr, DrawMode mode, const Square& sq, bool dark, double x, double y,
                double side) {
   const double units = VectorPieces.Units;
-  const uint8_t symbol = uint8_t(sq.Symbol % 6);
+  const uint8_t symbol = uint8_t(sq.Symbol % PieceTypeCount);
   cairo_save(cr);
   cairo_translate(cr, x, y);
   cairo_scale(cr, side / units, side / units);
   cairo_translate(cr, units / 2, units / 2);
-  cairo_rotate(cr, (sq.Rotation & 3) * M_PI / 2); // clockwise on the page (y downwards)
+  cairo_rotate(cr, sq.Rotation % RotationCount * M_PI / 2); // clockwise on the page (y downwards)
   cairo_translate(cr, -units / 2, -units / 2);
   if (mode == drawInPlace) {
     if (dark) DrawPieceHalo(cr, symbol);
     DrawPieceBody(cr, symbol, sq.Color);
   } else {
     if (dark) PaintForm(cr, HaloForm(symbol));
-    if (sq.Color != 1) {
+    if (sq.Color != colorNeutral) {
       PaintForm(cr, PieceForm(symbol, sq.Color));
     } else {
       for (const bool left : {true, false}) {
@@ -107,8 +107,8 @@ void DrawMarks(cairo_t* cr, const Board& board, const VectorStyle& style,
                const VectorLayout& layout) {
   const double s = layout.Square, w = std::min(style.MarkMm, s / 2);
   Paint(cr, paintInk);
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) {
+  for (int y = 0; y < BoardSize; ++y)
+    for (int x = 0; x < BoardSize; ++x) {
       if (!ShownSquare(board, style.Flip, x, y)->Marked) continue;
       const double left = layout.BoardX + x * s, top = layout.BoardY + y * s;
       auto open = [&](int dx, int dy) {
@@ -125,7 +125,7 @@ void DrawMarks(cairo_t* cr, const Board& board, const VectorStyle& style,
 
 bool DarkShown(const VectorStyle& style, int x, int y) {
   // Shade follows the square itself, so a flipped board keeps a1 dark.
-  return style.Flip ? Shade(y, 7 - x) == 1 : Shade(7 - y, x) == 1;
+  return style.Flip ? Shade(y, BoardSize - 1 - x) == 1 : Shade(BoardSize - 1 - y, x) == 1;
 }
 
 // The hatching of the dark squares, which lie alike seen from either side (h1 and a8 are light):
@@ -136,13 +136,13 @@ void DrawHatching(cairo_t* cr, DrawMode mode, const VectorLayout& layout) {
   cairo_translate(cr, layout.BoardX, layout.BoardY);
   cairo_scale(cr, s / HatchUnits, s / HatchUnits);
   if (mode == drawInPlace) {
-    HatchDarkSquares(cr, 8);
+    HatchDarkSquares(cr, BoardSize);
   } else {
     cairo_pattern_t* tiles = cairo_pattern_create_for_surface(HatchForm().Surface);
     cairo_pattern_set_extend(tiles, CAIRO_EXTEND_REPEAT);
     cairo_set_source(cr, tiles);
     cairo_pattern_destroy(tiles);
-    cairo_rectangle(cr, 0, 0, 8 * HatchUnits, 8 * HatchUnits);
+    cairo_rectangle(cr, 0, 0, BoardSize * HatchUnits, BoardSize * HatchUnits);
     cairo_fill(cr);
   }
   cairo_restore(cr);
@@ -187,15 +187,16 @@ void DrawLine(cairo_t* cr, DrawMode mode, const CaptionLine& line, double em) {
 } // namespace
 
 std::string PieceCount(const Board& board) {
-  int count[3] = {};
-  for (int row = 0; row < 8; ++row)
-    for (int column = 0; column < 8; ++column)
-      if (board[row][column].Color < 3) ++count[board[row][column].Color];
+  int count[PieceColorCount] = {};
+  for (int row = 0; row < BoardSize; ++row)
+    for (int column = 0; column < BoardSize; ++column)
+      if (IsPieceSquare(board[row][column])) ++count[board[row][column].Color];
   char text[24];
-  if (count[1] > 0)
-    std::snprintf(text, sizeof text, "(%d+%d+%d)", count[0], count[2], count[1]);
+  if (count[colorNeutral] > 0)
+    std::snprintf(text, sizeof text, "(%d+%d+%d)", count[colorWhite], count[colorBlack],
+                  count[colorNeutral]);
   else
-    std::snprintf(text, sizeof text, "(%d+%d)", count[0], count[2]);
+    std::snprintf(text, sizeof text, "(%d+%d)", count[colorWhite], count[colorBlack]);
   return text;
 }
 
@@ -207,7 +208,7 @@ bool LayOutDiagram(const Board& board, const VectorStyle& style, VectorLayout& l
     return false;
   }
   const double board_mm = style.BoardMm;
-  const double s = board_mm / 8;
+  const double s = board_mm / BoardSize;
   const double em = board_mm * CaptionEmShare;
   const double cem = board_mm * CoordinateEmShare;
   const double units = VectorCaption.Units;
@@ -305,11 +306,11 @@ void DrawDiagram(cairo_t* cr, DrawMode mode, const Board& board, const VectorSty
   cairo_paint(cr);
   DrawHatching(cr, mode, layout);
   const double s = layout.Square;
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) {
+  for (int y = 0; y < BoardSize; ++y)
+    for (int x = 0; x < BoardSize; ++x) {
       const Square& sq = *ShownSquare(board, style.Flip, x, y);
       const double left = layout.BoardX + x * s, top = layout.BoardY + y * s;
-      if (sq.Color < 3)
+      if (IsPieceSquare(sq))
         DrawPiece(cr, mode, sq, DarkShown(style, x, y), left, top, s);
       else if (sq.Symbol != 0)
         DrawCharacter(cr, mode, sq.Symbol, left, top, s, style.CharMm);
@@ -317,7 +318,8 @@ void DrawDiagram(cairo_t* cr, DrawMode mode, const Board& board, const VectorSty
   DrawMarks(cr, board, style, layout);
   if (style.Frame) {
     const double f = style.FrameMm;
-    cairo_rectangle(cr, layout.BoardX - f / 2, layout.BoardY - f / 2, 8 * s + f, 8 * s + f);
+    cairo_rectangle(cr, layout.BoardX - f / 2, layout.BoardY - f / 2, BoardSize * s + f,
+                    BoardSize * s + f);
     cairo_set_line_width(cr, f);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
     Paint(cr, paintInk);
@@ -328,14 +330,14 @@ void DrawDiagram(cairo_t* cr, DrawMode mode, const Board& board, const VectorSty
     const double f = style.Frame ? style.FrameMm : 0.0, gap = layout.CaptionEm * 0.4;
     const double ascent = VectorCaption.Ascent * cem / units;
     const double capital = CapHeight(VectorCaption) * cem / units;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < BoardSize; ++i) {
       const char letter = char(style.Flip ? 'h' - i : 'a' + i);
       const char digit = char(style.Flip ? '1' + i : '8' - i);
       const VectorShape& l = *FindShape(VectorCaption, uint32_t(letter));
       const VectorShape& d = *FindShape(VectorCaption, uint32_t(digit));
       DrawGlyph(cr, mode, VectorCaption, l,
                 layout.BoardX + (i + 0.5) * s - l.Advance * cem / units / 2,
-                layout.BoardY + 8 * s + f + gap + ascent * 0.75, cem);
+                layout.BoardY + BoardSize * s + f + gap + ascent * 0.75, cem);
       DrawGlyph(cr, mode, VectorCaption, d, layout.BoardX - f - gap - d.Advance * cem / units,
                 layout.BoardY + (i + 0.5) * s + capital / 2, cem);
     }

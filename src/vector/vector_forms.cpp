@@ -4,6 +4,7 @@
 // units, so that the coordinates stay whole numbers.
 #include "vector/vector_forms.h"
 
+#include "board/board.h"
 #include "vector/vector_data.h"
 #include "vector/vector_shapes.h"
 
@@ -20,7 +21,8 @@ template <size_t Slots> struct FormCache {
   ShapeForm Forms[Slots];
 };
 
-FormCache<6 * 2 + 6> PieceForms;      // symbol x 2 + (white 0, black 1), then the six halos
+FormCache<PieceTypeCount * 2 + PieceTypeCount>
+    PieceForms;                       // symbol x 2 + (white 0, black 1), then the six halos
 FormCache<MaxVectorShapes> CharForms; // by the shape's index in chars.vec
 FormCache<MaxVectorShapes> CaptionForms;
 ShapeForm Hatch;
@@ -65,23 +67,25 @@ const VectorShape& Part(uint8_t symbol, uint8_t part) {
 } // namespace
 
 ShapeForm PieceForm(uint8_t symbol, uint8_t colour) {
-  const uint8_t part = colour == 0 ? pieceWhite : pieceBlack;
-  ShapeForm& slot = CacheFor(PieceForms, VectorPieces.Serial)[size_t(symbol % 6) * 2 + part];
+  const uint8_t part = colour == colorWhite ? pieceWhite : pieceBlack;
+  ShapeForm& slot =
+      CacheFor(PieceForms, VectorPieces.Serial)[size_t(symbol % PieceTypeCount) * 2 + part];
   if (slot.Surface == nullptr) {
     cairo_t* cr = StartRecording(BoundsOf(VectorPieces, Part(symbol, part), 1), slot);
-    DrawPieceBody(cr, symbol % 6, part == pieceWhite ? 0 : 2);
+    DrawPieceBody(cr, symbol % PieceTypeCount, part == pieceWhite ? colorWhite : colorBlack);
     FinishRecording(cr, slot);
   }
   return slot;
 }
 
 ShapeForm HaloForm(uint8_t symbol) {
-  ShapeForm& slot = CacheFor(PieceForms, VectorPieces.Serial)[12 + symbol % 6];
+  ShapeForm& slot =
+      CacheFor(PieceForms, VectorPieces.Serial)[PieceTypeCount * 2 + symbol % PieceTypeCount];
   if (slot.Surface == nullptr) {
     const int margin = int(std::ceil(HaloUnits() / 2)) + 1;
     cairo_t* cr =
         StartRecording(BoundsOf(VectorPieces, Part(symbol, pieceSilhouette), margin), slot);
-    DrawPieceHalo(cr, symbol % 6);
+    DrawPieceHalo(cr, symbol % PieceTypeCount);
     FinishRecording(cr, slot);
   }
   return slot;

@@ -28,7 +28,7 @@ bool SaveVectorDiagram(const uint8_t* name, int format, const Board& board) {
     ExportFailure.SystemError = VectorLoadFailure.SystemError;
     return false;
   }
-  if (!RenderVector(board, VectorStyle(), VectorFormat(format), raster, bytes, why)) {
+  if (!RenderVector(board, VectorStyle(), OutputType(format), raster, bytes, why)) {
     ExportFailure.Cause = ExportDrawingFailed;
     return false;
   }

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-// The print format a name ends in (".svg", ".pdf", ".eps", ".png", any case) as VectorFormat,
-// or -1 for any other name, which the editor saves as the PCX.
+// The print format a name ends in (an extension of OutputFormats that is not the PCX's, any
+// case) as its OutputType, or -1 for any other name, which the editor saves as the PCX.
 int PrintFormatOfName(const uint8_t* name);
 
 // The resolution of the editor's PNG: the board's 45 mm at 300 dots an inch.

@@ -4,6 +4,7 @@
 // unit from the exact cubic.
 #include "vector/vector_shapes.h"
 
+#include "board/board.h"
 #include "vector/vector_data.h"
 
 #include <algorithm>
@@ -70,8 +71,8 @@ void ClipToHalf(cairo_t* cr, bool left) {
 }
 
 void DrawPieceBody(cairo_t* cr, uint8_t symbol, uint8_t colour) {
-  if (colour != 1) {
-    FillShape(cr, VectorPieces, PiecePart(symbol, colour == 0 ? pieceWhite : pieceBlack));
+  if (colour != colorNeutral) {
+    FillShape(cr, VectorPieces, PiecePart(symbol, colour == colorWhite ? pieceWhite : pieceBlack));
     return;
   }
   for (const bool left : {true, false}) {

@@ -11,7 +11,8 @@
 // a file cut short meanwhile is seen as short at once.
 //
 // The data files are opened from the current folder and, where one is missing there, from the
-// installed copies in ../share/diagedit/ beside the folder of the program's own file.
+// installed copies in ../share/diagedit/ beside the folder of the program's own file (for a
+// program run in the folder it was built in, from its checkout's data folder).
 #include "platform/files/dos_files.h"
 
 #include "platform/files/folder_files.h"
@@ -21,6 +22,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,6 +34,7 @@ FileFaultPlan FileFaults;
 FileTally FileCalls;
 int FileSystemError = 0;
 const char* DataFolderOverride = nullptr;
+CheckoutDataFolders CheckoutData;
 
 uint16_t FileFailure(uint16_t code, int err) {
   FileSystemError = err;
@@ -191,9 +194,30 @@ struct DataFolderRecord {
 };
 DataFolderRecord DataFolder;
 
+// The folder as the data folder, when it is one and its name fits.
+void UseFolder(const char* folder) {
+  const size_t length = std::strlen(folder);
+  if (length == 0 || length >= sizeof DataFolder.Path) return;
+  std::memcpy(DataFolder.Path, folder, length + 1);
+  struct stat st;
+  if (stat(DataFolder.Path, &st) != 0 || !S_ISDIR(st.st_mode)) DataFolder.Path[0] = 0;
+}
+
+// Whether the program's folder, the first length bytes of exe (its last "/" included), is the
+// folder it was built in, as CheckoutData names it (links in that name resolved).
+bool InBuildFolder(const char* exe, size_t length) {
+  if (CheckoutData.BuildFolder == nullptr || CheckoutData.DataFolder == nullptr) return false;
+  char built[PATH_MAX];
+  if (realpath(CheckoutData.BuildFolder, built) == nullptr) return false;
+  const size_t builtLength = std::strlen(built); // without the last "/", but for "/" itself
+  const size_t folderLength = length > 1 ? length - 1 : length;
+  return builtLength == folderLength && std::memcmp(built, exe, folderLength) == 0;
+}
+
 // The folder beside the folder of the running program's file, as the system names that file
 // (links resolved, so the name's parent folder is the real one): "/usr/bin/diagedit" gives
-// "/usr/share/diagedit/". Stays "" when the name cannot be read or the folder does not exist.
+// "/usr/share/diagedit/"; for the program in its build folder, the checkout's data folder.
+// Stays "" when the name cannot be read or the folder does not exist.
 void FindDataFolder() {
   DataFolder.Found = true;
   static constexpr char Beside[] = "share/diagedit/";
@@ -203,6 +227,10 @@ void FindDataFolder() {
   size_t end = size_t(n); // past the last "/" of the program's folder
   while (end > 0 && exe[end - 1] != '/')
     --end;
+  if (InBuildFolder(exe, end)) {
+    UseFolder(CheckoutData.DataFolder);
+    return;
+  }
   size_t parent = end > 1 ? end - 1 : end; // past the last "/" of the folder above it
   while (parent > 1 && exe[parent - 1] != '/')
     --parent;

@@ -56,8 +56,19 @@ uint16_t FileOpenData(std::string_view name, DosFile& file);
 // folder that holds the running program, found from the program's own path with every link
 // resolved, so that an install moved elsewhere or unpacked anywhere finds its own copies
 // ("/usr/bin/diagedit" gives "/usr/share/diagedit/"). "" when there is no such folder (as for
-// the program in its build folder) or the program's path cannot be found. Found once and kept.
+// the editor in its build folder) or the program's path cannot be found. Found once and kept.
+// A program that runs from the folder it was built in, and was given that folder in
+// CheckoutData, takes the data folder of its checkout instead.
 const char* InstalledDataFolder();
+// The folder a program is built in and the data folder of its checkout (each ending in "/"),
+// set by a program's main before it opens a data file; both nullptr, the default, for none.
+// Only the program file that stands in that build folder uses the checkout's data folder: an
+// installed or copied one keeps to ../share/diagedit/ beside itself.
+struct CheckoutDataFolders {
+  const char* BuildFolder = nullptr;
+  const char* DataFolder = nullptr;
+};
+extern CheckoutDataFolders CheckoutData;
 // For tests: a folder (ending in "/") used instead of the one found from the program's path.
 extern const char* DataFolderOverride;
 // Creates a file for writing, truncating one of that name to length 0.
