@@ -58,10 +58,10 @@ struct BatchLine {
 
 // The outcome of a job.
 enum JobStatus : uint8_t {
-  jobPending,
-  jobRendered,
-  jobFailed,
-  jobStopped, // pieces.bit failed: the worker renders no more
+  JobPending,
+  JobRendered,
+  JobFailed,
+  JobStopped, // pieces.bit failed: the worker renders no more
 };
 
 struct BatchJob {
@@ -69,7 +69,7 @@ struct BatchJob {
   std::string_view Text;
   RenderTarget Target; // its Path inside the output folder
   std::string Shown;   // the path as messages show it, with the output folder
-  JobStatus Status = jobPending;
+  JobStatus Status = JobPending;
   std::string Message; // of a failed job, without "diagram: "
 };
 
@@ -202,8 +202,8 @@ std::vector<BatchJob> PlanJobs(const std::vector<BatchLine>& lines, const BatchS
     if (!HasExtension(name)) name += ExtensionOf(settings.DefaultType);
     job.Target.Type = TypeOfExtension(name);
     const std::string where = source + ":" + std::to_string(line.Number) + ": ";
-    if (job.Target.Type == outputNone) {
-      job.Status = jobFailed;
+    if (job.Target.Type == OutputNone) {
+      job.Status = JobFailed;
       job.Message =
           where + name + ": cannot tell the format from the name: end it in " + FormatList(".");
       continue;
@@ -212,12 +212,12 @@ std::vector<BatchJob> PlanJobs(const std::vector<BatchLine>& lines, const BatchS
     job.Target.Raster = settings.Raster;
     std::string why;
     if (!ApplyCaptionFields(line.Fields, job.Target.Style, why)) {
-      job.Status = jobFailed;
+      job.Status = JobFailed;
       job.Message = where + why;
       continue;
     }
     if (!IsVectorTarget(job.Target) && line.Fields.find('=') != std::string_view::npos) {
-      job.Status = jobFailed;
+      job.Status = JobFailed;
       job.Message = where + PrintableText(name) +
                     ": caption fields apply to the print outputs (SVG, PDF, EPS, and PNG with "
                     "--dpi or --size); a PCX or a PNG of the editor's pixels has no caption";
@@ -225,7 +225,7 @@ std::vector<BatchJob> PlanJobs(const std::vector<BatchLine>& lines, const BatchS
     }
     // A batch file may come from anywhere: the names it gives stay inside the output folder.
     if (!StaysInside(name)) {
-      job.Status = jobFailed;
+      job.Status = JobFailed;
       job.Message =
           where + PrintableText(name) +
           ": a name in a batch must stay inside the output folder (no leading / and no ..)";
@@ -241,7 +241,7 @@ std::vector<BatchJob> PlanJobs(const std::vector<BatchLine>& lines, const BatchS
         std::string_view(reinterpret_cast<const char*>(layerName.Ptr() + 1), layerName.Length()),
         place);
     if (code == FileLeavesFolder || code == FileUnsafeLink) {
-      job.Status = jobFailed;
+      job.Status = JobFailed;
       job.Message = where + PrintableText(job.Shown) + ": " +
                     ReplaceFailureText(FileStepLook, code, FileSystemError);
       continue;
@@ -251,7 +251,7 @@ std::vector<BatchJob> PlanJobs(const std::vector<BatchLine>& lines, const BatchS
                       "/" + place.Name;
     const auto earlier = planned.find(key);
     if (earlier != planned.end()) {
-      job.Status = jobFailed;
+      job.Status = JobFailed;
       job.Message =
           where + job.Shown + ": already written for line " + std::to_string(earlier->second);
       continue;
@@ -269,7 +269,7 @@ void RunJob(BatchJob& job, const BatchSettings& settings, const std::string& sou
   if (!CheckUtf8(job.Text, error) ||
       !ReadPositionNoted(job.Text, settings.Notation, board, notes, error)) {
     error.Line = job.Number + error.Line - 1; // the text begins on that line of the batch
-    job.Status = jobFailed;
+    job.Status = JobFailed;
     job.Message = PositionErrorText(source, error);
     return;
   }
@@ -284,9 +284,9 @@ void RunJob(BatchJob& job, const BatchSettings& settings, const std::string& sou
   const RenderFault fault = RenderBoard(board, job.Target, why);
   const std::string where = source + ":" + std::to_string(job.Number) + ": ";
   switch (fault) {
-  case renderOk: job.Status = jobRendered; return;
-  case renderPiecesFault: job.Status = jobStopped; break;
-  default: job.Status = jobFailed; break;
+  case renderOk: job.Status = JobRendered; return;
+  case renderPiecesFault: job.Status = JobStopped; break;
+  default: job.Status = JobFailed; break;
   }
   job.Message = where + (fault == renderOutputFault ? job.Shown + ": " + why : why);
 }
@@ -302,15 +302,15 @@ struct BatchReport {
 // Shows the outcomes of the jobs from Next on, as far as all of them are known.
 void ShowDone(std::vector<BatchJob>& jobs, BatchReport& report) {
   const int count = int(jobs.size());
-  while (report.Next < count && jobs[size_t(report.Next)].Status != jobPending) {
+  while (report.Next < count && jobs[size_t(report.Next)].Status != JobPending) {
     const BatchJob& job = jobs[size_t(report.Next)];
-    if (job.Status == jobRendered) {
+    if (job.Status == JobRendered) {
       ++report.Rendered;
       if (!job.Message.empty()) Report(job.Message);
     } else {
       ++report.Failed;
-      if (job.Status != jobStopped || !report.Stopped) Report(job.Message);
-      report.Stopped = report.Stopped || job.Status == jobStopped;
+      if (job.Status != JobStopped || !report.Stopped) Report(job.Message);
+      report.Stopped = report.Stopped || job.Status == JobStopped;
     }
     ++report.Next;
   }
@@ -321,9 +321,9 @@ void RenderHere(std::vector<BatchJob>& jobs, const BatchSettings& settings,
                 const std::string& source, BatchReport& report) {
   for (BatchJob& job : jobs) {
     if (Interrupted) return;
-    if (job.Status == jobPending && !report.Stopped) RunJob(job, settings, source);
+    if (job.Status == JobPending && !report.Stopped) RunJob(job, settings, source);
     // After a failure of pieces.bit the remaining jobs fail without trying.
-    if (job.Status == jobPending) job.Status = jobStopped;
+    if (job.Status == JobPending) job.Status = JobStopped;
     ShowDone(jobs, report);
   }
 }
@@ -362,7 +362,7 @@ constexpr int RecordsPerWrite = 16; // often enough for the progress bar
   static RecordBuffer buffer;
   for (int i = first; i < int(jobs.size()) && !Interrupted; i += step) {
     BatchJob& job = jobs[size_t(i)];
-    if (job.Status != jobPending) continue; // failed when planned
+    if (job.Status != JobPending) continue; // failed when planned
     RunJob(job, settings, source);
     JobRecord head = {int32_t(i), uint8_t(job.Status), 0, 0};
     head.Length = uint16_t(job.Message.size() < MessageLimit ? job.Message.size() : MessageLimit);
@@ -372,8 +372,8 @@ constexpr int RecordsPerWrite = 16; // often enough for the progress bar
     std::memcpy(buffer.Bytes + buffer.Used + sizeof head, job.Message.data(), head.Length);
     buffer.Used += size;
     ++buffer.Records;
-    if (job.Status == jobStopped) break;
-    if ((buffer.Records >= RecordsPerWrite || job.Status != jobRendered) &&
+    if (job.Status == JobStopped) break;
+    if ((buffer.Records >= RecordsPerWrite || job.Status != JobRendered) &&
         !FlushRecords(buffer, out))
       _exit(1);
   }
@@ -414,9 +414,9 @@ void SettleCrashedWorker(std::vector<BatchJob>& jobs, int k, int workers, pid_t 
   std::set<std::string> folders;
   for (int i = k; i < int(jobs.size()); i += workers) {
     BatchJob& job = jobs[size_t(i)];
-    if (job.Status != jobPending) continue;
+    if (job.Status != JobPending) continue;
     if (WrittenSince(job.Target.Path, since)) {
-      job.Status = jobRendered;
+      job.Status = JobRendered;
     } else {
       folders.insert(FolderOf(job.Target.Path));
     }
@@ -498,18 +498,18 @@ bool RenderInWorkers(std::vector<BatchJob>& jobs, const BatchSettings& settings,
   std::vector<bool> blamed(size_t(workers), false);
   for (int i = 0; i < int(jobs.size()) && !Interrupted; ++i) {
     BatchJob& job = jobs[size_t(i)];
-    if (job.Status != jobPending) continue;
+    if (job.Status != JobPending) continue;
     const size_t k = size_t(i % workers);
     if (report.Stopped || (int(k) < running && !crashed[k])) {
-      job.Status = jobStopped;
+      job.Status = JobStopped;
     } else if (crashed[k] && !blamed[k]) {
       blamed[k] = true;
-      job.Status = jobFailed;
+      job.Status = JobFailed;
       job.Message = source + ":" + std::to_string(job.Number) +
                     ": not rendered: the worker process that was rendering it ended abnormally";
     } else {
       RunJob(job, settings, source);
-      if (job.Status == jobPending) job.Status = jobStopped;
+      if (job.Status == JobPending) job.Status = JobStopped;
     }
     ShowDone(jobs, report);
   }
@@ -556,8 +556,8 @@ int RunBatchJobs(const BatchSettings& settings) {
   int pending = 0;
   int bitmaps = 0; // the jobs that need pieces.bit: all but the print outputs
   for (const BatchJob& job : jobs) {
-    pending += job.Status == jobPending ? 1 : 0;
-    bitmaps += job.Status == jobPending && !IsVectorTarget(job.Target) ? 1 : 0;
+    pending += job.Status == JobPending ? 1 : 0;
+    bitmaps += job.Status == JobPending && !IsVectorTarget(job.Target) ? 1 : 0;
   }
   LoadRenderData();
   if (bitmaps > 0 && !HoldImagesInMemory(why)) {
@@ -575,7 +575,7 @@ int RunBatchJobs(const BatchSettings& settings) {
   if (Interrupted) {
     int rendered = 0;
     for (const BatchJob& job : jobs)
-      rendered += job.Status == jobRendered ? 1 : 0;
+      rendered += job.Status == JobRendered ? 1 : 0;
     Report("interrupted: " + std::to_string(rendered) + " of " + std::to_string(count) +
            " positions rendered");
     // Ended by the signal after all, so that a calling shell or script sees the interruption

@@ -13,8 +13,8 @@
 struct BatchSettings {
   std::string Source; // the batch file, "-" for standard input
   std::string OutDir; // where files without a folder of their own go; "" = current folder
-  PositionNotation Notation = notationAuto;
-  OutputType DefaultType = outputPcx; // for numbered files and names without an extension
+  PositionNotation Notation = NotationAuto;
+  OutputType DefaultType = OutputPcx; // for numbered files and names without an extension
   int Scale = 1;                      // of the PNG files
   bool Progress = true;               // a progress bar when standard error is a terminal
   int Jobs = 0;                       // worker processes; 0 = as many as are useful

@@ -149,5 +149,5 @@ RenderFault RenderBoard(const Board& board, const RenderTarget& target, std::str
   if (IsVectorTarget(target)) return RenderVectorTarget(board, target, why);
   // A character whose glyph bigfont.fon did not give fails the board (in the export itself)
   // rather than leave it out of the picture.
-  return target.Type == outputPng ? RenderPng(board, target, why) : RenderPcx(board, target, why);
+  return target.Type == OutputPng ? RenderPng(board, target, why) : RenderPcx(board, target, why);
 }

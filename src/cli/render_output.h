@@ -10,7 +10,7 @@
 #include <vector>
 
 struct RenderTarget {
-  OutputType Type = outputNone;
+  OutputType Type = OutputNone;
   std::string Path; // UTF-8, as the user gave it; "-" for standard output
   int Scale = 1;    // PNG only
   // The print outputs (SVG, PDF, EPS, and a PNG given a resolution or a size): the drawing's

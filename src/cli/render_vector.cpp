@@ -11,8 +11,8 @@
 bool IsVectorTarget(const RenderTarget& target) {
   const OutputFormat* format = FormatOf(target.Type);
   if (format == nullptr) return false;
-  return format->Kind == kindPrint ||
-         (format->Kind == kindRaster && (target.Raster.Dpi > 0 || target.Raster.BoardPixels > 0));
+  return format->Kind == KindPrint ||
+         (format->Kind == KindRaster && (target.Raster.Dpi > 0 || target.Raster.BoardPixels > 0));
 }
 
 bool LoadVectorOutlines(std::string& why) {
@@ -23,7 +23,7 @@ bool LoadVectorOutlines(std::string& why) {
     return false;
   }
   if (LoadVectorData(why)) return true;
-  if (VectorLoadFailure.Fault == outlineUnreadable)
+  if (VectorLoadFailure.Fault == OutlineUnreadable)
     why += ": " + FileErrorText(VectorLoadFailure.Code, VectorLoadFailure.SystemError);
   failed = true;
   failure = why;

@@ -158,7 +158,7 @@ void ExecuteLine() {
   if (ModeIsPiece())
     SetSquare(row, column, Editor.CurColor, Editor.CurRotation, Editor.CurPiece);
   else if (Editor.Mode == ModeLetter)
-    SetSquare(row, column, colorNone, 0, Editor.CurLetter);
+    SetSquare(row, column, ColorNone, 0, Editor.CurLetter);
   else if (Editor.Mode == ModeMark)
     MarkSquare(row, column);
   Editor.CursorPos = 2;

@@ -31,7 +31,7 @@ void PieceModePress(Event& ev) {
     if (LeftPress(ev))
       SetSquare(RowOf(ev), ColumnOf(ev), Editor.CurColor, Editor.CurRotation, Editor.CurPiece);
     else
-      SetSquare(RowOf(ev), ColumnOf(ev), colorNone, 0, 0);
+      SetSquare(RowOf(ev), ColumnOf(ev), ColorNone, 0, 0);
   } else if (PaletteCellAt(ev.X, ev.Y) >= 0 && LeftPress(ev)) {
     Editor.CurPiece = uint8_t(PaletteCellAt(ev.X, ev.Y));
     // The first character follows the palette; an empty line stays empty.
@@ -46,9 +46,9 @@ void LetterModePress(Event& ev) {
   MenuHitTest(ev);
   if (!OnBoard(ev)) return;
   if (LeftPress(ev))
-    SetSquare(RowOf(ev), ColumnOf(ev), colorNone, Editor.CurRotation, Editor.CurLetter);
+    SetSquare(RowOf(ev), ColumnOf(ev), ColorNone, Editor.CurRotation, Editor.CurLetter);
   else
-    SetSquare(RowOf(ev), ColumnOf(ev), colorNone, 0, 0);
+    SetSquare(RowOf(ev), ColumnOf(ev), ColorNone, 0, 0);
 }
 
 void MarkModePress(Event& ev) {

@@ -76,15 +76,15 @@ void DrawingReason(char* text, size_t size) {
   const char* file = ExportFailure.OutlineFile;
   char what[80];
   switch (ExportFailure.OutlineFault) {
-  case outlineMissing:
+  case OutlineMissing:
     std::snprintf(text, size,
                   "%s fehlt im aktuellen Ordner und unter den installierten Datendateien", file);
     break;
-  case outlineUnreadable:
+  case OutlineUnreadable:
     std::snprintf(what, sizeof what, "%s l\xC3\xA4sst sich nicht lesen", file);
     WithReason(text, size, what);
     break;
-  case outlineDamaged:
+  case OutlineDamaged:
     std::snprintf(text, size,
                   "%s ist besch\xC3\xA4"
                   "digt",

@@ -48,9 +48,9 @@ std::string WriteLatexDiagram(const Board& board, const PositionNotes& notes, Wr
   for (const auto& row : board.Squares) {
     for (const Square& s : row) {
       if (!IsKnownPiece(s)) continue;
-      if (s.Color == colorWhite) ++count[0];
-      if (s.Color == colorBlack) ++count[1];
-      if (s.Color == colorNeutral) ++count[2];
+      if (s.Color == ColorWhite) ++count[0];
+      if (s.Color == ColorBlack) ++count[1];
+      if (s.Color == ColorNeutral) ++count[2];
     }
   }
   // The package separates the entries by ", ".

@@ -55,13 +55,13 @@ bool ReadPositionNoted(std::string_view text, PositionNotation notation, Board& 
              text.size(), MaxTextLength);
     return false;
   }
-  ReadContext context{notes, notation == notationFenKnightS};
-  if (notation == notationFenKnightS) notation = notationFairyFen;
+  ReadContext context{notes, notation == NotationFenKnightS};
+  if (notation == NotationFenKnightS) notation = NotationFairyFen;
   TextCursor cursor = StartCursor(text);
   SkipByteOrderMark(cursor);
   TextCursor probe = cursor; // the first character that is not a blank
   SkipSpace(probe);
-  if (notation == notationAuto || notation == notationFairyFen) {
+  if (notation == NotationAuto || notation == NotationFairyFen) {
     // The label that pages print before a FEN: "FEN: rnbqkbnr/...".
     const std::string_view rest(probe.Text + probe.Pos, size_t(probe.Length - probe.Pos));
     if (rest.size() > 4 && (rest[0] | 0x20) == 'f' && (rest[1] | 0x20) == 'e' &&
@@ -70,28 +70,28 @@ bool ReadPositionNoted(std::string_view text, PositionNotation notation, Board& 
         Advance(probe);
       cursor = probe;
       SkipSpace(probe);
-      notation = notationFairyFen;
+      notation = NotationFairyFen;
     }
   }
-  if (notation == notationAuto) {
+  if (notation == NotationAuto) {
     if (AtEnd(probe)) {
       return Fail(error, probe, "the text is empty, expected a Fairy FEN or a piece list");
     }
     notation = RecogniseNotation(probe);
-    if (notation == notationFairyFen) {
+    if (notation == NotationFairyFen) {
       if (const char* form = UnreadForm(probe))
         return Fail(error, probe, "the text looks like %s, which is not read", form);
     }
   }
   bool tagged = false;
-  if (notation == notationFairyFen && !EnterFenTag(cursor, tagged, error)) return false;
+  if (notation == NotationFairyFen && !EnterFenTag(cursor, tagged, error)) return false;
   Board read;
   for (auto& row : read.Squares) {
     for (Square& square : row)
       square = EmptySquare;
   }
   const NotationEntry* entry = NotationEntryOf(notation);
-  if (entry == nullptr || entry->Read == nullptr) entry = NotationEntryOf(notationFairyFen);
+  if (entry == nullptr || entry->Read == nullptr) entry = NotationEntryOf(NotationFairyFen);
   const bool ok = entry->Read(cursor, read, context, error);
   if (ok) board = read;
   return ok;

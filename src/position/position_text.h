@@ -56,14 +56,14 @@
 #include <vector>
 
 enum PositionNotation : uint8_t {
-  notationAuto,        // any of the notations below, told apart by the text itself
-  notationFairyFen,    // ranks 8..1 separated by "/", optionally followed by fields
-  notationPieceList,   // colour, type letter (German), rotation, squares: "wKe1 nTLf8"
-  notationFenKnightS,  // Fairy FEN with the German Forsyth's S (Springer) for the knight
-  notationPopeye,      // a Popeye input: "begin pieces white kh1 ... stipulation #2 end"
-  notationLatex,       // diagram.sty's \pieces{...} or chessboard.sty's setpieces=/setfen=
-  notationPgn,         // the tags of a PGN game with its FEN tag, and its moves
-  notationEnglishList, // "White: Ke1 Qd1; Black: Ke8", also "Weiß: Ka1 Db2; Schwarz: Ke8"
+  NotationAuto,        // any of the notations below, told apart by the text itself
+  NotationFairyFen,    // ranks 8..1 separated by "/", optionally followed by fields
+  NotationPieceList,   // colour, type letter (German), rotation, squares: "wKe1 nTLf8"
+  NotationFenKnightS,  // Fairy FEN with the German Forsyth's S (Springer) for the knight
+  NotationPopeye,      // a Popeye input: "begin pieces white kh1 ... stipulation #2 end"
+  NotationLatex,       // diagram.sty's \pieces{...} or chessboard.sty's setpieces=/setfen=
+  NotationPgn,         // the tags of a PGN game with its FEN tag, and its moves
+  NotationEnglishList, // "White: Ke1 Qd1; Black: Ke8", also "Weiß: Ka1 Db2; Schwarz: Ke8"
 };
 
 // The most bytes that a program reads for one position text or saved diagram, and what it says

@@ -69,7 +69,7 @@ protected:
   static Board Position(const char* text) {
     Board board;
     PositionError error;
-    EXPECT_TRUE(ReadPosition(text, notationAuto, board, error)) << text;
+    EXPECT_TRUE(ReadPosition(text, NotationAuto, board, error)) << text;
     return board;
   }
   // Renders the board to out.pcx or out.png with the planned fault; the reason, or "" on
@@ -80,7 +80,7 @@ protected:
     FileFaults.FailError = error;
     RenderTarget target;
     target.Type = type;
-    target.Path = type == outputPng ? "out.png" : "out.pcx";
+    target.Path = type == OutputPng ? "out.png" : "out.pcx";
     std::string why;
     fault = RenderBoard(board, target, why);
     EXPECT_EQ(FileFaults.FailCall, FileCallNone) << "the planned call was made";
@@ -97,12 +97,12 @@ TEST_P(OutputErrors, NameTheSystemsErrorForPcxAndPng) {
   std::string why;
   ASSERT_TRUE(HoldImagesInMemory(why)) << why;
   const Board board = Position("4k3/8/8/3'x4/8/8/8/4K3");
-  for (OutputType type : {outputPcx, outputPng}) {
-    SCOPED_TRACE(type == outputPng ? "png" : "pcx");
+  for (OutputType type : {OutputPcx, OutputPng}) {
+    SCOPED_TRACE(type == OutputPng ? "png" : "pcx");
     RenderFault fault = renderOk;
     EXPECT_EQ(Render(board, type, c.Call, c.Error, fault), c.Message);
     EXPECT_EQ(fault, renderOutputFault);
-    EXPECT_NE(access(type == outputPng ? "out.png" : "out.pcx", F_OK), 0);
+    EXPECT_NE(access(type == OutputPng ? "out.png" : "out.pcx", F_OK), 0);
   }
 }
 
@@ -113,13 +113,13 @@ TEST_F(ErrorMessages, AReadErrorOnPiecesBitIsNamedAsSuch) {
   LoadRenderData();
   const Board board = Position("4k3/8/8/8/8/8/8/4K3");
   RenderFault fault = renderOk;
-  EXPECT_EQ(Render(board, outputPcx, FileCallOpen, EIO, fault),
+  EXPECT_EQ(Render(board, OutputPcx, FileCallOpen, EIO, fault),
             "pieces.bit cannot be opened: input/output error");
   EXPECT_EQ(fault, renderPiecesFault);
-  EXPECT_EQ(Render(board, outputPcx, FileCallRead, EIO, fault),
+  EXPECT_EQ(Render(board, OutputPcx, FileCallRead, EIO, fault),
             "pieces.bit cannot be read: input/output error");
   EXPECT_EQ(fault, renderPiecesFault);
-  EXPECT_EQ(Render(board, outputPcx, FileCallOpen, EACCES, fault),
+  EXPECT_EQ(Render(board, OutputPcx, FileCallOpen, EACCES, fault),
             "pieces.bit cannot be opened: permission denied");
   std::string why;
   FileFaults.FailCall = FileCallRead;
@@ -152,12 +152,12 @@ TEST_F(ErrorMessages, AGlyphFileThatFailedAtStartFailsBoardsWithCharacters) {
     FileFaults.FailError = c.Error;
     LoadRenderData();
     EXPECT_EQ(FileFaults.FailCall, FileCallNone);
-    for (OutputType type : {outputPcx, outputPng}) {
+    for (OutputType type : {OutputPcx, OutputPng}) {
       RenderFault fault = renderOk;
       EXPECT_EQ(Render(letters, type, FileCallNone, 0, fault),
                 std::string(c.Reason) + ": the character on d5 cannot be printed");
       EXPECT_EQ(fault, renderGlyphsFault);
-      EXPECT_NE(access(type == outputPng ? "out.png" : "out.pcx", F_OK), 0);
+      EXPECT_NE(access(type == OutputPng ? "out.png" : "out.pcx", F_OK), 0);
       EXPECT_EQ(Render(plain, type, FileCallNone, 0, fault), "");
       EXPECT_EQ(fault, renderOk);
     }
@@ -175,8 +175,8 @@ TEST_F(ErrorMessages, AShortGlyphFileFailsOnlyCharactersBeyondItsEnd) {
   std::fclose(f);
   LoadRenderData();
   RenderFault fault = renderOk;
-  EXPECT_EQ(Render(Position("4k3/8/8/3'w4/8/8/8/4K3"), outputPcx, FileCallNone, 0, fault), "");
-  EXPECT_EQ(Render(Position("4k3/8/8/3'x4/8/8/8/4K3"), outputPcx, FileCallNone, 0, fault),
+  EXPECT_EQ(Render(Position("4k3/8/8/3'w4/8/8/8/4K3"), OutputPcx, FileCallNone, 0, fault), "");
+  EXPECT_EQ(Render(Position("4k3/8/8/3'x4/8/8/8/4K3"), OutputPcx, FileCallNone, 0, fault),
             "bigfont.fon is too short: the character on d5 cannot be printed");
   EXPECT_EQ(fault, renderGlyphsFault);
 }
