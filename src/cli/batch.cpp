@@ -284,11 +284,11 @@ void RunJob(BatchJob& job, const BatchSettings& settings, const std::string& sou
   const RenderFault fault = RenderBoard(board, job.Target, why);
   const std::string where = source + ":" + std::to_string(job.Number) + ": ";
   switch (fault) {
-  case renderOk: job.Status = JobRendered; return;
-  case renderPiecesFault: job.Status = JobStopped; break;
+  case RenderOk: job.Status = JobRendered; return;
+  case RenderDataFault: job.Status = JobStopped; break;
   default: job.Status = JobFailed; break;
   }
-  job.Message = where + (fault == renderOutputFault ? job.Shown + ": " + why : why);
+  job.Message = where + (fault == RenderOutputFault ? job.Shown + ": " + why : why);
 }
 
 // What this process shows of the jobs: their messages in order, the progress and the counts.

@@ -18,10 +18,8 @@ PositionNotation NotationOf(const std::string& name) {
   return NotationNamed(name, notation) ? notation : NotationAuto;
 }
 
-PositionNotes LastNotes;
-
-void ReportLeftOut() {
-  const std::string left = LeftOutText(LastNotes);
+void ReportLeftOut(const PositionNotes& notes) {
+  const std::string left = LeftOutText(notes);
   if (!left.empty()) Report("note: " + left);
 }
 
@@ -141,7 +139,7 @@ bool PositionText(const std::vector<std::string>& words, std::string& text, std:
 }
 
 bool ReadWordsPosition(const std::vector<std::string>& words, const std::string& format,
-                       const char* command, Board& board) {
+                       const char* command, Board& board, PositionNotes& notes) {
   std::string text, why;
   if (!PositionText(words, text, why)) {
     Report(why);
@@ -152,8 +150,8 @@ bool ReadWordsPosition(const std::vector<std::string>& words, const std::string&
   // of a word that the shell passed on is the reader's to name.
   const bool fromInput = words.size() == 1 && TypedWord(words[0]) == "-";
   if ((!fromInput || CheckUtf8(text, error)) &&
-      ReadPositionNoted(text, NotationOf(format), board, LastNotes, error)) {
-    for (const std::string& warning : LastNotes.Warnings)
+      ReadPositionNoted(text, NotationOf(format), board, notes, error)) {
+    for (const std::string& warning : notes.Warnings)
       Report("warning: " + warning);
     return true;
   }

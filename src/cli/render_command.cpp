@@ -68,23 +68,24 @@ int RenderOne() {
     return Usage(why);
 
   Board board;
-  if (!ReadWordsPosition(Options.Words, Options.Format, "diagram render -o NAME.pcx", board))
+  PositionNotes notes;
+  if (!ReadWordsPosition(Options.Words, Options.Format, "diagram render -o NAME.pcx", board, notes))
     return ExitFailed;
-  if (IsVectorTarget(target)) CarryCaptionNotes(LastNotes, target.Style);
-  ReportLeftOut();
+  if (IsVectorTarget(target)) CarryCaptionNotes(notes, target.Style);
+  ReportLeftOut(notes);
   LoadRenderData();
   // From here on a signal lets the file in progress be finished (or removed), then ends the
   // tool: no temporary file stays. A picture for standard output has no file to finish.
   if (target.Path != "-") CatchInterrupts();
   const RenderFault fault = RenderBoard(board, target, why);
-  if (fault != renderOk)
-    Report(fault == renderOutputFault && target.Path != "-" ? target.Path + ": " + why : why);
+  if (fault != RenderOk)
+    Report(fault == RenderOutputFault && target.Path != "-" ? target.Path + ": " + why : why);
   if (Interrupted) {
-    Report(fault == renderOk ? "interrupted after " + target.Path + " was written in full"
+    Report(fault == RenderOk ? "interrupted after " + target.Path + " was written in full"
                              : "interrupted");
     EndByInterrupt();
   }
-  return fault == renderOk ? ExitOk : ExitFailed;
+  return fault == RenderOk ? ExitOk : ExitFailed;
 }
 
 } // namespace
