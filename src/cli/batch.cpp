@@ -43,8 +43,8 @@ int RunBatchJobs(const BatchSettings& settings) {
   int pending = 0;
   int bitmaps = 0; // the jobs that need pieces.bit: all but the print outputs
   for (const BatchJob& job : jobs) {
-    pending += job.Status == jobPending ? 1 : 0;
-    bitmaps += job.Status == jobPending && !IsVectorTarget(job.Target) ? 1 : 0;
+    pending += job.Status == JobPending ? 1 : 0;
+    bitmaps += job.Status == JobPending && !IsVectorTarget(job.Target) ? 1 : 0;
   }
   LoadRenderData();
   if (bitmaps > 0 && !HoldImagesInMemory(why)) {
@@ -61,7 +61,7 @@ int RunBatchJobs(const BatchSettings& settings) {
   if (Interrupted) {
     int rendered = 0;
     for (const BatchJob& job : jobs)
-      rendered += job.Status == jobRendered ? 1 : 0;
+      rendered += job.Status == JobRendered ? 1 : 0;
     Report("interrupted: " + std::to_string(rendered) + " of " + std::to_string(count) +
            " positions rendered");
     // Ended by the signal after all, so that a calling shell or script sees the interruption

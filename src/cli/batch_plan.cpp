@@ -132,8 +132,8 @@ std::vector<BatchJob> PlanBatchJobs(const std::vector<BatchLine>& lines,
     if (!HasExtension(name)) name += ExtensionOf(settings.DefaultType);
     job.Target.Type = TypeOfExtension(name);
     const std::string where = source + ":" + std::to_string(line.Number) + ": ";
-    if (job.Target.Type == outputNone) {
-      job.Status = jobFailed;
+    if (job.Target.Type == OutputNone) {
+      job.Status = JobFailed;
       job.Message =
           where + name + ": cannot tell the format from the name: end it in " + FormatList(".");
       continue;
@@ -142,12 +142,12 @@ std::vector<BatchJob> PlanBatchJobs(const std::vector<BatchLine>& lines,
     job.Target.Raster = settings.Raster;
     std::string why;
     if (!ApplyCaptionFields(line.Fields, job.Target.Style, why)) {
-      job.Status = jobFailed;
+      job.Status = JobFailed;
       job.Message = where + why;
       continue;
     }
     if (!IsVectorTarget(job.Target) && line.Fields.find('=') != std::string_view::npos) {
-      job.Status = jobFailed;
+      job.Status = JobFailed;
       job.Message = where + PrintableText(name) +
                     ": caption fields apply to the print outputs (SVG, PDF, EPS, and PNG with "
                     "--dpi or --size); a PCX or a PNG of the editor's pixels has no caption";
@@ -155,7 +155,7 @@ std::vector<BatchJob> PlanBatchJobs(const std::vector<BatchLine>& lines,
     }
     // A batch file may come from anywhere: the names it gives stay inside the output folder.
     if (!StaysInside(name)) {
-      job.Status = jobFailed;
+      job.Status = JobFailed;
       job.Message =
           where + PrintableText(name) +
           ": a name in a batch must stay inside the output folder (no leading / and no ..)";
@@ -171,7 +171,7 @@ std::vector<BatchJob> PlanBatchJobs(const std::vector<BatchLine>& lines,
         std::string_view(reinterpret_cast<const char*>(layerName.Ptr() + 1), layerName.Length()),
         place);
     if (code == FileLeavesFolder || code == FileUnsafeLink) {
-      job.Status = jobFailed;
+      job.Status = JobFailed;
       job.Message = where + PrintableText(job.Shown) + ": " +
                     ReplaceFailureText(FileStepLook, code, FileSystemError);
       continue;
@@ -181,7 +181,7 @@ std::vector<BatchJob> PlanBatchJobs(const std::vector<BatchLine>& lines,
                       "/" + place.Name;
     const auto earlier = planned.find(key);
     if (earlier != planned.end()) {
-      job.Status = jobFailed;
+      job.Status = JobFailed;
       job.Message =
           where + job.Shown + ": already written for line " + std::to_string(earlier->second);
       continue;

@@ -18,8 +18,8 @@
 struct BatchSettings {
   std::string Source; // the batch file, "-" for standard input
   std::string OutDir; // where files without a folder of their own go; "" = current folder
-  PositionNotation Notation = notationAuto;
-  OutputType DefaultType = outputPcx; // for numbered files and names without an extension
+  PositionNotation Notation = NotationAuto;
+  OutputType DefaultType = OutputPcx; // for numbered files and names without an extension
   int Scale = 1;                      // of the PNG files
   bool Progress = true;               // a progress bar when standard error is a terminal
   int Jobs = 0;                       // worker processes; 0 = as many as are useful
@@ -38,10 +38,10 @@ struct BatchLine {
 
 // The outcome of a job.
 enum JobStatus : uint8_t {
-  jobPending,
-  jobRendered,
-  jobFailed,
-  jobStopped, // pieces.bit failed: the worker renders no more
+  JobPending,
+  JobRendered,
+  JobFailed,
+  JobStopped, // pieces.bit failed: the worker renders no more
 };
 
 struct BatchJob {
@@ -49,7 +49,7 @@ struct BatchJob {
   std::string_view Text;
   RenderTarget Target; // its Path inside the output folder
   std::string Shown;   // the path as messages show it, with the output folder
-  JobStatus Status = jobPending;
+  JobStatus Status = JobPending;
   std::string Message; // of a failed job, without "diagram: "
 };
 

@@ -48,7 +48,7 @@ void RunJob(BatchJob& job, const BatchSettings& settings, const std::string& sou
   if (!CheckUtf8(job.Text, error) ||
       !ReadPositionNoted(job.Text, settings.Notation, board, notes, error)) {
     error.Line = job.Number + error.Line - 1; // the text begins on that line of the batch
-    job.Status = jobFailed;
+    job.Status = JobFailed;
     job.Message = PositionErrorText(source, error);
     return;
   }
@@ -63,25 +63,25 @@ void RunJob(BatchJob& job, const BatchSettings& settings, const std::string& sou
   const RenderFault fault = RenderBoard(board, job.Target, why);
   const std::string where = source + ":" + std::to_string(job.Number) + ": ";
   switch (fault) {
-  case renderOk: job.Status = jobRendered; return;
-  case renderDataFault: job.Status = jobStopped; break;
-  default: job.Status = jobFailed; break;
+  case RenderOk: job.Status = JobRendered; return;
+  case RenderDataFault: job.Status = JobStopped; break;
+  default: job.Status = JobFailed; break;
   }
-  job.Message = where + (fault == renderOutputFault ? job.Shown + ": " + why : why);
+  job.Message = where + (fault == RenderOutputFault ? job.Shown + ": " + why : why);
 }
 
 // Shows the outcomes of the jobs from Next on, as far as all of them are known.
 void ShowDone(std::vector<BatchJob>& jobs, BatchReport& report) {
   const int count = int(jobs.size());
-  while (report.Next < count && jobs[size_t(report.Next)].Status != jobPending) {
+  while (report.Next < count && jobs[size_t(report.Next)].Status != JobPending) {
     const BatchJob& job = jobs[size_t(report.Next)];
-    if (job.Status == jobRendered) {
+    if (job.Status == JobRendered) {
       ++report.Rendered;
       if (!job.Message.empty()) Report(job.Message);
     } else {
       ++report.Failed;
-      if (job.Status != jobStopped || !report.Stopped) Report(job.Message);
-      report.Stopped = report.Stopped || job.Status == jobStopped;
+      if (job.Status != JobStopped || !report.Stopped) Report(job.Message);
+      report.Stopped = report.Stopped || job.Status == JobStopped;
     }
     ++report.Next;
   }
@@ -92,9 +92,9 @@ void RenderHere(std::vector<BatchJob>& jobs, const BatchSettings& settings,
                 const std::string& source, BatchReport& report) {
   for (BatchJob& job : jobs) {
     if (Interrupted) return;
-    if (job.Status == jobPending && !report.Stopped) RunJob(job, settings, source);
+    if (job.Status == JobPending && !report.Stopped) RunJob(job, settings, source);
     // After a failure of pieces.bit the remaining jobs fail without trying.
-    if (job.Status == jobPending) job.Status = jobStopped;
+    if (job.Status == JobPending) job.Status = JobStopped;
     ShowDone(jobs, report);
   }
 }
@@ -135,7 +135,7 @@ constexpr int RecordsPerWrite = 16; // often enough for the progress bar
   for (const int i : ShareOf(int(jobs.size()), k, workers)) {
     if (Interrupted) break;
     BatchJob& job = jobs[size_t(i)];
-    if (job.Status != jobPending) continue; // failed when planned
+    if (job.Status != JobPending) continue; // failed when planned
     RunJob(job, settings, source);
     JobRecord head = {int32_t(i), uint8_t(job.Status), 0, 0};
     head.Length = uint16_t(job.Message.size() < MessageLimit ? job.Message.size() : MessageLimit);
@@ -145,8 +145,8 @@ constexpr int RecordsPerWrite = 16; // often enough for the progress bar
     std::memcpy(buffer.Bytes + buffer.Used + sizeof head, job.Message.data(), head.Length);
     buffer.Used += size;
     ++buffer.Records;
-    if (job.Status == jobStopped) break;
-    if ((buffer.Records >= RecordsPerWrite || job.Status != jobRendered) &&
+    if (job.Status == JobStopped) break;
+    if ((buffer.Records >= RecordsPerWrite || job.Status != JobRendered) &&
         !FlushRecords(buffer, out))
       _exit(1);
   }
@@ -187,9 +187,9 @@ void SettleCrashedWorker(std::vector<BatchJob>& jobs, int k, int workers, pid_t 
   std::set<std::string> folders;
   for (const int i : ShareOf(int(jobs.size()), k, workers)) {
     BatchJob& job = jobs[size_t(i)];
-    if (job.Status != jobPending) continue;
+    if (job.Status != JobPending) continue;
     if (WrittenSince(job.Target.Path, since)) {
-      job.Status = jobRendered;
+      job.Status = JobRendered;
     } else {
       folders.insert(FolderOf(job.Target.Path));
     }
@@ -271,18 +271,18 @@ bool RenderInWorkers(std::vector<BatchJob>& jobs, const BatchSettings& settings,
   std::vector<bool> blamed(size_t(workers), false);
   for (int i = 0; i < int(jobs.size()) && !Interrupted; ++i) {
     BatchJob& job = jobs[size_t(i)];
-    if (job.Status != jobPending) continue;
+    if (job.Status != JobPending) continue;
     const size_t k = size_t(ShareOwner(i, workers));
     if (report.Stopped || (int(k) < running && !crashed[k])) {
-      job.Status = jobStopped;
+      job.Status = JobStopped;
     } else if (crashed[k] && !blamed[k]) {
       blamed[k] = true;
-      job.Status = jobFailed;
+      job.Status = JobFailed;
       job.Message = source + ":" + std::to_string(job.Number) +
                     ": not rendered: the worker process that was rendering it ended abnormally";
     } else {
       RunJob(job, settings, source);
-      if (job.Status == jobPending) job.Status = jobStopped;
+      if (job.Status == JobPending) job.Status = JobStopped;
     }
     ShowDone(jobs, report);
   }

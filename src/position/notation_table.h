@@ -16,17 +16,17 @@
 
 // How a text is told to be in a notation when none is named.
 enum Recognition : uint8_t {
-  recognisedNever, // only when named (auto itself, the Fairy FEN with S for the knight)
+  RecognisedNever, // only when named (auto itself, the Fairy FEN with S for the knight)
   // The text begins with a mark of the notation's own, which no other notation's text begins
   // with: a PGN tag, a LaTeX command, a colour heading, a Popeye keyword. These tests claim
   // texts apart from each other and are asked first.
-  recognisedByMark,
+  RecognisedByMark,
   // The first word has the shape of an entry (the piece list); asked after the marks, since a
   // keyword has that shape as well.
-  recognisedByShape,
+  RecognisedByShape,
   // What no test claims: the Fairy FEN, whose messages about ranks fit a text that was meant as
   // a board best.
-  recognisedOtherwise,
+  RecognisedOtherwise,
 };
 
 struct NotationEntry {
@@ -37,7 +37,7 @@ struct NotationEntry {
   bool (*Read)(TextCursor& cursor, Board& board, ReadContext& context, PositionError& error);
   Recognition Recognised;
   // Whether the text, at its first character that is not a blank, is in the notation; for
-  // recognisedByMark and recognisedByShape.
+  // RecognisedByMark and RecognisedByShape.
   bool (*Recognises)(const TextCursor& text);
   // The whole text of the board, ending in a line end, with what the notation could not say
   // in gaps; null for a notation that is only read.

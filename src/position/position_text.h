@@ -46,6 +46,8 @@
 // the squares of one kind in the order a1, a2, .., h8.
 #pragma once
 #include "board/board.h"
+#include "position/position_error.h"
+#include "position/position_notes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -54,22 +56,14 @@
 #include <vector>
 
 enum PositionNotation : uint8_t {
-  notationAuto,        // any of the notations below, told apart by the text itself
-  notationFairyFen,    // ranks 8..1 separated by "/", optionally followed by fields
-  notationPieceList,   // colour, type letter (German), rotation, squares: "wKe1 nTLf8"
-  notationFenKnightS,  // Fairy FEN with the German Forsyth's S (Springer) for the knight
-  notationPopeye,      // a Popeye input: "begin pieces white kh1 ... stipulation #2 end"
-  notationLatex,       // diagram.sty's \pieces{...} or chessboard.sty's setpieces=/setfen=
-  notationPgn,         // the tags of a PGN game with its FEN tag, and its moves
-  notationEnglishList, // "White: Ke1 Qd1; Black: Ke8", also "Weiß: Ka1 Db2; Schwarz: Ke8"
-};
-
-// Where a text went wrong. Line and column count from 1, columns in characters (not bytes);
-// a text of one line reports line 1.
-struct PositionError {
-  int Line = 0;
-  int Column = 0;
-  char Message[240] = {}; // what was found and what was expected, NUL-terminated
+  NotationAuto,        // any of the notations below, told apart by the text itself
+  NotationFairyFen,    // ranks 8..1 separated by "/", optionally followed by fields
+  NotationPieceList,   // colour, type letter (German), rotation, squares: "wKe1 nTLf8"
+  NotationFenKnightS,  // Fairy FEN with the German Forsyth's S (Springer) for the knight
+  NotationPopeye,      // a Popeye input: "begin pieces white kh1 ... stipulation #2 end"
+  NotationLatex,       // diagram.sty's \pieces{...} or chessboard.sty's setpieces=/setfen=
+  NotationPgn,         // the tags of a PGN game with its FEN tag, and its moves
+  NotationEnglishList, // "White: Ke1 Qd1; Black: Ke8", also "Weiß: Ka1 Db2; Schwarz: Ke8"
 };
 
 // The most bytes that a program reads for one position text or saved diagram, and what it says
@@ -77,19 +71,6 @@ struct PositionError {
 // about 100 KB), so that a file named by mistake (a film, a device) is not read on and on.
 constexpr size_t PositionReadLimit = 4u << 20;
 constexpr const char* TooLargeText = "too large for a position or a saved diagram";
-
-// What a reader found beside the board and left out of it: the author, the source and the
-// stipulation of a problem (Popeye's author/origin/title, stipulation; diagram.sty's \author,
-// \source, \stip) and every other line or macro that a diagram does not show (a twin, a
-// condition, the moves of a game), as given. Warnings say where the reading of a text may not
-// be what its writer meant (the letters S read as markers, say); the programs print them.
-struct PositionNotes {
-  std::string Author;
-  std::string Source;
-  std::string Stipulation;
-  std::vector<std::string> Lines;    // the other parts left out, each as given
-  std::vector<std::string> Warnings; // one sentence each, without "warning: "
-};
 
 // The notation of a name as the programs' --format option gives it (a name of the table of
 // notations, notation_table.h: "auto", "fen", ...); false for another name.
@@ -162,13 +143,6 @@ std::string WriteFairyFen(const Board& board);
 // lists cannot carry, are left out, and complete is set false when there were any.
 std::string WritePieceList(const Board& board, bool& complete);
 
-// What a writer of a notation that cannot say everything left out: characters on squares or
-// marked squares (Marks), rotated pieces that the notation has no symbol for (Turned, their
-// squares as "d4, e5").
-struct WrittenGaps {
-  bool Marks = false;
-  std::string Turned;
-};
 // The English piece list ("White: Ke1 Ra1 Rh1; Black: Ke8; Neutral: Bc5"). Rotated pieces are
 // written unrotated and named in gaps.
 std::string WriteEnglishList(const Board& board, WrittenGaps& gaps);

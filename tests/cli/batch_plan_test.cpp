@@ -84,9 +84,9 @@ TEST(BatchNames, NumberedFilesHaveAtLeastFourDigitsAndAsManyAsTheCountNeeds) {
   } cases[] = {{0, 4}, {1, 4}, {9999, 4}, {10000, 5}, {99999, 5}, {100000, 6}, {1000000, 7}};
   for (const auto& c : cases)
     EXPECT_EQ(NumberDigits(c.Count), c.Digits) << c.Count;
-  EXPECT_EQ(NumberedName(7, 4, outputPcx), "0007.PCX");
-  EXPECT_EQ(NumberedName(12345, 5, outputPng), "12345.png");
-  EXPECT_EQ(NumberedName(3, 6, outputSvg), "000003.svg");
+  EXPECT_EQ(NumberedName(7, 4, OutputPcx), "0007.PCX");
+  EXPECT_EQ(NumberedName(12345, 5, OutputPng), "12345.png");
+  EXPECT_EQ(NumberedName(3, 6, OutputSvg), "000003.svg");
 }
 
 // A batch planned in a scratch output folder of its own, which holds the folder sub, the link
@@ -124,12 +124,12 @@ TEST_F(BatchPlan, EveryLineGetsItsNameAndLinesWithoutOneAreNumberedInBatchOrder)
     std::vector<std::string> Paths;
     std::vector<OutputType> Types;
   } cases[] = {
-      {outputPcx,
+      {OutputPcx,
        {"0001.PCX", "king.pcx", "0003.PCX", "noext.PCX", "sub/y.PNG", "missing/z.pcx"},
-       {outputPcx, outputPcx, outputPcx, outputPcx, outputPng, outputPcx}},
-      {outputPng,
+       {OutputPcx, OutputPcx, OutputPcx, OutputPcx, OutputPng, OutputPcx}},
+      {OutputPng,
        {"0001.png", "king.pcx", "0003.png", "noext.png", "sub/y.PNG", "missing/z.pcx"},
-       {outputPng, outputPcx, outputPng, outputPng, outputPng, outputPcx}},
+       {OutputPng, OutputPcx, OutputPng, OutputPng, OutputPng, OutputPcx}},
   };
   for (const auto& c : cases) {
     Settings.DefaultType = c.Default;
@@ -141,7 +141,7 @@ TEST_F(BatchPlan, EveryLineGetsItsNameAndLinesWithoutOneAreNumberedInBatchOrder)
     for (size_t i = 0; i < Jobs.size(); ++i) {
       const BatchJob& job = Jobs[i];
       // A folder that does not exist fails only when the file is written.
-      EXPECT_EQ(job.Status, jobPending) << c.Paths[i] << ": " << job.Message;
+      EXPECT_EQ(job.Status, JobPending) << c.Paths[i] << ": " << job.Message;
       EXPECT_EQ(job.Number, numbers[i]) << c.Paths[i];
       EXPECT_EQ(job.Text, "wKe" + std::to_string(i + 1));
       EXPECT_EQ(job.Target.Path, c.Paths[i]);
@@ -173,7 +173,7 @@ TEST_F(BatchPlan, LinesThatCannotBeRenderedFailWithTheirLineNumberAndWhy) {
   for (const auto& c : cases) {
     Plan(std::string(c.Line) + "\n");
     ASSERT_EQ(Jobs.size(), 1u) << c.Line;
-    EXPECT_EQ(Jobs[0].Status, jobFailed) << c.Line;
+    EXPECT_EQ(Jobs[0].Status, JobFailed) << c.Line;
     EXPECT_EQ(Jobs[0].Message.rfind("b.txt:1: ", 0), 0u) << Jobs[0].Message;
     EXPECT_NE(Jobs[0].Message.find(c.Said), std::string::npos) << Jobs[0].Message;
   }
@@ -185,7 +185,7 @@ TEST_F(BatchPlan, CaptionFieldsAddToTheCommandLinesStyleForTheirLineOnly) {
   Plan("wKe1\ta.svg\tauthor=A. Autor\tnumber=17\nwKe2\tb.svg\nwKe3\tc.pcx\t\n");
   ASSERT_EQ(Jobs.size(), 3u);
   for (const BatchJob& job : Jobs)
-    EXPECT_EQ(job.Status, jobPending) << job.Message;
+    EXPECT_EQ(job.Status, JobPending) << job.Message;
   EXPECT_EQ(Jobs[0].Target.Style.Authors, std::vector<std::string>{"A. Autor"});
   EXPECT_EQ(Jobs[0].Target.Style.Number, "17");
   EXPECT_EQ(Jobs[0].Target.Style.Stipulation, "#2");
@@ -208,9 +208,9 @@ TEST_F(BatchPlan, AFileNamedAgainHoweverSpeltFailsForEveryLineButTheFirst) {
     Plan("wKe1\tx.pcx\nwKe2\tsub/y.pcx\nwKe3\n" + line + "\n");
     ASSERT_EQ(Jobs.size(), 4u);
     for (int i = 0; i < 3; ++i)
-      EXPECT_EQ(Jobs[size_t(i)].Status, jobPending) << Jobs[size_t(i)].Message;
+      EXPECT_EQ(Jobs[size_t(i)].Status, JobPending) << Jobs[size_t(i)].Message;
     if (c.First > 0) {
-      EXPECT_EQ(Jobs[3].Status, jobFailed) << c.Later;
+      EXPECT_EQ(Jobs[3].Status, JobFailed) << c.Later;
       EXPECT_EQ(Jobs[3].Message, "b.txt:4: " + Folder + "/" + c.Later +
                                      ": already written for line " + std::to_string(c.First));
     } else {
