@@ -1,6 +1,8 @@
 // The table of notations, the readers and writers in its one shape, and its look-ups.
 #include "position/notation_table.h"
 
+#include "position/position_writers.h"
+
 namespace {
 
 bool ReadFen(TextCursor& cursor, Board& board, ReadContext& context, PositionError& error) {

@@ -2,12 +2,15 @@
 // reader, the writer, and the test by which a text is told to be in it when the notation is
 // not named (auto). The readers (ReadPosition), the names of the options, their lists of
 // choices and the help texts that list the notations all read this table. To add a notation,
-// add its PositionNotation (position_text.h), its reader (a file of its own, declared in
+// add its PositionNotation (position_notation.h), its reader (a file of its own, declared in
 // notations.h), its recognition test (recognition.cpp, or beside the reader when it reads the
 // reader's own words) and a line to Notations (notation_table.cpp); a writer, if it has one.
 #pragma once
+#include "board/board.h"
 #include "position/notations.h"
-#include "position/position_text.h"
+#include "position/position_error.h"
+#include "position/position_notation.h"
+#include "position/position_notes.h"
 
 #include <string>
 #include <string_view>

@@ -2,6 +2,7 @@
 // writer writes is told to be its own notation again, and that a text opening with any command
 // the Popeye reader lets an input begin with is read as a Popeye input.
 #include "position/notation_table.h"
+#include "position/position_text.h"
 
 #include <gtest/gtest.h>
 #include <set>
