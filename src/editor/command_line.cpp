@@ -11,13 +11,15 @@
 #include "editor/command_line.h"
 
 #include "editor/editor_state.h"
-#include "editor/menu_view.h"
+#include "editor/palette_view.h"
 #include "editor/save_failure.h"
+#include "editor/square_edits.h"
 #include "export/diagram_export.h"
 #include "graphics/lines.h"
 #include "graphics/primitives.h"
 #include "graphics/text.h"
 #include "input/cursor.h"
+#include "text/cp437.h"
 #include "vector/vector_save.h"
 
 namespace {
@@ -30,10 +32,6 @@ constexpr uint16_t KeyDel = 0x5300;
 constexpr uint8_t CharBackspace = 8;
 constexpr uint8_t CharEnter = 13;
 constexpr uint8_t CharEsc = 27;
-
-uint8_t UpperCase(uint8_t c) {
-  return (c >= 'a' && c <= 'z') ? uint8_t(c - 32) : c;
-}
 
 // Index of c in PieceLetters, or -1.
 int PieceIndex(uint8_t c) {
@@ -144,10 +142,11 @@ void ExecuteLine() {
   if (Editor.FileNameEntry == 1) {
     // A name ending in .svg, .pdf, .eps or .png saves that format; every other the PCX.
     const int format = PrintFormatOfName(line.Ptr());
-    const bool saved = format < 0 ? ExportDiagram(line.Ptr(), Diagram)
-                                  : SaveVectorDiagram(line.Ptr(), format, Diagram);
-    Editor.Saved = saved ? 1 : 0;
-    if (Editor.Saved == 0) NoteFailedSave(); // the prompt stays open; the reason goes to stderr
+    static ExportResult saved; // with a path of 4 KiB: kept off the stack
+    saved = format < 0 ? ExportDiagramExplained(line.Ptr(), Diagram)
+                       : SaveVectorDiagram(line.Ptr(), format, Diagram);
+    Editor.Saved = saved.Ok ? 1 : 0;
+    if (Editor.Saved == 0) NoteFailedSave(saved); // the prompt stays open; the reason to stderr
     return;
   }
   // The filter has run after every change, so a file and a rank that are not code 0 are
@@ -160,7 +159,7 @@ void ExecuteLine() {
   if (ModeIsPiece())
     SetSquare(row, column, Editor.CurColor, Editor.CurRotation, Editor.CurPiece);
   else if (Editor.Mode == ModeLetter)
-    SetSquare(row, column, colorNone, 0, Editor.CurLetter);
+    SetSquare(row, column, ColorNone, 0, Editor.CurLetter);
   else if (Editor.Mode == ModeMark)
     MarkSquare(row, column);
   Editor.CursorPos = 2;

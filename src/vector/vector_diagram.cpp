@@ -52,12 +52,12 @@ void DrawPiece(cairo_t* cr, DrawMode mode, const Square& sq, bool dark, double x
   cairo_translate(cr, units / 2, units / 2);
   cairo_rotate(cr, sq.Rotation % RotationCount * M_PI / 2); // clockwise on the page (y downwards)
   cairo_translate(cr, -units / 2, -units / 2);
-  if (mode == drawInPlace) {
+  if (mode == DrawInPlace) {
     if (dark) DrawPieceHalo(cr, symbol);
     DrawPieceBody(cr, symbol, sq.Color);
   } else {
     if (dark) PaintForm(cr, HaloForm(symbol));
-    if (sq.Color != colorNeutral) {
+    if (sq.Color != ColorNeutral) {
       PaintForm(cr, PieceForm(symbol, sq.Color));
     } else {
       for (const bool left : {true, false}) {
@@ -78,7 +78,7 @@ void DrawGlyph(cairo_t* cr, DrawMode mode, const VectorSet& set, const VectorSha
   cairo_save(cr);
   cairo_translate(cr, x, y);
   cairo_scale(cr, em / set.Units, em / set.Units);
-  if (mode == drawForms)
+  if (mode == DrawForms)
     PaintForm(cr, GlyphForm(set, glyph));
   else
     FillShape(cr, set, glyph);
@@ -127,7 +127,7 @@ bool DrawMarker(cairo_t* cr, uint8_t code, bool dark, double x, double y, double
   };
   if (dark) {
     outline(false);
-    Paint(cr, paintPaper);
+    Paint(cr, PaintPaper);
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, HaloUnits() / VectorPieces.Units * side);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -135,7 +135,7 @@ bool DrawMarker(cairo_t* cr, uint8_t code, bool dark, double x, double y, double
   }
   outline(false);
   if (code == 0x09) outline(true);
-  Paint(cr, paintInk);
+  Paint(cr, PaintInk);
   cairo_fill(cr);
   return true;
 }
@@ -153,7 +153,7 @@ void DrawCharacter(cairo_t* cr, DrawMode mode, uint8_t code, bool dark, double x
 void DrawMarks(cairo_t* cr, const Board& board, const VectorStyle& style,
                const VectorLayout& layout) {
   const double s = layout.Square, w = std::min(style.MarkMm, s / 2);
-  Paint(cr, paintInk);
+  Paint(cr, PaintInk);
   for (int y = 0; y < BoardSize; ++y)
     for (int x = 0; x < BoardSize; ++x) {
       if (!ShownSquare(board, style.Flip, x, y)->Marked) continue;
@@ -180,15 +180,15 @@ bool DarkShown(const VectorStyle& style, int x, int y) {
 // hatching in place, or one square's recording painted at every dark square.
 void DrawDarkSquares(cairo_t* cr, DrawMode mode, const VectorStyle& style,
                      const VectorLayout& layout) {
-  if (style.DarkSquares == darkNone) return;
+  if (style.DarkSquares == DarkNone) return;
   const double s = layout.Square;
   const double width = style.HatchMm * HatchUnits / s;
   cairo_save(cr);
   cairo_translate(cr, layout.BoardX, layout.BoardY);
   cairo_scale(cr, s / HatchUnits, s / HatchUnits);
-  if (style.DarkSquares == darkGrey) {
+  if (style.DarkSquares == DarkGrey) {
     TintDarkSquares(cr, BoardSize, 1 - style.GreyPercent / 100);
-  } else if (mode == drawInPlace) {
+  } else if (mode == DrawInPlace) {
     HatchDarkSquares(cr, BoardSize, style.HatchLines, width);
   } else {
     const ShapeForm form = HatchSquareForm(style.HatchLines, width);
@@ -285,11 +285,11 @@ std::string PieceCount(const Board& board) {
     for (int column = 0; column < BoardSize; ++column)
       if (IsPieceSquare(board[row][column])) ++count[board[row][column].Color];
   char text[24];
-  if (count[colorNeutral] > 0)
-    std::snprintf(text, sizeof text, "(%d+%d+%d)", count[colorWhite], count[colorBlack],
-                  count[colorNeutral]);
+  if (count[ColorNeutral] > 0)
+    std::snprintf(text, sizeof text, "(%d+%d+%d)", count[ColorWhite], count[ColorBlack],
+                  count[ColorNeutral]);
   else
-    std::snprintf(text, sizeof text, "(%d+%d)", count[colorWhite], count[colorBlack]);
+    std::snprintf(text, sizeof text, "(%d+%d)", count[ColorWhite], count[ColorBlack]);
   return text;
 }
 
@@ -300,10 +300,10 @@ bool LayOutDiagram(const Board& board, const VectorStyle& style, VectorLayout& l
     why = "the outline files are not loaded";
     return false;
   }
-  const double board_mm = style.BoardMm;
-  const double s = board_mm / BoardSize;
-  const double em = board_mm * CaptionEmShare;
-  const double cem = board_mm * CoordinateEmShare;
+  const double boardMm = style.BoardMm;
+  const double s = boardMm / BoardSize;
+  const double em = boardMm * CaptionEmShare;
+  const double cem = boardMm * CoordinateEmShare;
   const double units = VectorCaption.Units;
   const double ascent = VectorCaption.Ascent * em / units;
   const double descent = VectorCaption.Descent * em / units;
@@ -332,7 +332,7 @@ bool LayOutDiagram(const Board& board, const VectorStyle& style, VectorLayout& l
   if (!style.Source.empty()) above.push_back(style.Source);
   if (!style.Award.empty()) above.push_back(style.Award);
   // Every text wraps to the width of the board and its frame: none widens the picture.
-  const double column = board_mm + 2 * frame;
+  const double column = boardMm + 2 * frame;
   std::vector<CaptionLine> aboveLines, belowLines;
   for (const std::string& text : above)
     if (!LayOutWrapped(text, em, column, aboveLines, why)) return false;
@@ -348,8 +348,8 @@ bool LayOutDiagram(const Board& board, const VectorStyle& style, VectorLayout& l
   const bool countApart = !style.Stipulation.empty() && style.Count &&
                           stipulation.Width + 2 * gap + count.Width > column;
   layout.BoardX = left;
-  const double width = left + board_mm + right;
-  const double boardLeft = layout.BoardX - frame, boardRight = layout.BoardX + board_mm + frame;
+  const double width = left + boardMm + right;
+  const double boardLeft = layout.BoardX - frame, boardRight = layout.BoardX + boardMm + frame;
 
   // Vertical: the lines above, the board, the coordinates' row, the lines under.
   double y = 0;
@@ -361,7 +361,7 @@ bool LayOutDiagram(const Board& board, const VectorStyle& style, VectorLayout& l
   }
   if (!aboveLines.empty()) y += gap;
   layout.BoardY = y + frame;
-  y = layout.BoardY + board_mm + frame;
+  y = layout.BoardY + boardMm + frame;
   if (style.Coordinates) y += gap + VectorCaption.Ascent * cem / units;
   if (!style.Stipulation.empty() || style.Count) {
     y += gap;
@@ -394,7 +394,7 @@ bool LayOutDiagram(const Board& board, const VectorStyle& style, VectorLayout& l
 
 void DrawDiagram(cairo_t* cr, DrawMode mode, const Board& board, const VectorStyle& style,
                  const VectorLayout& layout) {
-  Paint(cr, paintPaper);
+  Paint(cr, PaintPaper);
   cairo_paint(cr);
   DrawDarkSquares(cr, mode, style, layout);
   const double s = layout.Square;
@@ -414,7 +414,7 @@ void DrawDiagram(cairo_t* cr, DrawMode mode, const Board& board, const VectorSty
                     BoardSize * s + f);
     cairo_set_line_width(cr, f);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
-    Paint(cr, paintInk);
+    Paint(cr, PaintInk);
     cairo_stroke(cr);
   }
   const double cem = layout.CoordinateEm, units = VectorCaption.Units;

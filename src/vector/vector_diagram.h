@@ -13,7 +13,7 @@
 
 typedef struct _cairo cairo_t;
 
-enum : uint8_t { darkHatch, darkGrey, darkNone };
+enum : uint8_t { DarkHatch, DarkGrey, DarkNone };
 // The default hatching at the 45 mm board: 8 bands a square at 45 degrees, 0.5 mm apart,
 // 0.14 mm wide, so that they stay 0.1 mm wide down to a 35 mm board.
 constexpr int DefaultHatchLines = 8;
@@ -29,10 +29,10 @@ struct VectorStyle {
   bool Flip = false;        // seen from Black's side: rank 1 at the top, file h at the left
   // The dark squares: hatched (HatchLines bands cross a square's edge, HatchMm wide at this
   // board; a square holds the same bands whatever its size), a flat grey, or left white.
-  uint8_t DarkSquares = darkHatch;
+  uint8_t DarkSquares = DarkHatch;
   int HatchLines = DefaultHatchLines;
   double HatchMm = DefaultHatchMm;
-  double GreyPercent = 30; // of ink, for darkGrey
+  double GreyPercent = 30; // of ink, for DarkGrey
   // The caption: above the board, centred, one line each.
   std::string Number;
   std::vector<std::string> Authors;
@@ -77,10 +77,10 @@ bool LayOutDiagram(const Board& board, const VectorStyle& style, VectorLayout& l
 // would otherwise resample the recorded shapes, and for EPS, as cairo's PostScript writes a
 // recording out again at every use), or shapes recorded once and painted as patterns wherever
 // they stand: the same picture in a fraction of the paths. An SVG takes every shape so
-// (drawForms); a PDF the pieces, their halos and the hatching, but draws glyphs in place
-// (drawPieceForms), as a form costs it an object and a stream of its own, more than the few
+// (DrawForms); a PDF the pieces, their halos and the hatching, but draws glyphs in place
+// (DrawPieceForms), as a form costs it an object and a stream of its own, more than the few
 // curves of a glyph.
-enum DrawMode : uint8_t { drawInPlace, drawPieceForms, drawForms };
+enum DrawMode : uint8_t { DrawInPlace, DrawPieceForms, DrawForms };
 
 // Draws the laid-out picture into cr, whose user units must be millimetres, over a white
 // background it paints itself.

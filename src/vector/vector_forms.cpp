@@ -71,13 +71,13 @@ const VectorShape& Part(uint8_t symbol, uint8_t part) {
 
 } // namespace
 
-ShapeForm PieceForm(uint8_t symbol, uint8_t colour) {
-  const uint8_t part = colour == colorWhite ? pieceWhite : pieceBlack;
+ShapeForm PieceForm(uint8_t symbol, uint8_t color) {
+  const uint8_t part = color == ColorWhite ? PieceWhite : PieceBlack;
   ShapeForm& slot =
       CacheFor(PieceForms, VectorPieces.Serial)[size_t(symbol % PieceTypeCount) * 2 + part];
   if (slot.Surface == nullptr) {
     cairo_t* cr = StartRecording(BoundsOf(VectorPieces, Part(symbol, part), 1), slot);
-    DrawPieceBody(cr, symbol % PieceTypeCount, part == pieceWhite ? colorWhite : colorBlack);
+    DrawPieceBody(cr, symbol % PieceTypeCount, part == PieceWhite ? ColorWhite : ColorBlack);
     FinishRecording(cr, slot);
   }
   return slot;
@@ -89,7 +89,7 @@ ShapeForm HaloForm(uint8_t symbol) {
   if (slot.Surface == nullptr) {
     const int margin = int(std::ceil(HaloUnits() / 2)) + 1;
     cairo_t* cr =
-        StartRecording(BoundsOf(VectorPieces, Part(symbol, pieceSilhouette), margin), slot);
+        StartRecording(BoundsOf(VectorPieces, Part(symbol, PieceSilhouette), margin), slot);
     DrawPieceHalo(cr, symbol % PieceTypeCount);
     FinishRecording(cr, slot);
   }
@@ -118,7 +118,7 @@ ShapeForm HatchSquareForm(int lines, double width) {
     b.X1 = b.Y1 = HatchUnits;
     cairo_t* cr = StartRecording(b, Hatch.Form);
     AddHatchBands(cr, 0, 0, lines, width);
-    Paint(cr, paintInk);
+    Paint(cr, PaintInk);
     cairo_fill(cr);
     FinishRecording(cr, Hatch.Form);
     Hatch.Lines = lines;

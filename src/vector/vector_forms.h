@@ -25,7 +25,7 @@ struct ShapeForm {
 
 // Piece symbol 0..5, white (colour 0) or black (2), unrotated, in the units of pieces.vec; a
 // neutral piece is both, each clipped to its half.
-ShapeForm PieceForm(uint8_t symbol, uint8_t colour);
+ShapeForm PieceForm(uint8_t symbol, uint8_t color);
 // Its halo (the silhouette grown, in paper).
 ShapeForm HaloForm(uint8_t symbol);
 // The hatching of one dark square, HatchUnits a side, with lines bands of width units: painted at

@@ -2,7 +2,7 @@
 """The print outputs as a press takes them, judged by the raster programs a printer or an
 imagesetter runs: Ghostscript and poppler, in black and white as a printer's RIP, and in grey.
 
-Usage: print_press.py <path-to-diagram> <source-dir>
+Usage: test_print_press.py <path-to-diagram> <source-dir>
 
 - Every option combination of a table (captions above and under the board, frame,
   coordinates, flip, board sizes) is drawn on an empty board with solid dark squares and
@@ -473,7 +473,7 @@ def Wrapping(work):
 def main():
     global TOOL, SOURCE
     if len(sys.argv) != 3:
-        Fail("usage: print_press.py <path-to-diagram> <source-dir>")
+        Fail("usage: test_print_press.py <path-to-diagram> <source-dir>")
     TOOL, SOURCE = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     work = tempfile.mkdtemp(prefix="print_press_")
     for name in os.listdir(os.path.join(SOURCE, "data")):
