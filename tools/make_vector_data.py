@@ -6,7 +6,10 @@ fonts of the bitmaps:
                     placed in the square exactly as the 80 x 80 images of pieces.bit place
                     them (tools/make_data.py)
   data/chars.vec    the 256 characters of code page 437 from DejaVu Sans Mono, for squares
-  data/caption.vec  a proportional face (DejaVu Sans) for the caption around the board
+  data/caption.vec  a proportional face (DejaVu Sans) drawn as curves, for the characters of a
+                    caption that the text faces lack (the chess figurines)
+  data/caption.ttc  the caption's text faces, set as text: Noto Serif and Noto Sans, each
+                    regular, bold and italic, cut down to the caption's characters
 
 The fonts are read with fontTools; the output is the same, byte for byte, on every run with
 the same packages.
@@ -55,9 +58,11 @@ import struct
 import sys
 import zlib
 
+from fontTools import subset
 from fontTools.pens.basePen import BasePen
 from fontTools.pens.boundsPen import BoundsPen
 from fontTools.ttLib import TTFont
+from fontTools.ttLib.ttCollection import TTCollection
 from PIL import ImageFont
 
 import make_data as md
@@ -65,6 +70,11 @@ from console_fonts import Cp437Char
 
 DATA_DIR = md.DATA_DIR
 DEJAVU_MONO = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"
+NOTO = "/usr/share/fonts/truetype/noto/"
+# The faces of caption.ttc, in its order: the serif family and the sans family, each regular,
+# bold and italic.
+CAPTION_FACES = ["NotoSerif-Regular.ttf", "NotoSerif-Bold.ttf", "NotoSerif-Italic.ttf",
+                 "NotoSans-Regular.ttf", "NotoSans-Bold.ttf", "NotoSans-Italic.ttf"]
 PIECE_UNITS = 4096
 
 MOVE, LINE, QUAD, CLOSE = 0, 1, 2, 3
@@ -245,9 +255,37 @@ def Metrics(font):
     return font["head"].unitsPerEm, font["hhea"].ascent, -font["hhea"].descent
 
 
+def CaptionCollection(codes):
+    """The caption's text faces as one TrueType collection: each face cut down to the caption's
+    characters that it holds, without hinting and layout tables (the caption is set glyph by
+    glyph), its names and licence kept."""
+    fonts = []
+    for name in CAPTION_FACES:
+        font = TTFont(NOTO + name, recalcTimestamp=False)
+        options = subset.Options()
+        options.layout_features = []
+        options.hinting = False
+        options.desubroutinize = True
+        options.name_IDs = [0, 1, 2, 3, 4, 5, 6, 13, 14]
+        options.name_languages = [0x409]
+        options.notdef_outline = True
+        options.drop_tables += ["GSUB", "GPOS", "GDEF", "DSIG"]
+        subsetter = subset.Subsetter(options)
+        have = font.getBestCmap()
+        subsetter.populate(unicodes=[cp for cp in codes if cp in have])
+        subsetter.subset(font)
+        fonts.append(font)
+    collection = TTCollection()
+    collection.fonts = fonts
+    path = os.path.join(DATA_DIR, "caption.ttc")
+    collection.save(path, shareTables=True)
+    print(f"{path}: {os.path.getsize(path)} bytes")
+
+
 def main():
     for path, package in ((md.CLASSIC.Font, md.CLASSIC.Package), (md.DEJAVU, "fonts-dejavu-core"),
-                          (DEJAVU_MONO, "fonts-dejavu-core")):
+                          (DEJAVU_MONO, "fonts-dejavu-core")) + tuple(
+                              (NOTO + name, "fonts-noto-core") for name in CAPTION_FACES):
         if not os.path.exists(path):
             sys.exit(f"missing {path}: install {package}")
     os.makedirs(DATA_DIR, exist_ok=True)
@@ -260,6 +298,7 @@ def main():
     codes = [(cp, cp) for lo, hi in CAPTION_RANGES for cp in range(lo, hi + 1) if cp in have]
     sans, caption = GlyphShapes(md.DEJAVU, codes)
     md.WriteFile("caption.vec", Pack(2, *Metrics(sans), caption))
+    CaptionCollection([cp for lo, hi in CAPTION_RANGES for cp in range(lo, hi + 1)])
 
 
 if __name__ == "__main__":

@@ -93,6 +93,47 @@ void WriteSvgColours(std::vector<uint8_t>& svg) {
   svg.assign(out.begin(), out.end());
 }
 
+std::string XmlText(const std::string& text) {
+  std::string out;
+  for (const char c : text)
+    out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+  return out;
+}
+
+// The caption's texts in the SVG, whose glyphs cairo writes as curves: what stands above the
+// board as its <title>, every text of the caption, one a line, as its <desc>.
+void WriteSvgCaption(std::vector<uint8_t>& svg, const VectorStyle& style, const Board& board) {
+  std::vector<std::string> above, all;
+  if (!style.Number.empty()) above.push_back(style.Number);
+  for (const std::string& author : style.Authors)
+    above.push_back(author);
+  if (!style.Source.empty()) above.push_back(style.Source);
+  if (!style.Award.empty()) above.push_back(style.Award);
+  all = above;
+  std::string under = style.Stipulation;
+  if (style.Count) under += (under.empty() ? "" : " ") + PieceCount(board);
+  if (!under.empty()) all.push_back(under);
+  for (const std::string& twin : style.Twins)
+    all.push_back(twin);
+  if (!style.Condition.empty()) all.push_back(style.Condition);
+  if (!style.Legend.empty()) all.push_back(style.Legend);
+  for (const std::string& line : style.Lines)
+    all.push_back(line);
+  if (all.empty()) return;
+  std::string text(svg.begin(), svg.end());
+  const size_t open = text.find("<svg");
+  const size_t end = open == std::string::npos ? open : text.find('>', open);
+  if (end == std::string::npos) return;
+  std::string title, desc;
+  for (const std::string& line : above.empty() ? all : above)
+    title += (title.empty() ? "" : ", ") + line;
+  for (const std::string& line : all)
+    desc += (desc.empty() ? "" : "\n") + line;
+  text.insert(end + 1,
+              "\n<title>" + XmlText(title) + "</title>\n<desc>" + XmlText(desc) + "</desc>");
+  svg.assign(text.begin(), text.end());
+}
+
 bool RenderPaged(const Board& board, const VectorStyle& style, const VectorLayout& layout,
                  OutputType format, std::vector<uint8_t>& bytes, std::string& why) {
   // PDF and EPS measure in points; the SVG says millimetres, and cairo writes its numbers as
@@ -126,7 +167,10 @@ bool RenderPaged(const Board& board, const VectorStyle& style, const VectorLayou
       return false;
     }
   }
-  if (format == OutputSvg) WriteSvgColours(bytes);
+  if (format == OutputSvg) {
+    WriteSvgColours(bytes);
+    WriteSvgCaption(bytes, style, board);
+  }
   if (format == OutputEps) WriteEpsBoxes(bytes, w, h);
   return true;
 }
@@ -194,9 +238,11 @@ bool EncodeGreyPng(const uint8_t* grey, int width, int height, double dpi,
   return ok;
 }
 
-bool RenderVector(const Board& board, const VectorStyle& style, OutputType format,
+bool RenderVector(const Board& board, const VectorStyle& given, OutputType format,
                   const RasterSize& raster, std::vector<uint8_t>& bytes, std::string& why) {
   bytes.clear();
+  VectorStyle style;
+  if (!FitToWidth(board, given, style, why)) return false;
   if (format != OutputPng) {
     VectorLayout layout;
     return LayOutDiagram(board, style, layout, why) &&

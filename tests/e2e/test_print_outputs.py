@@ -296,7 +296,18 @@ def OutlineFileFaults(work):
         Fail("pieces.vec that cannot be read: exit %d, %r" % (r.returncode, err))
     if [n for n in os.listdir(faulty) if n.endswith(".pdf") or n.startswith("~")]:
         Fail("a failed print output left %s" % os.listdir(faulty))
-    Ok("an outline file damaged or not readable is named once, as it failed")
+    # The caption's faces are read only for a caption: a damaged caption.ttc fails that, named,
+    # and leaves a diagram without a caption as it was.
+    shutil.copy(os.path.join(work, "pieces.vec"), faulty)
+    with open(os.path.join(faulty, "caption.ttc"), "wb") as f:
+        f.write(b"ttcf" + bytes(200))
+    rc, _, err = Run(["wKe1", "-o", "c.pdf", "--author", "A. Autor"], faulty)
+    if rc != 1 or err != "diagram: caption.ttc is damaged\n":
+        Fail("a damaged caption.ttc: exit %d, %r" % (rc, err))
+    rc, _, err = Run(["wKe1", "-o", "n.pdf", "--frame"], faulty)
+    if rc != 0:
+        Fail("a diagram without a caption beside a damaged caption.ttc: exit %d, %r" % (rc, err))
+    Ok("an outline or caption face file damaged or not readable is named once, as it failed")
 
 
 def main():
@@ -305,7 +316,8 @@ def main():
         Fail("usage: test_print_outputs.py <path-to-diagram> <source-dir>")
     TOOL, SOURCE = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     work = tempfile.mkdtemp(prefix="print_outputs_")
-    for name in ("pieces.bit", "bigfont.fon", "pieces.vec", "chars.vec", "caption.vec"):
+    for name in ("pieces.bit", "bigfont.fon", "pieces.vec", "chars.vec", "caption.vec",
+                 "caption.ttc"):
         shutil.copy(os.path.join(SOURCE, "data", name), work)
     rc, out, err = Run(["convert", BOARD, "--to", "fen"], work)
     if rc != 0:

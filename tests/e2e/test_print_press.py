@@ -20,6 +20,10 @@ Usage: test_print_press.py <path-to-diagram> <source-dir>
 - The markers of the web diagrammers' letters a third of a square across, round where round.
 - Pure black: the PDF speaks DeviceGray only, with no transparency group and its TrimBox; the
   EPS setgray; the SVG #000 and #fff.
+- The caption is text: pdftotext gives it back, pdffonts lists its faces as embedded subsets in
+  the styles of a magazine's caption; the SVG keeps curves and carries it in <title> and
+  <desc>; twins, condition and legend come from the options, batch fields and Popeye's notes.
+- --width 45mm gives a picture that pdflatex measures 45 mm wide.
 - A caption line wraps to the board's width and never widens the picture.
 """
 
@@ -350,7 +354,10 @@ def PureBlack(work):
         Run(["qpdf", "--check", pdf], work, "qpdf --check")
         Run(["qpdf", "--qdf", "--object-streams=disable", pdf, os.path.join(work, "q.pdf")], work,
             "qpdf --qdf")
-        text = open(os.path.join(work, "q.pdf"), "rb").read().decode("latin-1")
+        whole = open(os.path.join(work, "q.pdf"), "rb").read().decode("latin-1")
+        # The objects but the fonts' programs and their character maps, which are no drawing.
+        text = "\n".join(o for o in re.findall(r"\n\d+ 0 obj\n(.*?)\nendobj", whole, re.S)
+                         if "/Length1" not in o and "begincmap" not in o)
         for bad in (r"\brg\b", r"\bRG\b", r"\bk\b", r"\bK\b", r"\bscn?\b", r"\bSCN?\b",
                     r"/DeviceRGB", r"/DeviceCMYK", r"/Transparency", r"/Group", r"/SMask",
                     r"/ca\b", r"/CA\b", r"\bgs\b"):
@@ -360,8 +367,8 @@ def PureBlack(work):
             Fail("%s: the PDF sets no DeviceGray black and white" % style)
         if style == "grey:30" and not re.search(r"\b0\.7 g\b", text):
             Fail("grey:30: the PDF's tint is not 0.7 g")
-        media = re.search(r"/MediaBox \[\s*([\d.\s]+)\]", text)
-        trim = re.search(r"/TrimBox \[\s*([\d.\s]+)\]", text)
+        media = re.search(r"/MediaBox \[\s*([\d.\s]+)\]", whole)
+        trim = re.search(r"/TrimBox \[\s*([\d.\s]+)\]", whole)
         if not media or not trim or media.group(1).split() != trim.group(1).split():
             Fail("%s: TrimBox %s, MediaBox %s" % (style, trim and trim.group(1),
                                                   media and media.group(1)))
@@ -457,6 +464,114 @@ def Markers(work):
     Ok("the markers are a third of a square across, the dot and circle round; X a letter")
 
 
+def Captions(work):
+    """The caption as text: pdftotext gives it back, pdffonts lists its faces as embedded
+    subsets (bold number and authors, italic source, upright the rest), the SVG keeps curves
+    and carries the text in <title> and <desc>; twins, condition and legend come from the
+    options, the batch fields and a Popeye input's notes."""
+    options = ["--number", "1234", "--author", "A. Composer", "--source", "Die Schwalbe 2026",
+               "--stipulation", "#2", "--count", "--twin", "wKa1-a2", "--twin", "sKd5-e6",
+               "--condition", "Circe", "--legend", "Grashüpfer (DU)", "--line",
+               "Zwei Lösungen; Satzspiel"]
+    want = ["1234", "A. Composer", "Die Schwalbe 2026", "#2", "(5+3)", "b) wKa1-a2",
+            "c) sKd5-e6", "Circe", "Grashüpfer (DU)", "Zwei Lösungen", "Satzspiel"]
+    position = "1B6/8/3p4/2nkN3/8/3P4/8/K1Q5"
+    for family, face in (("serif", "NotoSerif"), ("sans", "NotoSans")):
+        pdf = Render(work, "cap.pdf", options + ["--caption-font", family], position)
+        Run(["qpdf", "--check", pdf], work, "qpdf --check")
+        text = Run(["pdftotext", "-layout", pdf, "-"], work, "pdftotext").stdout.decode("utf-8")
+        lines = [line.strip() for line in text.splitlines()]
+        for expected in want:
+            if not any(expected in line for line in lines):
+                Fail("%s: pdftotext does not give back %r: %r" % (family, expected, text))
+        if not any("#2" in line and "(5+3)" in line for line in lines):
+            Fail("%s: the stipulation and the count are not on one line: %r" % (family, text))
+        fonts = Run(["pdffonts", pdf], work, "pdffonts").stdout.decode().splitlines()[2:]
+        seen = set()
+        for row in fonts:
+            name, emb, sub = row.split()[0], row.split()[-5], row.split()[-4]
+            if emb != "yes" or sub != "yes" or not re.match(r"^[A-Z]{6}\+" + face + "-", name):
+                Fail("%s: the font %r is not an embedded subset of %s" % (family, row, face))
+            seen.add(name.split("-", 1)[1])
+        if seen != {"Regular", "Bold", "Italic"}:
+            Fail("%s: the caption's faces are %s, expected Regular, Bold and Italic" % (family,
+                                                                                      seen))
+    # Bold above, italic source: pdftotext's bounding boxes name the words' fonts only through
+    # their sizes, so the faces are told by a PDF of the number alone and one of the source.
+    for opts, style in ((["--number", "7"], "Bold"), (["--author", "X"], "Bold"),
+                        (["--source", "S"], "Italic"), (["--award", "A"], "Italic"),
+                        (["--stipulation", "#2"], "Regular"), (["--twin", "b"], "Regular"),
+                        (["--condition", "C"], "Regular"), (["--legend", "L"], "Regular"),
+                        (["--line", "R"], "Regular")):
+        pdf = Render(work, "one.pdf", opts)
+        fonts = Run(["pdffonts", pdf], work, "pdffonts").stdout.decode().splitlines()[2:]
+        if len(fonts) != 1 or not fonts[0].split()[0].endswith("-" + style):
+            Fail("%s: set in %s, expected %s" % (" ".join(opts), fonts, style))
+    # Without a caption, no font at all; pieces, hatching and marks are curves.
+    fonts = Run(["pdffonts", Render(work, "none.pdf", ["--coordinates", "--frame"], position)],
+                work, "pdffonts").stdout.decode().splitlines()[2:]
+    if fonts:
+        Fail("a diagram without a caption holds fonts: %s" % fonts)
+    svg = open(Render(work, "cap.svg", options, position), "rb").read().decode("utf-8")
+    title = re.search(r"<title>(.*?)</title>", svg, re.S)
+    desc = re.search(r"<desc>(.*?)</desc>", svg, re.S)
+    if "<text" in svg or not title or not desc:
+        Fail("the SVG sets text, or lacks <title> and <desc>")
+    if "1234" not in title.group(1) or "A. Composer" not in title.group(1):
+        Fail("the SVG's title is %r" % title.group(1))
+    for expected in want:
+        if expected not in desc.group(1):
+            Fail("the SVG's desc %r lacks %r" % (desc.group(1), expected))
+    # The same from a batch line's fields and from a Popeye input's notes.
+    with open(os.path.join(work, "fields.txt"), "w") as f:
+        f.write("%s\tfields.pdf\ttwin=wKa1-a2\ttwin=sKd5-e6\tcondition=Circe\t"
+                "legend=Grashüpfer (DU)\n" % position)
+    Run([TOOL, "render", "--batch", "fields.txt", "--no-progress"], work, "batch")
+    text = Run(["pdftotext", os.path.join(work, "fields.pdf"), "-"], work,
+               "pdftotext").stdout.decode("utf-8")
+    for expected in ("b) wKa1-a2", "c) sKd5-e6", "Circe", "Grashüpfer (DU)"):
+        if expected not in text:
+            Fail("the batch fields' caption lacks %r: %r" % (expected, text))
+    with open(os.path.join(work, "problem.txt"), "w") as f:
+        f.write("beginproblem\nauthor A. Composer\npieces white Ke1 black Ke8\n"
+                "stipulation #2\ncondition Circe\ntwin move e1 e2\nendproblem\n")
+    r = subprocess.run([TOOL, "render", "-", "-o", "popeye.pdf"], cwd=work, capture_output=True,
+                       input=open(os.path.join(work, "problem.txt"), "rb").read(), timeout=120)
+    if r.returncode != 0:
+        Fail("a Popeye input: %s" % r.stderr.decode())
+    text = Run(["pdftotext", os.path.join(work, "popeye.pdf"), "-"], work,
+               "pdftotext").stdout.decode("utf-8")
+    for expected in ("A. Composer", "#2", "Circe", "b) move e1 e2"):
+        if expected not in text:
+            Fail("the Popeye input's caption lacks %r: %r" % (expected, text))
+    if "twin" in r.stderr.decode() or "condition" in r.stderr.decode():
+        Fail("the twin or condition printed is still named as left out: %s" % r.stderr.decode())
+    Ok("the caption is text in embedded subsets of its faces, bold, italic and upright as set; "
+       "the SVG's curves carry it in <title> and <desc>; twins, condition and legend from "
+       "options, batch fields and Popeye's notes")
+
+
+def Width(work):
+    """--width sets the whole picture, which pdflatex places at its natural size."""
+    for options in ([], ["--coordinates", "--frame"], ["--coordinates", "--author", "A. B."]):
+        pdf = Render(work, "wide.pdf", ["--width", "45mm"] + options)
+        size = re.search(r"Page size:\s+([\d.]+) x ([\d.]+) pts",
+                         Run(["pdfinfo", pdf], work, "pdfinfo").stdout.decode()).groups()
+        if abs(float(size[0]) / MM - 45) > 0.01:
+            Fail("--width 45mm %s: the picture is %.3f mm wide" % (options, float(size[0]) / MM))
+    with open(os.path.join(work, "width.tex"), "w") as f:
+        f.write("\\documentclass{article}\\usepackage{graphicx}\\newlength\\w\\begin{document}\n"
+                "\\settowidth{\\w}{\\includegraphics{wide.pdf}}\\typeout{WIDTH=\\the\\w}\n"
+                "\\includegraphics{wide.pdf}\\end{document}\n")
+    out = Run(["pdflatex", "-interaction=nonstopmode", "-halt-on-error", "width.tex"], work,
+              "pdflatex").stdout.decode("utf-8", "replace")
+    found = re.search(r"WIDTH=([\d.]+)pt", out)
+    if not found or abs(float(found.group(1)) * 25.4 / 72.27 - 45) > 0.02:
+        Fail("pdflatex measures the --width 45mm picture as %s" % (found and found.group(1)))
+    Ok("--width 45mm makes the whole picture 45 mm wide, as pdflatex measures it (%.2f mm)"
+       % (float(found.group(1)) * 25.4 / 72.27))
+
+
 def Wrapping(work):
     """A long caption line wraps; the picture stays as wide as the board."""
     for options in (["--line", "Grashüpfer (DU), Nachtreiter (SR), Lion (TL)"],
@@ -477,7 +592,7 @@ def main():
     TOOL, SOURCE = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     work = tempfile.mkdtemp(prefix="print_press_")
     for name in os.listdir(os.path.join(SOURCE, "data")):
-        if name.endswith(".vec") or name.endswith(".bit") or name.endswith(".fon"):
+        if name.endswith((".vec", ".bit", ".fon", ".ttc")):
             shutil.copy(os.path.join(SOURCE, "data", name), work)
     os.environ["LC_ALL"] = "C.UTF-8"
     Placement(work)
@@ -486,6 +601,8 @@ def main():
     PureBlack(work)
     Strokes(work)
     Markers(work)
+    Captions(work)
+    Width(work)
     Wrapping(work)
     shutil.rmtree(work, ignore_errors=True)
     print("PASS", flush=True)

@@ -95,9 +95,10 @@ TEST(VectorConventions, ALongStipulationLeavesTheCountClear) {
         EXPECT_LE(stip.X + stip.Width, count.X) << text;
       else
         EXPECT_GT(count.Y, stip.Y) << text;
-      // Apart only where they would meet on one line.
+      // Apart only where they would come nearer than the gap of 0.4 em either side.
       if (!sameLine) {
-        EXPECT_GT(stip.X + stip.Width + count.Width, count.X + count.Width - 1e-9);
+        EXPECT_GT(stip.X + stip.Width + 0.8 * layout.CaptionEm + count.Width,
+                  count.X + count.Width - 1e-9);
       }
       if (std::string(text) == "#2") {
         EXPECT_TRUE(sameLine);
