@@ -1,5 +1,5 @@
-// The DeviceGray rewrite with libqpdf. A token filter on every content stream (the page's, the
-// forms', the patterns') turns "r r r rg" and "r r r RG" of equal parts into "r g" and "r G"
+// The DeviceGray rewrite with libqpdf. A token filter run over every content stream (the page's,
+// the forms', the patterns') turns "r r r rg" and "r r r RG" of equal parts into "r g" and "r G"
 // and drops "/name gs" where every ExtGState of the file only sets full opacity. libqpdf
 // reports failures by exceptions: they are caught here and handed back as the result.
 #include "vector/pdf_gray.h"
@@ -7,6 +7,9 @@
 // The interface of qpdf 11 without its old pointer type.
 #define POINTERHOLDER_TRANSITION 4
 #include <qpdf/Buffer.hh>
+#include <qpdf/Pl_Buffer.hh>
+#include <qpdf/Pl_Flate.hh>
+#include <qpdf/Pl_QPDFTokenizer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -56,7 +59,9 @@ private:
       const double b = std::strtod(operands[2]->getValue().c_str(), nullptr);
       if (r == g && g == b) {
         Pending.clear();
-        write("\n" + Number(r) + (word == "rg" ? " g" : " G"));
+        std::string gray(1, '\n');
+        gray.append(Number(r)).append(word == "rg" ? " g" : " G");
+        write(gray);
         return;
       }
     }
@@ -94,6 +99,22 @@ bool OpaqueState(QPDFObjectHandle state) {
   return OneOrAbsent(state, "/CA") && OneOrAbsent(state, "/ca");
 }
 
+// Runs a content stream through the filter and puts it back compressed; the other streams (the
+// fonts) are written as cairo compressed them. False when the stream cannot be decoded.
+bool Filter(QPDFObjectHandle stream, bool dropStates) {
+  GrayFilter filter(dropStates);
+  Pl_Buffer out("gray");
+  // The fastest compression: a stream of a few kilobytes gains little from more, and each one
+  // started costs more than it takes.
+  Pl_Flate::setCompressionLevel(1);
+  Pl_Flate deflate("deflate", &out, Pl_Flate::a_deflate);
+  Pl_QPDFTokenizer tokens("tokens", &filter, &deflate);
+  if (!stream.pipeStreamData(&tokens, 0, qpdf_dl_generalized)) return false;
+  stream.replaceStreamData(out.getBufferSharedPointer(), QPDFObjectHandle::newName("/FlateDecode"),
+                           QPDFObjectHandle::newNull());
+  return true;
+}
+
 bool IsContentStream(QPDFObjectHandle object) {
   if (!object.isStream()) return false;
   QPDFObjectHandle dict = object.getDict();
@@ -123,18 +144,25 @@ PdfRewrite RewritePdfGray(std::vector<uint8_t>& pdf) {
       for (const std::string& key : states.getKeys())
         opaque = opaque && OpaqueState(states.getKey(key));
     }
-    auto filter = std::make_shared<GrayFilter>(opaque);
+    bool filtered = true;
     for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(qpdf).getAllPages()) {
-      page.addContentTokenFilter(filter);
       QPDFObjectHandle dict = page.getObjectHandle();
+      QPDFObjectHandle contents = dict.getKey("/Contents");
+      if (contents.isStream()) filtered = filtered && Filter(contents, opaque);
+      for (int i = 0; contents.isArray() && i < contents.getArrayNItems(); ++i)
+        filtered = filtered && Filter(contents.getArrayItem(i), opaque);
       dict.removeKey("/Group");
       dict.replaceKey("/TrimBox", dict.getKey("/MediaBox").shallowCopy());
     }
     for (QPDFObjectHandle& object : objects)
       if (IsContentStream(object)) {
-        object.addTokenFilter(filter);
+        filtered = filtered && Filter(object, opaque);
         object.getDict().removeKey("/Group");
       }
+    if (!filtered) {
+      result.Why = "a content stream cannot be decoded";
+      return result;
+    }
     if (opaque)
       for (QPDFObjectHandle& res : resources)
         res.removeKey("/ExtGState");
@@ -145,8 +173,7 @@ PdfRewrite RewritePdfGray(std::vector<uint8_t>& pdf) {
     QPDFWriter writer(qpdf);
     writer.setOutputMemory();
     writer.setDeterministicID(true);
-    writer.setCompressStreams(true);
-    writer.setStreamDataMode(qpdf_s_compress);
+    writer.setStreamDataMode(qpdf_s_preserve); // the fonts stay as cairo compressed them
     writer.write();
     std::unique_ptr<Buffer> buffer(writer.getBuffer());
     pdf.assign(buffer->getBuffer(), buffer->getBuffer() + buffer->getSize());
