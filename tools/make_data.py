@@ -37,6 +37,7 @@ Usage: tools/make_data.py [--sheets DIR] [--zoom N] [--earlier DIR]
 """
 
 import argparse
+import io
 import math
 import os
 import sys
@@ -85,20 +86,103 @@ class Design:
     """A piece design: the font whose chess symbols are drawn and how each image set is
     drawn from it."""
 
-    def __init__(self, name, font, package, open_bishop, small, large):
+    def __init__(self, name, font, package, open_bishop, small, large, weights=None):
         self.Name = name
-        self.Font = font  # the TrueType file
+        self.FontFile = font  # the TrueType file
         self.Package = package  # the Debian package that ships it
         self.OpenBishop = open_bishop  # the white bishop's head is to be opened (BishopHead)
         self.Small = small  # the 40 x 40 set
         self.Large = large  # the 80 x 80 set
+        # Chess symbol -> font units by which its holes shrink, their edges moved into the
+        # paper (thicker strokes), or when negative grow (thinner strokes, wider paper lines);
+        # the outer edge, and with it the piece's silhouette, stays, and so do islands of ink
+        # in a hole.
+        self.Weights = weights or {}
+        self.Adjusted = None  # the bytes of the font with the weights applied, once made
+
+    def Font(self):
+        """The font that the drawings read: the file's path, or with weights a file object of
+        its own over the adjusted font's bytes."""
+        if not self.Weights:
+            return self.FontFile
+        if self.Adjusted is None:
+            self.Adjusted = WeightedFont(self.FontFile, self.Weights)
+        return io.BytesIO(self.Adjusted)
+
+
+def ContourArea(points):
+    return sum(x0 * y1 - x1 * y0 for (x0, y0), (x1, y1) in zip(points, points[1:] + points[:1])) / 2
+
+
+def Offset(points, delta):
+    """The closed polygon of a contour's points (on and off the curve alike) moved delta units
+    to the left of its direction of travel, each point along the bisector of its two edges
+    (as FreeType emboldens an outline)."""
+    n = len(points)
+    out = []
+    for i in range(n):
+        (px, py), (x, y), (nx, ny) = points[i - 1], points[i], points[(i + 1) % n]
+        normals = []
+        for dx, dy in ((x - px, y - py), (nx - x, ny - y)):
+            length = math.hypot(dx, dy) or 1.0
+            normals.append((-dy / length, dx / length))
+        (ax, ay), (bx, by) = normals
+        d = 1.0 + ax * bx + ay * by
+        if d < 0.25:  # a sharp turn: no further than twice delta
+            d = 0.25
+        out.append((x + (ax + bx) * delta / d, y + (ay + by) * delta / d))
+    return out
+
+
+def WeightedFont(path, weights):
+    """The TrueType font with the chess symbols' inner contours moved as weights says (see
+    Design.Weights), as the bytes of a font file."""
+    from fontTools.ttLib import TTFont
+    font = TTFont(path)
+    glyf = font["glyf"]
+    cmap = font.getBestCmap()
+    for char, delta in sorted(weights.items()):
+        glyph = glyf[cmap[ord(char)]]
+        coords, ends, _ = glyph.getCoordinates(glyf)
+        contours, start = [], 0
+        for end in ends:
+            contours.append(list(coords[start:end + 1]))
+            start = end + 1
+        boxes = [(min(x for x, _ in c), min(y for _, y in c), max(x for x, _ in c),
+                  max(y for _, y in c)) for c in contours]
+
+        def Depth(k):
+            a = boxes[k]
+            return sum(1 for j, b in enumerate(boxes) if j != k and a != b and a[0] >= b[0]
+                       and a[1] >= b[1] and a[2] <= b[2] and a[3] <= b[3])
+
+        moved = []
+        for k, contour in enumerate(contours):
+            if Depth(k) != 1:  # an outer edge, or an island of ink in a hole (a cross)
+                moved += contour
+                continue
+            # The ink around a hole grows by delta: the hole shrinks (grows when negative).
+            left = Offset(contour, abs(delta))
+            bigger = abs(ContourArea(left)) > abs(ContourArea(contour))
+            moved += left if bigger == (delta < 0) else Offset(contour, -abs(delta))
+        for i, (x, y) in enumerate(moved):
+            coords[i] = (round(x), round(y))
+        glyph.recalcBounds(glyf)
+    out = io.BytesIO()
+    font.save(out)
+    return out.getvalue()
 
 
 # The classic design. Its symbols stand 0.82 em tall (the king and queen reach below the base
 # line): 41 and 82 pixel fonts leave the tallest pieces 3 or 6 to 7 pixels clear of the edges.
+# The weights even out the strokes (tests/vector/stroke_weights.py measures them): the white
+# pawn's outline, which is the heaviest as the font draws it, thinner from the inside, the king
+# and knight a little too, the bishop's a little heavier; the black king's and knight's paper
+# lines a little wider, so that their thinnest do not fill in.
 CLASSIC = Design("classic", NOTO_SYMBOLS, "fonts-noto-core", False,
                  SetStyle(size=40, font_px=41, white_ink=0.50, black_paper=0.55, halo=1, hatch=4),
-                 SetStyle(size=80, font_px=82, white_ink=0.50, black_paper=0.50, halo=2, hatch=4))
+                 SetStyle(size=80, font_px=82, white_ink=0.50, black_paper=0.50, halo=2, hatch=4),
+                 weights={"♔": -2, "♗": 4, "♘": -2, "♙": -12, "♚": -4, "♞": -4})
 
 # The earlier design. At 40 pixels the thin strokes of the white pieces need a lower threshold
 # to stay unbroken; 45 and 90 pixel fonts leave the largest pieces 3 to 4 or 7 to 8 pixels
@@ -108,12 +192,12 @@ EARLIER = Design("earlier", DEJAVU, "fonts-dejavu-core", True,
                  SetStyle(size=80, font_px=90, white_ink=0.45, black_paper=0.50, halo=2, hatch=4))
 
 
-def RenderCoverage(char, font_px, canvas, font_path=NOTO_SYMBOLS):
+def RenderCoverage(char, font_px, canvas, design):
     """char rendered OVERSAMPLE times larger than font_px on a square of canvas image pixels
     (hi-res, grey levels 0..255 = coverage). The glyph lies well inside the square and is moved
     into place later."""
     hi = canvas * OVERSAMPLE
-    font = ImageFont.truetype(font_path, font_px * OVERSAMPLE)
+    font = ImageFont.truetype(design.Font(), font_px * OVERSAMPLE)
     im = Image.new("L", (hi, hi), 0)
     ImageDraw.Draw(im).text((hi // 4, hi // 4), char, font=font, fill=255)
     return im
@@ -286,10 +370,10 @@ def DrawPieces(design, style):
     canvas = 2 * n
     renders = []
     for symbol in range(SYMBOL_COUNT):
-        white = RenderCoverage(chr(WHITE_SYMBOL_BASE + symbol), style.FontPx, canvas, design.Font)
+        white = RenderCoverage(chr(WHITE_SYMBOL_BASE + symbol), style.FontPx, canvas, design)
         if symbol == BISHOP and design.OpenBishop:
             white = OpenBishopHead(white)
-        black = RenderCoverage(chr(BLACK_SYMBOL_BASE + symbol), style.FontPx, canvas, design.Font)
+        black = RenderCoverage(chr(BLACK_SYMBOL_BASE + symbol), style.FontPx, canvas, design)
         shape = Silhouette([white, black])
         renders.append((white, black, shape))
 
@@ -574,8 +658,8 @@ def EarlierPiecesSource(drawings):
 
 
 def RequireFont(design):
-    if not os.path.exists(design.Font):
-        sys.exit(f"missing {design.Font}: install {design.Package}")
+    if not os.path.exists(design.FontFile):
+        sys.exit(f"missing {design.FontFile}: install {design.Package}")
 
 
 def WriteSheets(folder, sets, zoom):

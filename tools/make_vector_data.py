@@ -158,19 +158,19 @@ def PieceShapes(design):
     n = style.Size
     canvas = 2 * n
     hi = n * md.OVERSAMPLE
-    font = TTFont(design.Font)
+    font = TTFont(design.Font())
     em = font["head"].unitsPerEm
     px = style.FontPx * md.OVERSAMPLE
     scale = px / em
-    ascent = ImageFont.truetype(design.Font, px).getmetrics()[0]
+    ascent = ImageFont.truetype(design.Font(), px).getmetrics()[0]
     origin = (canvas * md.OVERSAMPLE) // 4  # where RenderCoverage puts the text
 
     renders = []
     for symbol in range(md.SYMBOL_COUNT):
         white = md.RenderCoverage(chr(md.WHITE_SYMBOL_BASE + symbol), style.FontPx, canvas,
-                                  design.Font)
+                                  design)
         black = md.RenderCoverage(chr(md.BLACK_SYMBOL_BASE + symbol), style.FontPx, canvas,
-                                  design.Font)
+                                  design)
         renders.append((white, md.Silhouette([white, black])))
     boxes = [shape.getbbox() for _, shape in renders]
     top = min(b[1] for b in boxes)
@@ -243,7 +243,7 @@ def ChessSymbolsHeight(font):
 def FigurineShapes(design, caption_font):
     """The chess figurines of the caption face drawn in the design: its chess symbols scaled to
     the caption face's own figurines' height, in the caption face's units, y downwards."""
-    font = TTFont(design.Font)
+    font = TTFont(design.Font())
     scale = ChessSymbolsHeight(caption_font) / ChessSymbolsHeight(font)
     cmap = font.getBestCmap()
     hmtx = font["hmtx"]
