@@ -45,23 +45,25 @@ CLI::App* SetupConvert(CLI::App& app) {
 
 int RunConvert() {
   Board board;
-  if (!ReadWordsPosition(Options.Words, Options.Format, "diagram convert", board))
+  PositionNotes notes;
+  if (!ReadWordsPosition(Options.Words, Options.Format, "diagram convert", board, notes))
     return ExitFailed;
   std::vector<std::string> warnings;
   if (!Options.To.empty()) {
-    std::fputs(WriteNotation(Options.To, board, LastNotes, warnings).c_str(), stdout);
+    std::fputs(WriteNotation(Options.To, board, notes, warnings).c_str(), stdout);
   } else {
-    const std::string fen = WriteNotation("fen", board, LastNotes, warnings);
-    const std::string list = WriteNotation("list", board, LastNotes, warnings);
+    const std::string fen = WriteNotation("fen", board, notes, warnings);
+    const std::string list = WriteNotation("list", board, notes, warnings);
     std::printf("fen: %slist: %s", fen.c_str(), list.c_str());
   }
   // The result before the warning, also where both go to one file.
   const bool written = StandardOutputWritten();
   for (const std::string& warning : warnings)
     Report("warning: " + warning);
-  // What the text held beside the board goes where the notation can carry it (Popeye, LaTeX);
+  // What the text held beside the board goes where the notation can carry it (CarriesNotes);
   // elsewhere it is said.
-  if (Options.To != "popeye" && Options.To != "latex") ReportLeftOut();
+  const NotationEntry* to = Options.To.empty() ? nullptr : NotationEntryNamed(Options.To);
+  if (to == nullptr || !to->CarriesNotes) ReportLeftOut(notes);
   if (!written) {
     Report("standard output could not take the result");
     return ExitFailed;

@@ -37,12 +37,12 @@ std::string CodePoint(uint32_t cp) {
 
 OutputType TypeOfExtension(std::string_view path) {
   const OutputFormat* format = FormatOfExtension(Extension(path));
-  return format != nullptr ? format->Type : outputNone;
+  return format != nullptr ? format->Type : OutputNone;
 }
 
 const char* ExtensionOf(OutputType type) {
   const OutputFormat* format = FormatOf(type);
-  return (format != nullptr ? format : FormatOf(outputPcx))->NumberedName;
+  return (format != nullptr ? format : FormatOf(OutputPcx))->NumberedName;
 }
 
 bool HasExtension(std::string_view path) {
@@ -92,10 +92,9 @@ bool FileLayerName(std::string_view path, String255& name, std::string& why) {
   return true;
 }
 
-bool WriteFileSafely(const String255& name, const uint8_t* data, size_t size, uint8_t& step,
-                     uint16_t& code) {
+WholeFileResult WriteFileSafely(const String255& name, const uint8_t* data, size_t size) {
   const std::string_view target(reinterpret_cast<const char*>(name.Ptr() + 1), name.Length());
-  return SaveWholeFile(target, data, size, step, code);
+  return SaveWholeFile(target, data, size);
 }
 
 std::string ReplaceFailureText(uint8_t step, uint16_t code, int error) {
@@ -127,4 +126,11 @@ std::string ReplaceFailureText(uint8_t step, uint16_t code, int error) {
     if (code == DosShortWrite && error == 0) return "not all of it could be written";
     return "write error: " + FileErrorText(code, error);
   }
+}
+
+std::string SaveFailureText(const WholeFileResult& result) {
+  std::string text = ReplaceFailureText(result.Step, result.Code, result.SystemError);
+  if (result.LeftBehind[0] != 0)
+    text += "; " + std::string(result.LeftBehind) + " was left behind and could not be removed";
+  return text;
 }

@@ -14,14 +14,12 @@
 const std::vector<std::string> NotationNames = NotationNamesOf(false);
 
 PositionNotation NotationOf(const std::string& name) {
-  PositionNotation notation = notationAuto;
-  return NotationNamed(name, notation) ? notation : notationAuto;
+  PositionNotation notation = NotationAuto;
+  return NotationNamed(name, notation) ? notation : NotationAuto;
 }
 
-PositionNotes LastNotes;
-
-void ReportLeftOut() {
-  const std::string left = LeftOutText(LastNotes);
+void ReportLeftOut(const PositionNotes& notes) {
+  const std::string left = LeftOutText(notes);
   if (!left.empty()) Report("note: " + left);
 }
 
@@ -141,7 +139,7 @@ bool PositionText(const std::vector<std::string>& words, std::string& text, std:
 }
 
 bool ReadWordsPosition(const std::vector<std::string>& words, const std::string& format,
-                       const char* command, Board& board) {
+                       const char* command, Board& board, PositionNotes& notes) {
   std::string text, why;
   if (!PositionText(words, text, why)) {
     Report(why);
@@ -152,8 +150,8 @@ bool ReadWordsPosition(const std::vector<std::string>& words, const std::string&
   // of a word that the shell passed on is the reader's to name.
   const bool fromInput = words.size() == 1 && TypedWord(words[0]) == "-";
   if ((!fromInput || CheckUtf8(text, error)) &&
-      ReadPositionNoted(text, NotationOf(format), board, LastNotes, error)) {
-    for (const std::string& warning : LastNotes.Warnings)
+      ReadPositionNoted(text, NotationOf(format), board, notes, error)) {
+    for (const std::string& warning : notes.Warnings)
       Report("warning: " + warning);
     return true;
   }
@@ -179,7 +177,7 @@ std::string WriteNotation(const std::string& name, const Board& board, const Pos
     warnings.push_back(warning);
   };
   const NotationEntry* entry = NotationEntryNamed(name);
-  if (entry == nullptr || entry->Write == nullptr) entry = NotationEntryOf(notationEnglishList);
+  if (entry == nullptr || entry->Write == nullptr) entry = NotationEntryOf(NotationEnglishList);
   WrittenGaps gaps;
   const std::string text = entry->Write(board, notes, gaps);
   if (gaps.Marks && entry->MarksLeftOut != nullptr) add(entry->MarksLeftOut);

@@ -1,18 +1,17 @@
 // Rendering a board into a print output: the outlines are loaded once (from the current
 // folder, else the installed copies), the picture is drawn into memory and saved as a whole
 // through the safe saving, or written to standard output.
+#include "cli/render_vector.h"
+
 #include "cli/messages.h"
-#include "cli/render_output.h"
 #include "platform/files/dos_files.h"
 #include "vector/vector_data.h"
-
-#include <cstdio>
 
 bool IsVectorTarget(const RenderTarget& target) {
   const OutputFormat* format = FormatOf(target.Type);
   if (format == nullptr) return false;
-  return format->Kind == kindPrint ||
-         (format->Kind == kindRaster && (target.Raster.Dpi > 0 || target.Raster.BoardPixels > 0));
+  return format->Kind == KindPrint ||
+         (format->Kind == KindRaster && (target.Raster.Dpi > 0 || target.Raster.BoardPixels > 0));
 }
 
 bool LoadVectorOutlines(std::string& why) {
@@ -23,7 +22,7 @@ bool LoadVectorOutlines(std::string& why) {
     return false;
   }
   if (LoadVectorData(why)) return true;
-  if (VectorLoadFailure.Fault == outlineUnreadable)
+  if (VectorLoadFailure.Fault == OutlineUnreadable)
     why += ": " + FileErrorText(VectorLoadFailure.Code, VectorLoadFailure.SystemError);
   failed = true;
   failure = why;
@@ -32,12 +31,12 @@ bool LoadVectorOutlines(std::string& why) {
 
 RenderFault RenderVectorTarget(const Board& board, const RenderTarget& target, std::string& why) {
   // A missing or damaged outline file fails every later board alike, as pieces.bit does.
-  if (!LoadVectorOutlines(why)) return renderPiecesFault;
+  if (!LoadVectorOutlines(why)) return RenderDataFault;
   const bool toStdout = target.Path == "-";
   String255 name;
-  if (!toStdout && !FileLayerName(target.Path, name, why)) return renderOutputFault;
+  if (!toStdout && !FileLayerName(target.Path, name, why)) return RenderOutputFault;
   std::vector<uint8_t> bytes;
   if (!RenderVector(board, target.Style, target.Type, target.Raster, bytes, why))
-    return renderGlyphsFault;
+    return RenderBoardFault;
   return DeliverPicture(toStdout, name, bytes, why);
 }

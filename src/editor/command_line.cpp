@@ -11,13 +11,15 @@
 #include "editor/command_line.h"
 
 #include "editor/editor_state.h"
-#include "editor/menu_view.h"
+#include "editor/palette_view.h"
 #include "editor/save_failure.h"
+#include "editor/square_edits.h"
 #include "export/diagram_export.h"
 #include "graphics/lines.h"
 #include "graphics/primitives.h"
 #include "graphics/text.h"
 #include "input/cursor.h"
+#include "text/cp437.h"
 #include "vector/vector_save.h"
 
 namespace {
@@ -30,10 +32,6 @@ constexpr uint16_t KeyDel = 0x5300;
 constexpr uint8_t CharBackspace = 8;
 constexpr uint8_t CharEnter = 13;
 constexpr uint8_t CharEsc = 27;
-
-uint8_t UpperCase(uint8_t c) {
-  return (c >= 'a' && c <= 'z') ? uint8_t(c - 32) : c;
-}
 
 // Index of c in PieceLetters, or -1.
 int PieceIndex(uint8_t c) {
@@ -124,7 +122,7 @@ void NormalizeLine() {
   if (line.Length() == 1) return;
 
   const uint8_t c2 = UpperCase(line[2]);
-  if (c2 >= 'A' && c2 <= 'H') {
+  if (ColumnOfFile(uint32_t(c2) + 32) >= 0) { // a file letter, in either case
     line[2] = uint8_t(c2 + 32);
   } else {
     line[2] = 0;
@@ -133,7 +131,7 @@ void NormalizeLine() {
   if (line.Length() == 2) return;
 
   const uint8_t c3 = line[3];
-  if (!(c3 >= '1' && c3 <= '8')) {
+  if (RowOfRank(c3) < 0) {
     line[3] = 0;
     Editor.CursorPos = 3;
   }
@@ -144,23 +142,24 @@ void ExecuteLine() {
   if (Editor.FileNameEntry == 1) {
     // A name ending in .svg, .pdf, .eps or .png saves that format; every other the PCX.
     const int format = PrintFormatOfName(line.Ptr());
-    const bool saved = format < 0 ? ExportDiagram(line.Ptr(), Diagram)
-                                  : SaveVectorDiagram(line.Ptr(), format, Diagram);
-    Editor.Saved = saved ? 1 : 0;
-    if (Editor.Saved == 0) NoteFailedSave(); // the prompt stays open; the reason goes to stderr
+    static ExportResult saved; // with a path of 4 KiB: kept off the stack
+    saved = format < 0 ? ExportDiagramExplained(line.Ptr(), Diagram)
+                       : SaveVectorDiagram(line.Ptr(), format, Diagram);
+    Editor.Saved = saved.Ok ? 1 : 0;
+    if (Editor.Saved == 0) NoteFailedSave(saved); // the prompt stays open; the reason to stderr
     return;
   }
   // The filter has run after every change, so a file and a rank that are not code 0 are
   // a..h and 1..8; the range test keeps the square on the board all the same.
   if (line.Length() < 3) return;
   const uint8_t file = line[2], rank = line[3];
-  if (!(file >= 'a' && file <= 'h') || !(rank >= '1' && rank <= '8')) return;
-  const int16_t column = int16_t(file - 'a');
-  const int16_t row = int16_t(rank - '1');
+  if (ColumnOfFile(file) < 0 || RowOfRank(rank) < 0) return;
+  const int16_t column = int16_t(ColumnOfFile(file));
+  const int16_t row = int16_t(RowOfRank(rank));
   if (ModeIsPiece())
     SetSquare(row, column, Editor.CurColor, Editor.CurRotation, Editor.CurPiece);
   else if (Editor.Mode == ModeLetter)
-    SetSquare(row, column, colorNone, 0, Editor.CurLetter);
+    SetSquare(row, column, ColorNone, 0, Editor.CurLetter);
   else if (Editor.Mode == ModeMark)
     MarkSquare(row, column);
   Editor.CursorPos = 2;

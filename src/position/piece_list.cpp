@@ -3,6 +3,7 @@
 // clockwise, U two, L three), then one or more squares: "wKe1 sDe8 nTLf8 wTa1h1". Entries
 // are separated by blanks, line breaks or commas.
 #include "position/notations.h"
+#include "position/position_text.h"
 
 #include <cstdio>
 #include <cstring>
@@ -39,8 +40,8 @@ bool GroupedEntry(const TextCursor& c) {
   const int left = c.Length - c.Pos;
   if (left < 3 || IndexIn(PieceLetters, uint8_t(at[0])) < 0) return false;
   const int square = left >= 4 && IndexIn(RotationLetters, uint8_t(at[1])) >= 0 ? 2 : 1;
-  return left >= square + 2 && at[square] >= 'a' && at[square] <= 'h' && at[square + 1] >= '1' &&
-         at[square + 1] <= '8';
+  return left >= square + 2 && ColumnOfFile(uint8_t(at[square])) >= 0 &&
+         RowOfRank(uint8_t(at[square + 1])) >= 0;
 }
 
 bool ReadEntry(TextCursor& c, Board& board, TextCursor (&given)[BoardSize][BoardSize],
@@ -85,10 +86,10 @@ bool ReadEntry(TextCursor& c, Board& board, TextCursor (&given)[BoardSize][Board
     if (first.Line != 0) {
       if (first.Line == start.Line) {
         return Fail(error, start, "square %c%c is given twice, first at column %d",
-                    char('a' + column), char('1' + row), first.Column);
+                    FileLetter(column), RankDigit(row), first.Column);
       }
       return Fail(error, start, "square %c%c is given twice, first at line %d, column %d",
-                  char('a' + column), char('1' + row), first.Line, first.Column);
+                  FileLetter(column), RankDigit(row), first.Line, first.Column);
     }
     given[row][column] = start;
     board[row][column] = PieceSquare(uint8_t(color), uint8_t(type), uint8_t(rotation));
@@ -149,9 +150,9 @@ bool ReadPieceCountOnly(TextCursor& c, const Board& board, PositionError& error)
   int counted[3] = {}; // white, black, neutral
   for (const auto& row : board.Squares) {
     for (const Square& s : row) {
-      if (s.Color == colorWhite) ++counted[0];
-      if (s.Color == colorBlack) ++counted[1];
-      if (s.Color == colorNeutral) ++counted[2];
+      if (s.Color == ColorWhite) ++counted[0];
+      if (s.Color == ColorBlack) ++counted[1];
+      if (s.Color == ColorNeutral) ++counted[2];
     }
   }
   if (given[0] != counted[0] || given[1] != counted[1] || given[2] != counted[2]) {
@@ -192,7 +193,7 @@ bool ReadPieceListText(TextCursor& c, Board& board, PositionError& error) {
 }
 
 std::string WritePieceList(const Board& board, bool& complete) {
-  static constexpr uint8_t ColorOrder[PieceColorCount] = {colorWhite, colorBlack, colorNeutral};
+  static constexpr uint8_t ColorOrder[PieceColorCount] = {ColorWhite, ColorBlack, ColorNeutral};
   std::string out;
   complete = true;
   for (int row = 0; row < BoardSize; ++row) {

@@ -15,8 +15,9 @@
 // program run in the folder it was built in, from its checkout's data folder).
 #include "platform/files/dos_files.h"
 
-#include "platform/files/folder_files.h"
+#include "platform/files/replace_steps.h"
 #include "text/cp437.h"
+#include "text/utf8.h"
 
 #include <cerrno>
 #include <climits>
@@ -45,10 +46,22 @@ bool FileMissing(uint16_t code, int error) {
 }
 
 bool FilePlannedFault(uint8_t call, int& err) {
-  if (FileFaults.FailCall != call || call == FileCallNone) return false;
-  FileFaults.FailCall = FileCallNone;
-  err = FileFaults.FailError;
+  if (FileFaults.Count == 0 || FileFaults.Planned[0].Call != call || call == FileCallNone)
+    return false;
+  err = FileFaults.Planned[0].Error;
+  for (int i = 1; i < FileFaults.Count; ++i)
+    FileFaults.Planned[i - 1] = FileFaults.Planned[i];
+  FileFaults.Planned[--FileFaults.Count] = PlannedFileFault{};
   return true;
+}
+
+void PlanFileFault(uint8_t call, int error) {
+  if (call != FileCallNone && FileFaults.Count < FileFaultLimit)
+    FileFaults.Planned[FileFaults.Count++] = {call, error};
+}
+
+int PlannedFileFaults() {
+  return FileFaults.Count;
 }
 
 namespace {
@@ -72,19 +85,6 @@ struct HostName {
   }
 };
 
-void AppendUtf8(HostName& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out.Add(char(cp));
-  } else if (cp < 0x800) {
-    out.Add(char(0xC0 | (cp >> 6)));
-    out.Add(char(0x80 | (cp & 0x3F)));
-  } else {
-    out.Add(char(0xE0 | (cp >> 12)));
-    out.Add(char(0x80 | ((cp >> 6) & 0x3F)));
-    out.Add(char(0x80 | (cp & 0x3F)));
-  }
-}
-
 // The Linux path for a DOS name; false for a name the file system cannot take (a NUL byte
 // would silently cut it short, and a name beyond the system's path length).
 bool HostPath(std::string_view name, HostName& path) {
@@ -98,7 +98,10 @@ bool HostPath(std::string_view name, HostName& path) {
     } else if (c >= 0x20 && c < 0x7F) {
       path.Add(char(c));
     } else { // the upper half, and the symbols of 01h..1Fh and 7Fh ("\x15" is "§")
-      AppendUtf8(path, Cp437ToUnicode[c]);
+      char bytes[Utf8MaxBytes];
+      const int count = EncodeUtf8(Cp437ToUnicode[c], bytes);
+      for (int k = 0; k < count; ++k)
+        path.Add(bytes[k]);
     }
   }
   return !path.Overflow;
@@ -421,7 +424,11 @@ uint16_t FileClose(DosFile& file) {
 uint16_t FileErase(std::string_view name) {
   HostName path;
   if (!HostPath(name, path)) return NameFault(path);
-  if (unlink(path.CStr()) != 0) return FileFailure(NameErrorCode(errno, path), errno);
+  int err = 0;
+  if (FilePlannedFault(FileCallRemove, err) || unlink(path.CStr()) != 0) {
+    if (err == 0) err = errno;
+    return FileFailure(NameErrorCode(err, path), err);
+  }
   return DosOk;
 }
 
@@ -462,6 +469,8 @@ uint16_t LookAtTarget(HostName& path, FileReplacement& replacement) {
     if (nameLength >= sizeof replacement.Target) return FileFailure(DosPathNotFound, ENAMETOOLONG);
     std::memcpy(replacement.Target, path.Text + folderLength, nameLength);
     replacement.Target[nameLength] = 0;
+    std::memcpy(replacement.Place, path.Text, folderLength); // shorter than the path
+    replacement.Place[folderLength] = 0;
     int folder = AT_FDCWD;
     if (folderLength > 0) {
       HostName folderPath;
@@ -499,14 +508,16 @@ uint16_t LookAtTarget(HostName& path, FileReplacement& replacement) {
   }
 }
 
-// Where the name leads, by path or beneath the save folder; the folder stays open on success.
-// Only a look for a save takes the planned fault (FileCallLook).
+} // namespace
+
 uint16_t LookAtName(std::string_view name, FileReplacement& replacement, bool forSave) {
   replacement.File = DosFile{};
   replacement.Folder = -1;
   replacement.OwnsFolder = false;
   replacement.Target[0] = 0;
   replacement.Temp[0] = 0;
+  replacement.Place[0] = 0;
+  replacement.LeftBehind[0] = 0;
   replacement.Replaces = false;
   replacement.Rights = 0;
   replacement.Group = 0;
@@ -518,13 +529,12 @@ uint16_t LookAtName(std::string_view name, FileReplacement& replacement, bool fo
   int planned = 0;
   if (forSave && FilePlannedFault(FileCallLook, planned))
     return FileFailure(NameErrorCode(planned, target), planned);
-  const uint16_t result = SaveFolder >= 0 ? LookBeneath(SaveFolder, target.CStr(), replacement)
+  const int saveFolder = OpenedSaveFolder();
+  const uint16_t result = saveFolder >= 0 ? LookBeneath(saveFolder, target.CStr(), replacement)
                                           : LookAtTarget(target, replacement);
   if (result != DosOk) ReleaseFolder(replacement);
   return result;
 }
-
-} // namespace
 
 uint16_t FileBeginReplace(std::string_view name, FileReplacement& replacement) {
   uint16_t result = LookAtName(name, replacement, true);
@@ -542,19 +552,4 @@ uint16_t FileFinishReplace(FileReplacement& replacement) {
 
 void FileAbandonReplace(FileReplacement& replacement) {
   AbandonInFolder(replacement);
-}
-
-uint16_t FileReplacePlace(std::string_view name, FilePlace& place) {
-  static FileReplacement look; // two paths of 4 KiB: kept off the stack
-  uint16_t result = LookAtName(name, look, false);
-  struct stat st;
-  if (result == DosOk && !FolderStat(look.Folder, st))
-    result = FileFailure(FileErrorCode(errno, false), errno);
-  if (result == DosOk) {
-    place.FolderDevice = uint64_t(st.st_dev);
-    place.FolderInode = uint64_t(st.st_ino);
-    std::memcpy(place.Name, look.Target, sizeof place.Name);
-  }
-  ReleaseFolder(look);
-  return result;
 }
