@@ -4,11 +4,10 @@
 # (groups: build, test, data, bench, install, package, format, web, browser)
 #   build   what the editor and the other programs need to build (make build, make run)
 #   test    what make test and make fuzz use besides: GoogleTest, the virtual X server and the
-#           tools that drive and photograph the window, the picture readers (and NumPy and
-#           SciPy, which measure the pieces' strokes), and clang with
-#           its sanitizer and libFuzzer runtimes for the fuzz targets, clang-format for the
-#           format check, pdflatex with the chess-problem diagram package (and the pstricks it
-#           loads) for the LaTeX output
+#           tools that drive and photograph the window, the picture readers, NumPy and SciPy
+#           (which measure the pieces' strokes), and clang with its sanitizer and libFuzzer
+#           runtimes for the fuzz targets, clang-format for the format check, pdflatex with
+#           the chess-problem diagram package (and the pstricks it loads) for the LaTeX output
 #   data    the fonts and Pillow that make data turns into the data files
 #   bench   what make bench and the scripts in bench/ use
 #   install what make install and its tests use
