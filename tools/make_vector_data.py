@@ -1,13 +1,14 @@
 #!/usr/bin/python3
-"""Builds the outlines of the print outputs (SVG, PDF, EPS, smooth PNG) from the freely licensed
-fonts of the bitmaps:
+"""Builds the outlines of the print outputs (SVG, PDF, EPS, smooth PNG) from the same freely
+licensed fonts as the bitmaps:
 
-  data/pieces.vec   the six piece types as curves, the classic design of Noto Sans Symbols 2,
-                    placed in the square exactly as the 80 x 80 images of pieces.bit place
-                    them (tools/make_data.py)
+  data/pieces.vec   the six piece types as curves, the chess symbols of Noto Sans Symbols 2
+                    (the classic design, tools/make_data.py), placed in the square exactly as
+                    the 80 x 80 images of pieces.bit place them
   data/chars.vec    the 256 characters of code page 437 from DejaVu Sans Mono, for squares
-  data/caption.vec  a proportional face (DejaVu Sans) drawn as curves, for the characters of a
-                    caption that the text faces lack (the chess figurines)
+  data/caption.vec  a proportional face (DejaVu Sans) as curves, its chess figurines those of
+                    the pieces: the coordinates, and the characters of a caption that its text
+                    faces lack
   data/caption.ttc  the caption's text faces, set as text: Noto Serif and Noto Sans, each
                     regular, bold and italic, cut down to the caption's characters
 
@@ -43,8 +44,8 @@ start of the base line, points within -4 x units..4 x units. Layers are filled w
 non-zero rule, each over the ones before.
 
 Pieces, unrotated, per symbol (K D T L S B):
-  part 0  the white piece: the white symbol in ink (in a design whose white bishop has a solid
-          head, the head then opened as the bitmaps have it: a paper disc, the cross in ink)
+  part 0  the white piece: the white symbol in ink; where the design opens the bishop's head
+          (the earlier one did), as the bitmaps have it: a paper disc, the cross in ink again
   part 1  the black piece: the black symbol in ink
   part 2  the silhouette: the outline of the black symbol without its inner lines, in paper
 What is composed, as the bitmaps compose it, is done by the renderer (src/vector): the
@@ -160,25 +161,26 @@ def Flatten(contours):
     return [op for c in contours for op in c]
 
 
-def PieceShapes():
-    """The 18 shapes of pieces.vec, placed as DrawPieces places the LARGE image set."""
-    style, design = md.LARGE, md.CLASSIC
+def PieceShapes(design):
+    """The 18 shapes of pieces.vec, placed as DrawPieces places the design's 80 x 80 image
+    set."""
+    style = design.Large
     n = style.Size
     canvas = 2 * n
     hi = n * md.OVERSAMPLE
-    font = TTFont(design.Font)
+    font = TTFont(design.Font())
     em = font["head"].unitsPerEm
-    px = design.FontPx[n] * md.OVERSAMPLE
+    px = style.FontPx * md.OVERSAMPLE
     scale = px / em
-    ascent = ImageFont.truetype(design.Font, px).getmetrics()[0]
+    ascent = ImageFont.truetype(design.Font(), px).getmetrics()[0]
     origin = (canvas * md.OVERSAMPLE) // 4  # where RenderCoverage puts the text
 
     renders = []
     for symbol in range(md.SYMBOL_COUNT):
-        white = md.RenderCoverage(chr(md.WHITE_SYMBOL_BASE + symbol), design.Font,
-                                  design.FontPx[n], canvas)
-        black = md.RenderCoverage(chr(md.BLACK_SYMBOL_BASE + symbol), design.Font,
-                                  design.FontPx[n], canvas)
+        white = md.RenderCoverage(chr(md.WHITE_SYMBOL_BASE + symbol), style.FontPx, canvas,
+                                  design)
+        black = md.RenderCoverage(chr(md.BLACK_SYMBOL_BASE + symbol), style.FontPx, canvas,
+                                  design)
         renders.append((white, md.Silhouette([white, black])))
     boxes = [shape.getbbox() for _, shape in renders]
     top = min(b[1] for b in boxes)
@@ -236,6 +238,32 @@ def GlyphShapes(path, codes):
     return font, shapes
 
 
+def ChessSymbolsHeight(font):
+    """The height of the font's twelve chess symbols together, in its units."""
+    glyph_set = font.getGlyphSet()
+    cmap = font.getBestCmap()
+    bottom, top = 0, 0
+    for cp in range(0x2654, 0x2660):
+        pen = BoundsPen(glyph_set)
+        glyph_set[cmap[cp]].draw(pen)
+        bottom, top = min(bottom, pen.bounds[1]), max(top, pen.bounds[3])
+    return top - bottom
+
+
+def FigurineShapes(design, caption_font):
+    """The chess figurines of the caption face drawn in the design: its chess symbols scaled to
+    the caption face's own figurines' height, in the caption face's units, y downwards."""
+    font = TTFont(design.Font())
+    scale = ChessSymbolsHeight(caption_font) / ChessSymbolsHeight(font)
+    cmap = font.getBestCmap()
+    hmtx = font["hmtx"]
+    shapes = []
+    for cp in range(0x2654, 0x2660):
+        contours = Contours(font, cp, lambda pt: (pt[0] * scale, -pt[1] * scale))
+        shapes.append((cp, round(hmtx[cmap[cp]][0] * scale), [(INK, Flatten(contours))]))
+    return shapes
+
+
 def Pack(kind, units, ascent, descent, shapes):
     out = bytearray(b"DGV1")
     out += struct.pack("<BBHhhH", kind, 0, units, ascent, descent, len(shapes))
@@ -283,13 +311,15 @@ def CaptionCollection(codes):
 
 
 def main():
-    for path, package in ((md.CLASSIC.Font, md.CLASSIC.Package), (md.DEJAVU, "fonts-dejavu-core"),
-                          (DEJAVU_MONO, "fonts-dejavu-core")) + tuple(
-                              (NOTO + name, "fonts-noto-core") for name in CAPTION_FACES):
+    md.RequireFont(md.CLASSIC)
+    for path in (md.DEJAVU, DEJAVU_MONO):
         if not os.path.exists(path):
-            sys.exit(f"missing {path}: install {package}")
+            sys.exit(f"missing {path}: install fonts-dejavu-core")
+    for name in CAPTION_FACES:
+        if not os.path.exists(NOTO + name):
+            sys.exit(f"missing {NOTO + name}: install fonts-noto-core")
     os.makedirs(DATA_DIR, exist_ok=True)
-    md.WriteFile("pieces.vec", Pack(1, PIECE_UNITS, 0, 0, PieceShapes()))
+    md.WriteFile("pieces.vec", Pack(1, PIECE_UNITS, 0, 0, PieceShapes(md.CLASSIC)))
     mono, chars = GlyphShapes(DEJAVU_MONO, [(c, ord(Cp437Char(c))) for c in range(1, 256)])
     chars.insert(0, (0, chars[0][1], []))  # code 0: the empty square, nothing printed
     md.WriteFile("chars.vec", Pack(2, *Metrics(mono), chars))
@@ -297,6 +327,9 @@ def main():
     have = sans_font.getBestCmap()
     codes = [(cp, cp) for lo, hi in CAPTION_RANGES for cp in range(lo, hi + 1) if cp in have]
     sans, caption = GlyphShapes(md.DEJAVU, codes)
+    figurines = {key: shape for key, *shape in FigurineShapes(md.CLASSIC, sans)}
+    caption = [(key, *figurines[key]) if key in figurines else (key, advance, layers)
+               for key, advance, layers in caption]
     md.WriteFile("caption.vec", Pack(2, *Metrics(sans), caption))
     CaptionCollection([cp for lo, hi in CAPTION_RANGES for cp in range(lo, hi + 1)])
 
