@@ -286,6 +286,42 @@ TEST(VectorConventions, ACharacterTheFaceLacksIsRefusedAndNamed) {
   }
 }
 
+// --width: the laid-out picture is the width asked for, whatever stands beside the board, and
+// the sizes that grow with the board shrink with it.
+TEST(VectorConventions, AWidthFitsTheWholePicture) {
+  LoadTestOutlines();
+  const ConventionCase cases[] = {
+      {"plain", VectorStyle()},
+      {"frame", With([](VectorStyle& s) { s.Frame = true; })},
+      {"coordinates", With([](VectorStyle& s) { s.Coordinates = true; })},
+      {"frame, coordinates and caption", With([](VectorStyle& s) {
+         s.Frame = s.Coordinates = true;
+         s.Authors = {"A. Autor"};
+         s.Stipulation = "#2";
+         s.Count = true;
+       })},
+      {"fixed caption size", With([](VectorStyle& s) {
+         s.Coordinates = true;
+         s.CaptionPt = 9;
+         s.Lines = {"Circe"};
+       })},
+  };
+  for (const ConventionCase& c : cases)
+    for (const double width : {35.0, 45.0, 80.0}) {
+      VectorStyle style = c.Style;
+      style.PictureMm = width;
+      VectorStyle fitted;
+      std::string why;
+      ASSERT_TRUE(FitToWidth(Sample(), style, fitted, why)) << c.Name << ": " << why;
+      VectorLayout layout;
+      ASSERT_TRUE(LayOutDiagram(Sample(), fitted, layout, why)) << why;
+      EXPECT_NEAR(layout.Width, width, 1e-4) << c.Name;
+      EXPECT_LE(fitted.BoardMm, width + 1e-9) << c.Name;
+      EXPECT_NEAR(fitted.MarkMm / fitted.BoardMm, c.Style.MarkMm / c.Style.BoardMm, 1e-9);
+      EXPECT_NEAR(fitted.HatchMm / fitted.BoardMm, c.Style.HatchMm / c.Style.BoardMm, 1e-9);
+    }
+}
+
 TEST(VectorConventions, PieceCountCountsNeutralPiecesApart) {
   Board board = EmptyBoard();
   EXPECT_EQ(PieceCount(board), "(0+0)");
