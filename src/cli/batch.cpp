@@ -1,5 +1,6 @@
 // The batch: the whole input is read first (the numbering and the progress bar need the
-// count), blank lines and lines starting with "#" are skipped, every other line becomes a job
+// count), blank lines and lines starting with "#" are skipped (a PGN file gives a job a game,
+// a Popeye input of several problems one a problem), every other line becomes a job
 // with its output's name, and the jobs are rendered, by this process or by worker processes.
 // Numbered files are 0001.PCX, 0002.PCX, ... (.png for PNG), counting the positions of the
 // batch, with as many digits as their count needs, at least four.
@@ -35,6 +36,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <fcntl.h>
 #include <set>
 #include <signal.h>
@@ -99,7 +101,7 @@ std::string_view Trimmed(std::string_view s) {
   return s;
 }
 
-std::vector<BatchLine> SplitLines(std::string_view input) {
+std::vector<BatchLine> SplitLines(std::string_view input, std::deque<std::string>& problems) {
   std::vector<BatchLine> lines;
   // A PGN file: one position per game, each numbered by its first line.
   for (const PgnGameText& game : SplitPgnGames(input)) {
@@ -109,6 +111,21 @@ std::vector<BatchLine> SplitLines(std::string_view input) {
     lines.push_back(std::move(entry));
   }
   if (!lines.empty()) return lines;
+  // A Popeye input of several problems (nextproblem): one position per problem. A batch of
+  // Popeye inputs one a line has its first problem end on its first line.
+  const std::vector<ProblemText> popeye = SplitPopeyeProblems(input);
+  if (!popeye.empty() &&
+      input.substr(popeye[0].Begin, popeye[0].End - popeye[0].Begin).find('\n') !=
+          std::string_view::npos) {
+    for (const ProblemText& problem : popeye) {
+      problems.push_back(ProblemSource(input, problem));
+      BatchLine entry;
+      entry.Number = problem.Line;
+      entry.Text = problems.back();
+      lines.push_back(std::move(entry));
+    }
+    return lines;
+  }
   if (input.substr(0, 3) == "\xEF\xBB\xBF") input.remove_prefix(3); // a UTF-8 byte order mark
   int number = 0;
   while (!input.empty()) {
@@ -551,7 +568,8 @@ int RunBatchJobs(const BatchSettings& settings) {
     Report((settings.OutDir.empty() ? std::string(".") : settings.OutDir) + ": " + why);
     return ExitFailed;
   }
-  const std::vector<BatchLine> lines = SplitLines(input);
+  std::deque<std::string> problems; // the texts of a Popeye input's problems, where lines refer
+  const std::vector<BatchLine> lines = SplitLines(input, problems);
   std::vector<BatchJob> jobs = PlanJobs(lines, settings, source);
   const int count = int(jobs.size());
   int pending = 0;

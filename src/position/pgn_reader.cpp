@@ -105,6 +105,7 @@ bool ReadPgnText(TextCursor& c, Board& board, ReadContext& context, PositionErro
                 "are not played here, expected [FEN \"...\"]");
   }
   if (HasMoves(moves)) {
+    notes.Solution = moves;
     notes.Lines.push_back("the moves " + (moves.size() > 40 ? moves.substr(0, 37) + "..." : moves));
   }
   SkipSpace(fen);

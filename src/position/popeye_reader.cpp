@@ -6,7 +6,9 @@
 // (condition, option, twin, remark, ...), as given, since a diagram does not show them. Fairy
 // pieces are drawn as the diagram convention turns the orthodox symbols: the grasshopper as a
 // queen upside down, the nightrider as a knight upside down (PopeyeFairyPieces); any other fairy
-// piece has no symbol of its own and is refused by its name.
+// piece has no symbol of its own and is refused by its name. A file of several problems, joined
+// by nextproblem, is split into its problems here too (SplitPopeyeProblems), for the programs
+// that read every problem of a file; the reader itself takes one.
 #include "position/notations.h"
 #include "position/popeye_pieces.h"
 
@@ -452,4 +454,43 @@ bool ReadPopeyeText(TextCursor& c, Board& board, ReadContext& context, PositionE
                 "... black ...)");
   }
   return true;
+}
+
+std::vector<ProblemText> SplitPopeyeProblems(std::string_view text) {
+  std::vector<ProblemText> problems;
+  if (!ReadsAsPopeye(text)) return problems;
+  TextCursor c = StartCursor(text);
+  ProblemText current;
+  bool open = false; // a problem has begun and not ended
+  Token token;
+  while (NextToken(c, token)) {
+    if (!open) {
+      const size_t at = token.Start.Pos == 0 ? std::string_view::npos
+                                             : text.rfind('\n', size_t(token.Start.Pos - 1));
+      current.Line = token.Start.Line;
+      current.LineStart = at == std::string_view::npos ? 0 : at + 1;
+      current.Begin = size_t(token.Start.Pos);
+      open = true;
+    }
+    const int command = FindCommand(AsciiLower(token.Text));
+    if (command == cmdNext) {
+      current.End = size_t(token.Start.Pos);
+      problems.push_back(current);
+      open = false;
+    } else if (command == cmdEnd) {
+      current.End = size_t(token.End.Pos);
+      problems.push_back(current);
+      open = false;
+    } else if (command == cmdAuthor || command == cmdOrigin || command == cmdTitle ||
+               command == cmdLine) {
+      RestOfLine(c); // free text, where a word may look like a command
+    } else if (command == cmdStipulation) {
+      NextToken(c, token);
+    }
+  }
+  if (open) {
+    current.End = text.size();
+    problems.push_back(current);
+  }
+  return problems;
 }
