@@ -92,9 +92,8 @@ std::string SolutionText(const std::string& value) {
   static const struct {
     std::string_view Macro;
     std::string_view Sign;
-  } Signs[] = {{"\\x", "x"},       {"\\ra", "\u2192"}, {"\\lra", "\u2194"},
-               {"\\any", "~"},     {"\\OOO", "0-0-0"}, {"\\OO", "0-0"},
-               {"\\further", "\u21D2"}};
+  } Signs[] = {{"\\x", "x"},       {"\\ra", "\u2192"}, {"\\lra", "\u2194"},    {"\\any", "~"},
+               {"\\OOO", "0-0-0"}, {"\\OO", "0-0"},    {"\\further", "\u21D2"}};
   std::string plain;
   for (size_t i = 0; i < value.size();) {
     bool replaced = false;

@@ -10,7 +10,14 @@
 
 namespace {
 
-typedef std::vector<uint8_t> Bytes;
+// The bytes of the file, in memory or mapped from the disk.
+struct Bytes {
+  uint8_t* Data;
+  size_t Size;
+  size_t size() const { return Size; }
+  uint8_t* data() const { return Data; }
+  uint8_t& operator[](size_t at) const { return Data[at]; }
+};
 
 bool IsSpace(uint8_t c) {
   return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == 0;
@@ -84,7 +91,7 @@ size_t DictionaryEnd(const Bytes& b, size_t pos) {
 }
 
 // Blanks the repeated names of the dictionary of references whose "<<" is at pos.
-int BlankRepeats(Bytes& b, size_t pos, size_t end) {
+int BlankRepeats(const Bytes& b, size_t pos, size_t end) {
   std::vector<std::string> seen;
   int blanked = 0;
   pos += 2;
@@ -94,7 +101,7 @@ int BlankRepeats(Bytes& b, size_t pos, size_t end) {
     const size_t start = pos++;
     while (pos < end && !IsDelimiter(b[pos]))
       ++pos;
-    std::string name(b.begin() + long(start), b.begin() + long(pos));
+    std::string name(reinterpret_cast<const char*>(b.data() + start), pos - start);
     uint64_t id = 0, generation = 0;
     if (!Number(b, pos, id) || !Number(b, pos, generation) || !Word(b, pos, "R") || pos > end)
       break;
@@ -112,7 +119,7 @@ int BlankRepeats(Bytes& b, size_t pos, size_t end) {
 }
 
 // Repairs the /XObject and /Pattern dictionaries within the dictionary [pos, end).
-int RepairDictionary(Bytes& b, size_t pos, size_t end) {
+int RepairDictionary(const Bytes& b, size_t pos, size_t end) {
   int blanked = 0;
   for (const char* key : {"/XObject", "/Pattern"}) {
     const size_t n = std::strlen(key);
@@ -131,7 +138,12 @@ int RepairDictionary(Bytes& b, size_t pos, size_t end) {
 
 } // namespace
 
-int BlankRepeatedResources(Bytes& pdf) {
+int BlankRepeatedResources(std::vector<uint8_t>& pdf) {
+  return BlankRepeatedResources(pdf.data(), pdf.size());
+}
+
+int BlankRepeatedResources(uint8_t* data, size_t size) {
+  const Bytes pdf{data, size};
   // startxref stands within the last bytes of the file.
   const size_t tail = pdf.size() > 64 ? pdf.size() - 64 : 0;
   size_t pos = 0;
