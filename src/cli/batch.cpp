@@ -221,9 +221,8 @@ std::vector<BatchJob> PlanJobs(const std::vector<BatchLine>& lines, const BatchS
     const std::string where = source + ":" + std::to_string(line.Number) + ": ";
     if (job.Target.Type == outputNone) {
       job.Status = jobFailed;
-      job.Message = where + name +
-                    ": cannot tell the format from the name: end it in .pcx, .png, .svg, .pdf or "
-                    ".eps";
+      job.Message =
+          where + name + ": cannot tell the format from the name: end it in " + FormatList(".");
       continue;
     }
     job.Target.Style = settings.Style;
@@ -303,7 +302,7 @@ void RunJob(BatchJob& job, const BatchSettings& settings, const std::string& sou
   const std::string where = source + ":" + std::to_string(job.Number) + ": ";
   switch (fault) {
   case renderOk: job.Status = jobRendered; return;
-  case renderPiecesFault: job.Status = jobStopped; break;
+  case renderDataFault: job.Status = jobStopped; break;
   default: job.Status = jobFailed; break;
   }
   job.Message = where + (fault == renderOutputFault ? job.Shown + ": " + why : why);

@@ -93,7 +93,7 @@ bool ApplyPrintOptions(const PrintOptions& o, OutputType type, bool scaleGiven, 
           "640 x 640 picture, enlarged by --scale";
     return false;
   }
-  const bool curves = type == outputSvg || type == outputPdf || type == outputEps;
+  const bool curves = FormatOf(type) != nullptr && FormatOf(type)->Kind == kindPrint;
   if (curves && o.DpiOption->count() > 0) {
     why = "--dpi applies to a PNG drawn for print; an SVG, PDF or EPS is drawn in curves, at "
           "--size";

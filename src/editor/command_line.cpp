@@ -144,10 +144,11 @@ void ExecuteLine() {
   if (Editor.FileNameEntry == 1) {
     // A name ending in .svg, .pdf, .eps or .png saves that format; every other the PCX.
     const int format = PrintFormatOfName(line.Ptr());
-    const bool saved = format < 0 ? ExportDiagram(line.Ptr(), Diagram)
-                                  : SaveVectorDiagram(line.Ptr(), format, Diagram);
-    Editor.Saved = saved ? 1 : 0;
-    if (Editor.Saved == 0) NoteFailedSave(); // the prompt stays open; the reason goes to stderr
+    static ExportResult saved; // with a path of 4 KiB: kept off the stack
+    saved = format < 0 ? ExportDiagramExplained(line.Ptr(), Diagram)
+                       : SaveVectorDiagram(line.Ptr(), format, Diagram);
+    Editor.Saved = saved.Ok ? 1 : 0;
+    if (Editor.Saved == 0) NoteFailedSave(saved); // the prompt stays open; the reason to stderr
     return;
   }
   // The filter has run after every change, so a file and a rank that are not code 0 are

@@ -36,6 +36,12 @@ struct Keyword {
   PopeyeCommand Command;
 };
 
+// Whether an input may begin with the command: every one but those that end the problem or
+// go on to the next.
+bool Opens(PopeyeCommand command) {
+  return command != cmdEnd && command != cmdNext;
+}
+
 constexpr Keyword Keywords[] = {
     {"beginproblem", cmdBegin},
     {"anfangproblem", cmdBegin},
@@ -338,6 +344,22 @@ bool IsAttribute(const std::string& word) {
 }
 
 } // namespace
+
+bool BeginsLikePopeye(const TextCursor& c) {
+  // A keyword is a word of letters alone, followed by a blank or the end; a first word that
+  // abbreviates one that may begin an input (to three letters at least) makes the text one.
+  int letters = c.Pos;
+  while (letters < c.Length && IsAsciiLetter(uint8_t(c.Text[letters])))
+    ++letters;
+  if (letters - c.Pos < 3 || letters - c.Pos > 16 ||
+      !(letters == c.Length || IsSpace(uint8_t(c.Text[letters])) ||
+        uint8_t(c.Text[letters]) == 0xC2)) // a no-break space
+    return false;
+  const std::string word = LowerWord(c);
+  for (const Keyword& keyword : Keywords)
+    if (Opens(keyword.Command) && WordPrefixOf(word, keyword.Word, 3)) return true;
+  return false;
+}
 
 bool ReadPopeyeText(TextCursor& c, Board& board, ReadContext& context, PositionError& error) {
   PositionNotes& notes = context.Notes;

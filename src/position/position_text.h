@@ -94,10 +94,9 @@ struct PositionNotes {
   std::string Solution;
 };
 
-// The notation of a name as the programs' --format option gives it ("auto", "fen", "fen-s",
-// "list", "popeye", "latex", "pgn", "english"); false for another name.
+// The notation of a name as the programs' --format option gives it (a name of the table of
+// notations, notation_table.h: "auto", "fen", ...); false for another name.
 bool NotationNamed(std::string_view name, PositionNotation& notation);
-constexpr const char* NotationNameList = "auto, fen, fen-s, list, popeye, latex, pgn or english";
 
 // Reads a position as ReadPosition does, and fills notes (emptied first) with what the text
 // holds beside the board.

@@ -138,8 +138,10 @@ protected:
     String255 name;
     std::string why;
     EXPECT_TRUE(FileLayerName(path, name, why)) << why;
-    Step = 0;
-    return WriteFileSafely(name, Data.data(), Data.size(), Step, fault);
+    const WholeFileResult written = WriteFileSafely(name, Data.data(), Data.size());
+    Step = written.Step;
+    fault = written.Code;
+    return written.Ok;
   }
   uint8_t Step = 0; // of the latest failed write
   std::string Dir;
@@ -178,8 +180,7 @@ TEST_F(SafeWrite, AFullDiskLeavesNothingBehindAndTheOlderFileAsItWas) {
 }
 
 TEST_F(SafeWrite, AFailingCloseLeavesNothingBehind) {
-  FileFaults.FailCall = FileCallClose;
-  FileFaults.FailError = ENOSPC;
+  PlanFileFault(FileCallClose, ENOSPC);
   uint16_t fault = 0;
   EXPECT_FALSE(Write("old.png", fault));
   EXPECT_EQ(fault, DosShortWrite);

@@ -114,8 +114,7 @@ TEST(VectorData, ADamagedFileInTheDataFolderIsNamedAndNotUsed) {
 
   // A read that fails is an unreadable file with the system's error, not a damaged one.
   VectorPieces = VectorChars = VectorCaption = VectorSet();
-  FileFaults.FailCall = FileCallRead;
-  FileFaults.FailError = EIO;
+  PlanFileFault(FileCallRead, EIO);
   EXPECT_FALSE(LoadVectorData(why));
   EXPECT_EQ(why, "pieces.vec cannot be read");
   EXPECT_EQ(VectorLoadFailure.Fault, outlineUnreadable);
