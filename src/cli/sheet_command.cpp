@@ -268,9 +268,8 @@ CLI::App* SetupSheet(CLI::App& app) {
       ->check(CLI::IsMember({"none", "end", "below"}));
   command->add_option("--index", Options.Index, "authors: an index of authors at the end")
       ->check(CLI::IsMember({"none", "authors"}));
-  command
-      ->add_option("--format", Options.Format,
-                   "the notation of the positions (default auto): " + std::string(NotationNameList))
+  command->add_option("-f,--format", Options.Format, "notation of the positions (default: auto)")
+      ->type_name("NOTATION")
       ->check(CLI::IsMember(NotationNames));
   command->add_flag("--frame", Options.Frame, "the border line around every board");
   return command;

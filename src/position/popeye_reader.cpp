@@ -478,6 +478,13 @@ bool ReadPopeyeText(TextCursor& c, Board& board, ReadContext& context, PositionE
   return true;
 }
 
+bool ReadsAsPopeye(std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  TextCursor c = StartCursor(text);
+  SkipSpace(c);
+  return !AtEnd(c) && BeginsLikePopeye(c);
+}
+
 std::vector<ProblemText> SplitPopeyeProblems(std::string_view text) {
   std::vector<ProblemText> problems;
   if (!ReadsAsPopeye(text)) return problems;

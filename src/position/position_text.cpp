@@ -41,13 +41,6 @@ bool EnterFenTag(TextCursor& c, bool& tagged, PositionError& error) {
 
 } // namespace
 
-bool ReadsAsPopeye(std::string_view text) {
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  TextCursor c = StartCursor(text);
-  SkipSpace(c);
-  return !AtEnd(c) && DetectForm(c) == notationPopeye;
-}
-
 bool ReadPositionNoted(std::string_view text, PositionNotation notation, Board& board,
                        PositionNotes& notes, PositionError& error) {
   error = PositionError{};
