@@ -12,10 +12,12 @@
 #include <cmath>
 #include <cstdio>
 
+// In whole points, as PostScript names them (A4 595 x 842): every place on the page is then a
+// whole point from either edge, where rasterisers anchor the page.
 const SheetPaper SheetPapers[3] = {
-    {"a4", 210, 297},
-    {"a5", 148, 210},
-    {"letter", 215.9, 279.4},
+    {"a4", 595 * 25.4 / 72, 842 * 25.4 / 72},
+    {"a5", 420 * 25.4 / 72, 595 * 25.4 / 72},
+    {"letter", 612 * 25.4 / 72, 792 * 25.4 / 72},
 };
 
 const SheetPaper* FindSheetPaper(const std::string& name) {

@@ -29,7 +29,7 @@ const SheetPaper* FindSheetPaper(const std::string& name);
 enum : uint8_t { solutionsNone, solutionsEnd, solutionsBelow };
 
 struct SheetSettings {
-  SheetPaper Paper = {"a4", 210, 297};
+  SheetPaper Paper = {"a4", 595 * 25.4 / 72, 842 * 25.4 / 72};
   int Columns = 0;   // 0: as many DefaultBoardMm boards as fit
   std::string Title; // on the first page, above the diagrams
   uint8_t Solutions = solutionsEnd;
