@@ -96,7 +96,9 @@ void SetRow(SheetWriter& sheet) {
     const double x = OnPoint(column + (f.ColumnWidth - d.Layout.Width) / 2);
     cairo_save(cr);
     cairo_translate(cr, x, y);
-    cairo_rectangle(cr, 0, 0, d.Layout.Width, d.Layout.Height);
+    // The picture's own page, as its single PDF has it, reaching to the next whole points.
+    cairo_rectangle(cr, 0, 0, std::ceil(d.Layout.Width * PointsPerMm - 1e-6) * MmPerPoint,
+                    std::ceil(d.Layout.Height * PointsPerMm - 1e-6) * MmPerPoint);
     cairo_clip(cr);
     DrawDiagram(cr, drawPieceForms, d.Position, d.Style, d.Layout);
     cairo_restore(cr);
