@@ -1,7 +1,8 @@
 // Setting a sheet: the frame from the paper and the columns, rows of diagrams that move to the
 // next page whole, the sections after them, the page numbers. Every place on the page is a whole
 // point, so that a diagram's pixels at any resolution of whole pixels a point are those of its
-// single PDF.
+// single PDF. The diagrams paint every shape from its recording (drawForms): cairo writes each
+// piece, halo, hatch tile and glyph once for the whole document, and the pages refer to them.
 #include "vector/vector_sheet.h"
 
 #include "vector/sheet_text.h"
@@ -100,7 +101,7 @@ void SetRow(SheetWriter& sheet) {
     cairo_rectangle(cr, 0, 0, std::ceil(d.Layout.Width * PointsPerMm - 1e-6) * MmPerPoint,
                     std::ceil(d.Layout.Height * PointsPerMm - 1e-6) * MmPerPoint);
     cairo_clip(cr);
-    DrawDiagram(cr, drawPieceForms, d.Position, d.Style, d.Layout);
+    DrawDiagram(cr, drawForms, d.Position, d.Style, d.Layout);
     cairo_restore(cr);
     if (!d.Below.empty()) {
       cairo_set_source_rgb(cr, 0, 0, 0);

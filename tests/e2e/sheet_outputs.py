@@ -226,9 +226,10 @@ def CompareDiagrams(sheet, problems, first, work, stem, readers):
             if board.getbbox() is not None:
                 Fail("%s: the board differs from its single PDF's in %d pixels (at %s)"
                      % (what, sum(board.histogram()[1:]), board.getbbox()))
-            # A glyph of the caption may round an edge pixel to the neighbouring step of
-            # coverage: one pixel in a thousand at most, never by half the scale of grey.
-            if differing > ink.width * ink.height // 1000 or sum(hist[128:]) > 0:
+            # The caption's glyphs are placed by reference on the sheet and drawn in place in a
+            # single PDF: one may round an edge pixel the other way, one pixel in a thousand at
+            # most (a whole step under Ghostscript, which draws black and white).
+            if differing > ink.width * ink.height // 1000:
                 Fail("%s: the caption differs from its single PDF's in %d pixels"
                      % (what, differing))
         Ok("%s: %d diagrams of page 1 agree with their single PDFs under %s, the boards pixel "
