@@ -24,7 +24,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,27 +53,6 @@ std::string SortKey(const std::string& name) {
 // The temporary file beside target: its folder, a name of its own.
 std::string TemporaryName(const std::string& target) {
   return target + ".part" + std::to_string(long(getpid()));
-}
-
-// Repairs the written file in place (cairo's repeated resource names) through a mapping, which
-// takes no memory of its own.
-bool RepairFile(int fd, std::string& why) {
-  struct stat st;
-  if (fstat(fd, &st) != 0) {
-    why = std::strerror(errno);
-    return false;
-  }
-  if (st.st_size == 0) return true;
-  void* map = mmap(nullptr, size_t(st.st_size), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-  if (map == MAP_FAILED) {
-    why = std::strerror(errno);
-    return false;
-  }
-  BlankRepeatedResources(static_cast<uint8_t*>(map), size_t(st.st_size));
-  const bool synced = msync(map, size_t(st.st_size), MS_SYNC) == 0;
-  munmap(map, size_t(st.st_size));
-  if (!synced) why = std::strerror(errno);
-  return synced;
 }
 
 struct IndexEntry {
@@ -205,7 +183,7 @@ int RunSheetCommand() {
     ok = false;
     why = SystemErrorText(errno);
   }
-  ok = ok && RepairFile(fd, why);
+  if (ok) BlankRepeatedResourcesInFile(fd); // cairo's repeated resource names
   if (ok && fsync(fd) != 0) {
     ok = false;
     why = SystemErrorText(errno);

@@ -352,7 +352,8 @@ def SeveralProblems(work):
         fen = p[0]
         tex.append("\\begin{diagram}\n\\author{%s}\n\\source{%s}\n\\fen{%s}\n\\stip{%s}\n"
                    "\\sol{%s}\n\\end{diagram}\n\\hfill\n"
-                   % ("; ".join(p[1]), p[2], fen, p[3].replace("#", "\\#"),
+                   % ("; ".join("%s, %s" % tuple(reversed(a.rsplit(" ", 1))) for a in p[1]),
+                      p[2], fen, p[3].replace("#", "\\#"),
                       p[4].replace("x", "\\x ")))
     tex.append("\\putsol\n\\end{document}\n")
     WriteFile(work, "diagrams.tex", "".join(tex))
