@@ -80,7 +80,9 @@ int RunSheetCommand() {
     return ExitFailed;
   }
   VectorStyle style;
-  style.BoardMm = frame.BoardMm;
+  // The board and its frame fill a narrow column.
+  style.BoardMm = std::min(frame.BoardMm,
+                           frame.ColumnWidth - (Options.Frame ? 2 * style.FrameMm : 0.0));
   const double share = style.BoardMm / 45.0;
   style.MarkMm *= share;
   style.CharMm *= share;
