@@ -81,8 +81,8 @@ int RunSheetCommand() {
   }
   VectorStyle style;
   // The board and its frame fill a narrow column.
-  style.BoardMm = std::min(frame.BoardMm,
-                           frame.ColumnWidth - (Options.Frame ? 2 * style.FrameMm : 0.0));
+  style.BoardMm =
+      std::min(frame.BoardMm, frame.ColumnWidth - (Options.Frame ? 2 * style.FrameMm : 0.0));
   const double share = style.BoardMm / 45.0;
   style.MarkMm *= share;
   style.CharMm *= share;
