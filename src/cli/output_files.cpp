@@ -37,12 +37,12 @@ std::string CodePoint(uint32_t cp) {
 
 OutputType TypeOfExtension(std::string_view path) {
   const OutputFormat* format = FormatOfExtension(Extension(path));
-  return format != nullptr ? format->Type : outputNone;
+  return format != nullptr ? format->Type : OutputNone;
 }
 
 const char* ExtensionOf(OutputType type) {
   const OutputFormat* format = FormatOf(type);
-  return (format != nullptr ? format : FormatOf(outputPcx))->NumberedName;
+  return (format != nullptr ? format : FormatOf(OutputPcx))->NumberedName;
 }
 
 bool HasExtension(std::string_view path) {

@@ -13,10 +13,10 @@
 #include <string_view>
 
 // The type that the extension of the path's last part names (one of OutputFormats, any case),
-// or outputNone for another extension or none.
+// or OutputNone for another extension or none.
 OutputType TypeOfExtension(std::string_view path);
 // The extension given to a numbered file of the type (its NumberedName: ".PCX", ".png", ...);
-// the PCX's for outputNone.
+// the PCX's for OutputNone.
 const char* ExtensionOf(OutputType type);
 // Whether the path's last part has an extension (a dot after its first character).
 bool HasExtension(std::string_view path);

@@ -14,8 +14,8 @@
 const std::vector<std::string> NotationNames = NotationNamesOf(false);
 
 PositionNotation NotationOf(const std::string& name) {
-  PositionNotation notation = notationAuto;
-  return NotationNamed(name, notation) ? notation : notationAuto;
+  PositionNotation notation = NotationAuto;
+  return NotationNamed(name, notation) ? notation : NotationAuto;
 }
 
 void ReportLeftOut(const PositionNotes& notes) {
@@ -177,7 +177,7 @@ std::string WriteNotation(const std::string& name, const Board& board, const Pos
     warnings.push_back(warning);
   };
   const NotationEntry* entry = NotationEntryNamed(name);
-  if (entry == nullptr || entry->Write == nullptr) entry = NotationEntryOf(notationEnglishList);
+  if (entry == nullptr || entry->Write == nullptr) entry = NotationEntryOf(NotationEnglishList);
   WrittenGaps gaps;
   const std::string text = entry->Write(board, notes, gaps);
   if (gaps.Marks && entry->MarksLeftOut != nullptr) add(entry->MarksLeftOut);

@@ -33,7 +33,7 @@ constexpr const char* Command = "diagram render";
 
 OutputType TypeNamed(const std::string& name) {
   const OutputFormat* format = FormatNamed(name);
-  return format != nullptr ? format->Type : outputNone;
+  return format != nullptr ? format->Type : OutputNone;
 }
 
 int Usage(const std::string& what) {
@@ -47,20 +47,20 @@ int RenderOne() {
   target.Path = Options.Output;
   target.Scale = Options.Scale;
   const OutputType named = TypeNamed(Options.Type);
-  target.Type = Options.Output == "-" ? outputPng : TypeOfExtension(Options.Output);
-  if (named != outputNone) {
-    if (Options.Output == "-" && FormatOf(named)->Kind == kindBitmap)
+  target.Type = Options.Output == "-" ? OutputPng : TypeOfExtension(Options.Output);
+  if (named != OutputNone) {
+    if (Options.Output == "-" && FormatOf(named)->Kind == KindBitmap)
       return Usage("a PCX file cannot go to standard output; use --type " + FormatList("", true));
-    if (target.Type != outputNone && target.Type != named && HasExtension(Options.Output))
+    if (target.Type != OutputNone && target.Type != named && HasExtension(Options.Output))
       return Usage("--type " + Options.Type + " contradicts the name " + Options.Output);
     target.Type = named;
   }
   if (Options.Output == "-" && isatty(STDOUT_FILENO) == 1)
     return Usage("standard output is a terminal: redirect it, or give -o NAME.png");
-  if (target.Type == outputNone)
+  if (target.Type == OutputNone)
     return Usage("cannot tell the format from the name " + Options.Output + ": end it in " +
                  FormatList(".") + ", or give --type");
-  if (target.Type == outputPcx && Options.ScaleOption->count() > 0 && Options.Scale != 1)
+  if (target.Type == OutputPcx && Options.ScaleOption->count() > 0 && Options.Scale != 1)
     return Usage("--scale applies to PNG pictures only; a PCX diagram is always 640 x 640");
   std::string why;
   if (!ApplyPrintOptions(Options.Print, target.Type, Options.ScaleOption->count() > 0, target.Style,
@@ -78,14 +78,14 @@ int RenderOne() {
   // tool: no temporary file stays. A picture for standard output has no file to finish.
   if (target.Path != "-") CatchInterrupts();
   const RenderFault fault = RenderBoard(board, target, why);
-  if (fault != renderOk)
-    Report(fault == renderOutputFault && target.Path != "-" ? target.Path + ": " + why : why);
+  if (fault != RenderOk)
+    Report(fault == RenderOutputFault && target.Path != "-" ? target.Path + ": " + why : why);
   if (Interrupted) {
-    Report(fault == renderOk ? "interrupted after " + target.Path + " was written in full"
+    Report(fault == RenderOk ? "interrupted after " + target.Path + " was written in full"
                              : "interrupted");
     EndByInterrupt();
   }
-  return fault == renderOk ? ExitOk : ExitFailed;
+  return fault == RenderOk ? ExitOk : ExitFailed;
 }
 
 } // namespace
@@ -162,7 +162,7 @@ int RunRender() {
   settings.Notation = NotationOf(Options.Format);
   settings.DefaultType = TypeNamed(Options.Type.empty() ? "pcx" : Options.Type);
   std::string why;
-  if (!ApplyPrintOptions(Options.Print, outputNone, Options.ScaleOption->count() > 0,
+  if (!ApplyPrintOptions(Options.Print, OutputNone, Options.ScaleOption->count() > 0,
                          settings.Style, settings.Raster, why))
     return Usage(why);
   settings.Scale = Options.Scale;

@@ -51,10 +51,10 @@ std::string GlyphsFault(const Board& board) {
 RenderFault CompositionFault(const Board& board, const ExportResult& failure, std::string& why) {
   if (failure.Cause == ExportGlyphsMissing) {
     why = GlyphsFault(board);
-    return renderBoardFault;
+    return RenderBoardFault;
   }
   why = PiecesFault(failure);
-  return renderDataFault;
+  return RenderDataFault;
 }
 
 // The PCX file is made in memory and written with one call: the same bytes as the editor's
@@ -72,8 +72,8 @@ const uint8_t* ComposedPicture(const Board& board, RenderFault& fault, std::stri
 
 RenderFault RenderPcx(const Board& board, const RenderTarget& target, std::string& why) {
   String255 name;
-  if (!FileLayerName(target.Path, name, why)) return renderOutputFault;
-  RenderFault fault = renderOk;
+  if (!FileLayerName(target.Path, name, why)) return RenderOutputFault;
+  RenderFault fault = RenderOk;
   const uint8_t* image = ComposedPicture(board, fault, why);
   if (image == nullptr) return fault;
   static std::vector<uint8_t> pcx; // kept from file to file: no allocation once grown
@@ -84,12 +84,12 @@ RenderFault RenderPcx(const Board& board, const RenderTarget& target, std::strin
 RenderFault RenderPng(const Board& board, const RenderTarget& target, std::string& why) {
   const bool toStdout = target.Path == "-";
   String255 name;
-  if (!toStdout && !FileLayerName(target.Path, name, why)) return renderOutputFault;
-  RenderFault fault = renderOk;
+  if (!toStdout && !FileLayerName(target.Path, name, why)) return RenderOutputFault;
+  RenderFault fault = RenderOk;
   const uint8_t* image = ComposedPicture(board, fault, why);
   if (image == nullptr) return fault;
   std::vector<uint8_t> png;
-  if (!EncodePng(image, target.Scale, png, why)) return renderOutputFault;
+  if (!EncodePng(image, target.Scale, png, why)) return RenderOutputFault;
   return DeliverPicture(toStdout, name, png, why);
 }
 
@@ -124,5 +124,5 @@ RenderFault RenderBoard(const Board& board, const RenderTarget& target, std::str
   if (IsVectorTarget(target)) return RenderVectorTarget(board, target, why);
   // A character whose glyph bigfont.fon did not give fails the board (in the export itself)
   // rather than leave it out of the picture.
-  return target.Type == outputPng ? RenderPng(board, target, why) : RenderPcx(board, target, why);
+  return target.Type == OutputPng ? RenderPng(board, target, why) : RenderPcx(board, target, why);
 }

@@ -11,12 +11,12 @@ RenderFault DeliverPicture(bool toStdout, const String255& name, const std::vect
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
         !StandardOutputWritten()) {
       why = "standard output could not take the picture";
-      return renderOutputFault;
+      return RenderOutputFault;
     }
-    return renderOk;
+    return RenderOk;
   }
   const WholeFileResult saved = WriteFileSafely(name, bytes.data(), bytes.size());
-  if (saved.Ok) return renderOk;
+  if (saved.Ok) return RenderOk;
   why = SaveFailureText(saved);
-  return renderOutputFault;
+  return RenderOutputFault;
 }

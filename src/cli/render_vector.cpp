@@ -10,8 +10,8 @@
 bool IsVectorTarget(const RenderTarget& target) {
   const OutputFormat* format = FormatOf(target.Type);
   if (format == nullptr) return false;
-  return format->Kind == kindPrint ||
-         (format->Kind == kindRaster && (target.Raster.Dpi > 0 || target.Raster.BoardPixels > 0));
+  return format->Kind == KindPrint ||
+         (format->Kind == KindRaster && (target.Raster.Dpi > 0 || target.Raster.BoardPixels > 0));
 }
 
 bool LoadVectorOutlines(std::string& why) {
@@ -22,7 +22,7 @@ bool LoadVectorOutlines(std::string& why) {
     return false;
   }
   if (LoadVectorData(why)) return true;
-  if (VectorLoadFailure.Fault == outlineUnreadable)
+  if (VectorLoadFailure.Fault == OutlineUnreadable)
     why += ": " + FileErrorText(VectorLoadFailure.Code, VectorLoadFailure.SystemError);
   failed = true;
   failure = why;
@@ -31,12 +31,12 @@ bool LoadVectorOutlines(std::string& why) {
 
 RenderFault RenderVectorTarget(const Board& board, const RenderTarget& target, std::string& why) {
   // A missing or damaged outline file fails every later board alike, as pieces.bit does.
-  if (!LoadVectorOutlines(why)) return renderDataFault;
+  if (!LoadVectorOutlines(why)) return RenderDataFault;
   const bool toStdout = target.Path == "-";
   String255 name;
-  if (!toStdout && !FileLayerName(target.Path, name, why)) return renderOutputFault;
+  if (!toStdout && !FileLayerName(target.Path, name, why)) return RenderOutputFault;
   std::vector<uint8_t> bytes;
   if (!RenderVector(board, target.Style, target.Type, target.Raster, bytes, why))
-    return renderBoardFault;
+    return RenderBoardFault;
   return DeliverPicture(toStdout, name, bytes, why);
 }

@@ -66,9 +66,9 @@ int RunSheetCommand() {
   settings.Paper = *paper;
   settings.Columns = Options.Columns;
   settings.Title = Options.Title;
-  settings.Solutions = Options.Solutions == "none"    ? solutionsNone
-                       : Options.Solutions == "below" ? solutionsBelow
-                                                      : solutionsEnd;
+  settings.Solutions = Options.Solutions == "none"    ? SolutionsNone
+                       : Options.Solutions == "below" ? SolutionsBelow
+                                                      : SolutionsEnd;
   SheetFrame frame;
   std::string why;
   if (!FrameSheet(settings, frame, why)) {
@@ -154,7 +154,7 @@ int RunSheetCommand() {
       ok = ok && AddSheetDiagram(sheet, problem.Position, problem.Style, problem.Solution, why);
     }
   }
-  if (ok && settings.Solutions == solutionsEnd) {
+  if (ok && settings.Solutions == SolutionsEnd) {
     bool begun = false;
     number = Options.First;
     for (SheetInput& input : inputs) {

@@ -5,49 +5,12 @@
 #include "cli/sheet_input.h"
 
 #include "cli/batch.h"
+#include "cli/batch_plan.h"
 #include "cli/caption_fields.h"
 #include "cli/messages.h"
 #include "cli/position_input.h"
 
 namespace {
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-// The lines of a batch file: blank lines and lines starting with "#" are skipped; a position is
-// the text before the first tab, without blanks at its end; the caption fields follow a second.
-void SplitSheetLines(std::string_view text, std::vector<SheetEntry>& entries) {
-  size_t at = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
-  int number = 0;
-  while (at < text.size()) {
-    ++number;
-    size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = text.substr(at, end - at);
-    size_t lead = 0;
-    while (lead < line.size() && IsBlank(line[lead]))
-      ++lead;
-    const bool skipped = lead == line.size() || line[lead] == '#' || line[lead] == '\r';
-    if (!skipped) {
-      SheetEntry entry;
-      entry.Line = number;
-      const size_t tab = line.find('\t');
-      size_t stop = tab == std::string_view::npos ? line.size() : tab;
-      while (stop > 0 && (IsBlank(line[stop - 1]) || line[stop - 1] == '\r'))
-        --stop;
-      entry.Place.Line = number;
-      entry.Place.LineStart = entry.Place.Begin = at;
-      entry.Place.End = at + stop;
-      if (tab != std::string_view::npos) {
-        const size_t second = line.find('\t', tab + 1);
-        if (second != std::string_view::npos) entry.Fields = line.substr(second + 1);
-      }
-      if (entry.Place.End > entry.Place.Begin) entries.push_back(entry);
-    }
-    at = end + 1;
-  }
-}
 
 // The text of a solution field as one line: its blanks run together.
 std::string OneLine(std::string_view text) {
@@ -98,7 +61,7 @@ bool ReadSheetInput(const std::string& path, SheetInput& input, std::string& why
     entry.Place.LineStart = entry.Place.Begin = size_t(game.Text.data() - text.data());
     entry.Place.End = entry.Place.Begin + game.Text.size();
     input.Entries.push_back(entry);
-    input.Kind = sheetPgn;
+    input.Kind = SheetPgn;
   }
   if (input.Entries.empty()) {
     for (const ProblemText& problem : SplitPopeyeProblems(text)) {
@@ -106,7 +69,7 @@ bool ReadSheetInput(const std::string& path, SheetInput& input, std::string& why
       entry.Line = problem.Line;
       entry.Place = problem;
       input.Entries.push_back(entry);
-      input.Kind = sheetPopeye;
+      input.Kind = SheetPopeye;
     }
   }
   if (input.Entries.empty()) {
@@ -115,12 +78,22 @@ bool ReadSheetInput(const std::string& path, SheetInput& input, std::string& why
       entry.Line = problem.Line;
       entry.Place = problem;
       input.Entries.push_back(entry);
-      input.Kind = sheetLatex;
+      input.Kind = SheetLatex;
     }
   }
   if (input.Entries.empty()) {
-    input.Kind = sheetLines;
-    SplitSheetLines(text, input.Entries);
+    // The lines of a batch file, as the batch plans them.
+    input.Kind = SheetLines;
+    for (const BatchLine& line : SplitBatchLines(text)) {
+      if (line.Text.empty()) continue; // a line of fields alone: the reader names it
+      SheetEntry entry;
+      entry.Line = entry.Place.Line = line.Number;
+      const size_t begin = size_t(line.Text.data() - text.data());
+      entry.Place.LineStart = entry.Place.Begin = begin;
+      entry.Place.End = begin + line.Text.size();
+      entry.Fields = line.Fields;
+      input.Entries.push_back(entry);
+    }
   }
   if (input.Entries.empty()) {
     why = input.Shown + ": holds no position";

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-enum SheetInputKind : uint8_t { sheetLines, sheetPgn, sheetPopeye, sheetLatex };
+enum SheetInputKind : uint8_t { SheetLines, SheetPgn, SheetPopeye, SheetLatex };
 
 // Where a problem stands in its file.
 struct SheetEntry {
@@ -24,7 +24,7 @@ struct SheetEntry {
 struct SheetInput {
   std::string Shown; // the file as messages name it ("<stdin>" for "-")
   std::string Text;  // the whole file, which the entries refer to
-  SheetInputKind Kind = sheetLines;
+  SheetInputKind Kind = SheetLines;
   std::vector<SheetEntry> Entries;
 };
 

@@ -112,10 +112,6 @@ bool LooksLikePositionWord(const std::string& word) {
 
 } // namespace
 
-const char* UsageText() {
-  return Usage().c_str();
-}
-
 std::string VersionText() {
   return std::string("diagedit ") + DIAG_VERSION + "\n";
 }

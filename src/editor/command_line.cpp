@@ -11,13 +11,15 @@
 #include "editor/command_line.h"
 
 #include "editor/editor_state.h"
-#include "editor/menu_view.h"
+#include "editor/palette_view.h"
 #include "editor/save_failure.h"
+#include "editor/square_edits.h"
 #include "export/diagram_export.h"
 #include "graphics/lines.h"
 #include "graphics/primitives.h"
 #include "graphics/text.h"
 #include "input/cursor.h"
+#include "text/cp437.h"
 #include "vector/vector_save.h"
 
 namespace {
@@ -30,10 +32,6 @@ constexpr uint16_t KeyDel = 0x5300;
 constexpr uint8_t CharBackspace = 8;
 constexpr uint8_t CharEnter = 13;
 constexpr uint8_t CharEsc = 27;
-
-uint8_t UpperCase(uint8_t c) {
-  return (c >= 'a' && c <= 'z') ? uint8_t(c - 32) : c;
-}
 
 // Index of c in PieceLetters, or -1.
 int PieceIndex(uint8_t c) {
@@ -161,7 +159,7 @@ void ExecuteLine() {
   if (ModeIsPiece())
     SetSquare(row, column, Editor.CurColor, Editor.CurRotation, Editor.CurPiece);
   else if (Editor.Mode == ModeLetter)
-    SetSquare(row, column, colorNone, 0, Editor.CurLetter);
+    SetSquare(row, column, ColorNone, 0, Editor.CurLetter);
   else if (Editor.Mode == ModeMark)
     MarkSquare(row, column);
   Editor.CursorPos = 2;

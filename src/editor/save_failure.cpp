@@ -9,11 +9,13 @@
 #include "export/diagram_export.h"
 #include "platform/files/dos_files.h"
 #include "text/cp437.h"
+#include "text/utf8.h"
 #include "vector/vector_data.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 static const char* GermanSystemError(int error) {
   switch (error) {
@@ -73,15 +75,15 @@ void DrawingReason(char* text, size_t size, const ExportResult& f) {
   const char* file = f.OutlineFile;
   char what[80];
   switch (f.OutlineFault) {
-  case outlineMissing:
+  case OutlineMissing:
     std::snprintf(text, size,
                   "%s fehlt im aktuellen Ordner und unter den installierten Datendateien", file);
     break;
-  case outlineUnreadable:
+  case OutlineUnreadable:
     std::snprintf(what, sizeof what, "%s l\xC3\xA4sst sich nicht lesen", file);
     WithReason(text, size, what, f);
     break;
-  case outlineDamaged:
+  case OutlineDamaged:
     std::snprintf(text, size,
                   "%s ist besch\xC3\xA4"
                   "digt",
@@ -183,27 +185,13 @@ void SaveFailureReason(char* text, size_t size, const ExportResult& f) {
 }
 
 void FailedSaveNote(char* text, size_t size, const ExportResult& f) {
-  // Up to 255 characters of at most 3 bytes each.
-  char name[3 * 255 + 1];
-  size_t n = 0;
-  for (int i = 1; i <= f.File.Length(); ++i) {
-    const uint32_t cp = f.File[i] == 0 ? uint32_t('?') : Cp437ToUnicode[f.File[i]];
-    if (cp < 0x80) {
-      name[n++] = char(cp);
-    } else if (cp < 0x800) {
-      name[n++] = char(0xC0 | (cp >> 6));
-      name[n++] = char(0x80 | (cp & 0x3F));
-    } else {
-      name[n++] = char(0xE0 | (cp >> 12));
-      name[n++] = char(0x80 | ((cp >> 6) & 0x3F));
-      name[n++] = char(0x80 | (cp & 0x3F));
-    }
-  }
-  name[n] = 0;
+  std::string name;
+  for (int i = 1; i <= f.File.Length(); ++i)
+    AppendUtf8(name, f.File[i] == 0 ? uint32_t('?') : Cp437ToUnicode[f.File[i]]);
   char reason[200];
   SaveFailureReason(reason, sizeof reason, f);
   if (f.LeftBehind[0] == 0) {
-    std::snprintf(text, size, "diagedit: %s nicht gespeichert: %s", name, reason);
+    std::snprintf(text, size, "diagedit: %s nicht gespeichert: %s", name.c_str(), reason);
     return;
   }
   // The temporary file's path as the system gave it, its control characters shown as "?".
@@ -217,7 +205,7 @@ void FailedSaveNote(char* text, size_t size, const ExportResult& f) {
   std::snprintf(text, size,
                 "diagedit: %s nicht gespeichert: %s; %s blieb zur\xC3\xBC"
                 "ck und lie\xC3\x9F sich nicht entfernen",
-                name, reason, left);
+                name.c_str(), reason, left);
 }
 
 void NoteFailedSave(const ExportResult& failure) {

@@ -101,7 +101,7 @@ static bool SetFileName(const uint8_t* name) {
   PcxFileName.Assign(name);
   for (int i = 1; i <= PcxFileName.Length(); ++i)
     if (PcxFileName[i] == '.') return true;
-  for (const char* ext = FormatOf(outputPcx)->NumberedName; *ext != 0; ++ext)
+  for (const char* ext = FormatOf(OutputPcx)->NumberedName; *ext != 0; ++ext)
     if (!PcxFileName.Append(uint8_t(*ext))) return false;
   return true;
 }

@@ -43,7 +43,7 @@ struct ExportResult {
   uint16_t Code = 0;    // the DOS code or the system's error number
   int SystemError = 0;  // the system's error number behind it, 0 where there was none
   // For ExportDrawingFailed: the outline file that could not be loaded ("pieces.vec") and how
-  // (outlineMissing .. outlineDamaged of vector/vector_data.h; Code and SystemError say why it
+  // (OutlineMissing .. OutlineDamaged of vector/vector_data.h; Code and SystemError say why it
   // could not be read); no file and 0 when the drawing failed otherwise.
   const char* OutlineFile = "";
   uint8_t OutlineFault = 0;

@@ -2,9 +2,9 @@
 #include "export/output_formats.h"
 
 const OutputFormat OutputFormats[5] = {
-    {outputPcx, "pcx", ".PCX", kindBitmap}, {outputPng, "png", ".png", kindRaster},
-    {outputSvg, "svg", ".svg", kindPrint},  {outputPdf, "pdf", ".pdf", kindPrint},
-    {outputEps, "eps", ".eps", kindPrint},
+    {OutputPcx, "pcx", ".PCX", KindBitmap}, {OutputPng, "png", ".png", KindRaster},
+    {OutputSvg, "svg", ".svg", KindPrint},  {OutputPdf, "pdf", ".pdf", KindPrint},
+    {OutputEps, "eps", ".eps", KindPrint},
 };
 
 const OutputFormat* FormatOf(OutputType type) {
@@ -44,7 +44,7 @@ std::vector<std::string> FormatNames() {
 std::string FormatList(std::string_view before, bool streams) {
   std::vector<const OutputFormat*> listed;
   for (const OutputFormat& format : OutputFormats)
-    if (!streams || format.Kind != kindBitmap) listed.push_back(&format);
+    if (!streams || format.Kind != KindBitmap) listed.push_back(&format);
   std::string list;
   for (size_t k = 0; k < listed.size(); ++k) {
     if (k > 0) list += k + 1 == listed.size() ? " or " : ", ";

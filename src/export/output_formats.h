@@ -14,19 +14,19 @@
 #include <string_view>
 #include <vector>
 
-enum OutputType : uint8_t { outputNone, outputPcx, outputPng, outputSvg, outputPdf, outputEps };
+enum OutputType : uint8_t { OutputNone, OutputPcx, OutputPng, OutputSvg, OutputPdf, OutputEps };
 
 // Who writes a format.
 enum OutputKind : uint8_t {
   // The editor's 640 x 640 monochrome diagram, written by the PCX writer (src/export); it
   // takes no print options and no file name but its own, so it cannot go to standard output.
-  kindBitmap,
+  KindBitmap,
   // A picture in pixels: the editor's picture enlarged by a whole factor (the command-line
   // tool's PNG writer), or the print drawing rasterised at a resolution (src/vector), which is
   // also what the editor saves.
-  kindRaster,
+  KindRaster,
   // The print drawing in curves (src/vector): every shape a path, sized in millimetres.
-  kindPrint,
+  KindPrint,
 };
 
 struct OutputFormat {
@@ -39,7 +39,7 @@ struct OutputFormat {
 // In the order in which messages and help texts list them.
 extern const OutputFormat OutputFormats[5];
 
-// The entry of a type; null for outputNone.
+// The entry of a type; null for OutputNone.
 const OutputFormat* FormatOf(OutputType type);
 // The entry that --type names ("pcx", exactly); null for any other name.
 const OutputFormat* FormatNamed(std::string_view name);

@@ -1,6 +1,8 @@
 // The table of notations, the readers and writers in its one shape, and its look-ups.
 #include "position/notation_table.h"
 
+#include "position/position_writers.h"
+
 namespace {
 
 bool ReadFen(TextCursor& cursor, Board& board, ReadContext& context, PositionError& error) {
@@ -35,23 +37,23 @@ std::string WriteEnglish(const Board& board, const PositionNotes&, WrittenGaps& 
 } // namespace
 
 const NotationEntry Notations[8] = {
-    {"auto", notationAuto, nullptr, recognisedNever, nullptr, nullptr, nullptr, nullptr},
-    {"fen", notationFairyFen, ReadFen, recognisedOtherwise, nullptr, WriteFen, "the Fairy FEN",
+    {"auto", NotationAuto, nullptr, RecognisedNever, nullptr, nullptr, nullptr, nullptr},
+    {"fen", NotationFairyFen, ReadFen, RecognisedOtherwise, nullptr, WriteFen, "the Fairy FEN",
      nullptr},
-    {"fen-s", notationFenKnightS, ReadFen, recognisedNever, nullptr, nullptr, nullptr, nullptr},
-    {"list", notationPieceList, ReadList, recognisedByShape, BeginsLikePieceList, WriteList,
+    {"fen-s", NotationFenKnightS, ReadFen, RecognisedNever, nullptr, nullptr, nullptr, nullptr},
+    {"list", NotationPieceList, ReadList, RecognisedByShape, BeginsLikePieceList, WriteList,
      "the piece list",
      "the piece list leaves out the characters and marked squares, which a piece list cannot "
      "carry"},
-    {"popeye", notationPopeye, ReadPopeyeText, recognisedByMark, BeginsLikePopeye, WritePopeye,
+    {"popeye", NotationPopeye, ReadPopeyeText, RecognisedByMark, BeginsLikePopeye, WritePopeye,
      "the Popeye input",
      "the Popeye input leaves out the characters and marked squares, which it cannot carry"},
-    {"latex", notationLatex, ReadLatexText, recognisedByMark, BeginsLikeLatex, WriteLatexDiagram,
+    {"latex", NotationLatex, ReadLatexText, RecognisedByMark, BeginsLikeLatex, WriteLatexDiagram,
      "the LaTeX diagram",
      "the LaTeX diagram leaves out the characters and marked squares, which it cannot carry"},
-    {"pgn", notationPgn, ReadPgnText, recognisedByMark, BeginsLikePgnGame, nullptr, nullptr,
+    {"pgn", NotationPgn, ReadPgnText, RecognisedByMark, BeginsLikePgnGame, nullptr, nullptr,
      nullptr},
-    {"english", notationEnglishList, ReadEnglish, recognisedByMark, BeginsLikeEnglishList,
+    {"english", NotationEnglishList, ReadEnglish, RecognisedByMark, BeginsLikeEnglishList,
      WriteEnglish, "the English list",
      "the English list leaves out the characters and marked squares, which it cannot carry"},
 };

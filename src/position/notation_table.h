@@ -2,12 +2,15 @@
 // reader, the writer, and the test by which a text is told to be in it when the notation is
 // not named (auto). The readers (ReadPosition), the names of the options, their lists of
 // choices and the help texts that list the notations all read this table. To add a notation,
-// add its PositionNotation (position_text.h), its reader (a file of its own, declared in
+// add its PositionNotation (position_notation.h), its reader (a file of its own, declared in
 // notations.h), its recognition test (recognition.cpp, or beside the reader when it reads the
 // reader's own words) and a line to Notations (notation_table.cpp); a writer, if it has one.
 #pragma once
+#include "board/board.h"
 #include "position/notations.h"
-#include "position/position_text.h"
+#include "position/position_error.h"
+#include "position/position_notation.h"
+#include "position/position_notes.h"
 
 #include <string>
 #include <string_view>
@@ -16,17 +19,17 @@
 
 // How a text is told to be in a notation when none is named.
 enum Recognition : uint8_t {
-  recognisedNever, // only when named (auto itself, the Fairy FEN with S for the knight)
+  RecognisedNever, // only when named (auto itself, the Fairy FEN with S for the knight)
   // The text begins with a mark of the notation's own, which no other notation's text begins
   // with: a PGN tag, a LaTeX command, a colour heading, a Popeye keyword. These tests claim
   // texts apart from each other and are asked first.
-  recognisedByMark,
+  RecognisedByMark,
   // The first word has the shape of an entry (the piece list); asked after the marks, since a
   // keyword has that shape as well.
-  recognisedByShape,
+  RecognisedByShape,
   // What no test claims: the Fairy FEN, whose messages about ranks fit a text that was meant as
   // a board best.
-  recognisedOtherwise,
+  RecognisedOtherwise,
 };
 
 struct NotationEntry {
@@ -37,7 +40,7 @@ struct NotationEntry {
   bool (*Read)(TextCursor& cursor, Board& board, ReadContext& context, PositionError& error);
   Recognition Recognised;
   // Whether the text, at its first character that is not a blank, is in the notation; for
-  // recognisedByMark and recognisedByShape.
+  // RecognisedByMark and RecognisedByShape.
   bool (*Recognises)(const TextCursor& text);
   // The whole text of the board, ending in a line end, with what the notation could not say
   // in gaps; null for a notation that is only read.

@@ -3,6 +3,8 @@
 // (Fairy FEN, piece lists, Popeye input, LaTeX, PGN, colour-group lists, each in a file of its
 // own), which ReadPosition (position_text.cpp) calls after choosing the notation.
 #pragma once
+#include "board/board.h"
+#include "position/position_notes.h"
 #include "position/text_cursor.h"
 
 #include <cstdint>

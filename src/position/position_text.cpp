@@ -55,13 +55,13 @@ bool ReadPositionNoted(std::string_view text, PositionNotation notation, Board& 
              text.size(), MaxTextLength);
     return false;
   }
-  ReadContext context{notes, notation == notationFenKnightS};
-  if (notation == notationFenKnightS) notation = notationFairyFen;
+  ReadContext context{notes, notation == NotationFenKnightS};
+  if (notation == NotationFenKnightS) notation = NotationFairyFen;
   TextCursor cursor = StartCursor(text);
   SkipByteOrderMark(cursor);
   TextCursor probe = cursor; // the first character that is not a blank
   SkipSpace(probe);
-  if (notation == notationAuto || notation == notationFairyFen) {
+  if (notation == NotationAuto || notation == NotationFairyFen) {
     // The label that pages print before a FEN: "FEN: rnbqkbnr/...".
     const std::string_view rest(probe.Text + probe.Pos, size_t(probe.Length - probe.Pos));
     if (rest.size() > 4 && (rest[0] | 0x20) == 'f' && (rest[1] | 0x20) == 'e' &&
@@ -70,28 +70,28 @@ bool ReadPositionNoted(std::string_view text, PositionNotation notation, Board& 
         Advance(probe);
       cursor = probe;
       SkipSpace(probe);
-      notation = notationFairyFen;
+      notation = NotationFairyFen;
     }
   }
-  if (notation == notationAuto) {
+  if (notation == NotationAuto) {
     if (AtEnd(probe)) {
       return Fail(error, probe, "the text is empty, expected a Fairy FEN or a piece list");
     }
     notation = RecogniseNotation(probe);
-    if (notation == notationFairyFen) {
+    if (notation == NotationFairyFen) {
       if (const char* form = UnreadForm(probe))
         return Fail(error, probe, "the text looks like %s, which is not read", form);
     }
   }
   bool tagged = false;
-  if (notation == notationFairyFen && !EnterFenTag(cursor, tagged, error)) return false;
+  if (notation == NotationFairyFen && !EnterFenTag(cursor, tagged, error)) return false;
   Board read;
   for (auto& row : read.Squares) {
     for (Square& square : row)
       square = EmptySquare;
   }
   const NotationEntry* entry = NotationEntryOf(notation);
-  if (entry == nullptr || entry->Read == nullptr) entry = NotationEntryOf(notationFairyFen);
+  if (entry == nullptr || entry->Read == nullptr) entry = NotationEntryOf(NotationFairyFen);
   const bool ok = entry->Read(cursor, read, context, error);
   if (ok) board = read;
   return ok;
@@ -138,39 +138,4 @@ std::vector<std::string> SplitNames(const std::string& names) {
     from = end + 1;
   }
   return out;
-}
-
-bool WordPrefixOf(std::string_view typed, std::string_view word, size_t minimum) {
-  if (typed.empty() || typed.size() > word.size()) return false;
-  return word.substr(0, typed.size()) == typed && (typed.size() >= minimum || typed == word);
-}
-
-std::string AsciiLower(std::string_view text) {
-  std::string out(text);
-  for (char& ch : out)
-    if (ch >= 'A' && ch <= 'Z') ch = char(ch + 32);
-  return out;
-}
-
-std::string LowerWord(const TextCursor& cursor) {
-  std::string word;
-  TextCursor c = cursor;
-  while (word.size() < 40) {
-    const uint32_t ch = PeekChar(c);
-    if (ch >= 'A' && ch <= 'Z') {
-      word += char(ch + 32);
-    } else if ((ch >= 'a' && ch <= 'z') || ch == '&') {
-      word += char(ch);
-    } else if (ch == 0xDF) { // ß
-      word += "ss";
-    } else if (ch == 0xE4 || ch == 0xC4 || ch == 0xF6 || ch == 0xD6 || ch == 0xFC || ch == 0xDC) {
-      word += ch == 0xE4 || ch == 0xC4 ? "ae" : ch == 0xF6 || ch == 0xD6 ? "oe" : "ue";
-    } else if (ch == 0xE9 || ch == 0xC9 || ch == 0xE8) { // é, É, è (énoncé)
-      word += 'e';
-    } else {
-      break;
-    }
-    Advance(c);
-  }
-  return word;
 }

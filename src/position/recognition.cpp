@@ -10,7 +10,7 @@ namespace {
 // Whether the word at the cursor is a whole entry of a piece list but for an upper-case colour,
 // as "WKe1" or "SDRd8": colour, piece letter (German or English), optional rotation, squares.
 // No Fairy FEN begins so, as its first word has a "/", even though S is one of its markers.
-bool UpperCaseColourEntry(TextCursor c) {
+bool UpperCaseColorEntry(TextCursor c) {
   std::string_view word(c.Text + c.Pos, size_t(c.Length - c.Pos));
   if (word.size() < 4 || strchr("WSN", word[0]) == nullptr || word[0] == 0 ||
       strchr("KDTLSBQRNP", word[1]) == nullptr || word[1] == 0)
@@ -58,7 +58,7 @@ bool ListHeading(const TextCursor& c) {
 bool BeginsLikePieceList(const TextCursor& text) {
   TextCursor c = text;
   SkipSpace(c);
-  if (UpperCaseColourEntry(c)) return true;
+  if (UpperCaseColorEntry(c)) return true;
   if (c.Pos + 1 < c.Length && strchr("wsnb", c.Text[c.Pos]) != nullptr && c.Text[c.Pos] != 0 &&
       IsAsciiLetter(uint8_t(c.Text[c.Pos + 1]))) {
     while (!AtEnd(c) && !IsSpace(PeekChar(c))) {
@@ -97,13 +97,13 @@ bool BeginsLikeEnglishList(const TextCursor& c) {
 }
 
 PositionNotation RecogniseNotation(const TextCursor& c) {
-  for (Recognition pass : {recognisedByMark, recognisedByShape}) {
+  for (Recognition pass : {RecognisedByMark, RecognisedByShape}) {
     for (const NotationEntry& entry : Notations)
       if (entry.Recognised == pass && entry.Recognises(c)) return entry.Notation;
   }
   for (const NotationEntry& entry : Notations)
-    if (entry.Recognised == recognisedOtherwise) return entry.Notation;
-  return notationFairyFen;
+    if (entry.Recognised == RecognisedOtherwise) return entry.Notation;
+  return NotationFairyFen;
 }
 
 const char* UnreadForm(const TextCursor& c) {

@@ -9,3 +9,9 @@ extern const uint16_t Cp437ToUnicode[256];
 
 // The code page 437 byte of a Unicode code point; false when the character set lacks it.
 bool UnicodeToCp437(uint32_t codePoint, uint8_t& byte);
+
+// The capital of an ASCII letter a..z; every other byte as it is, the letters of the upper
+// half too.
+inline uint8_t UpperCase(uint8_t c) {
+  return (c >= 'a' && c <= 'z') ? uint8_t(c - 32) : c;
+}

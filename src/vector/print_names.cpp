@@ -12,6 +12,6 @@ int PrintFormatOfName(const uint8_t* name) {
   const size_t dot = last.rfind('.');
   if (dot == std::string_view::npos || dot == 0) return -1;
   const OutputFormat* format = FormatOfExtension(last.substr(dot + 1));
-  if (format == nullptr || format->Kind == kindBitmap) return -1;
+  if (format == nullptr || format->Kind == KindBitmap) return -1;
   return format->Type;
 }

@@ -21,7 +21,7 @@ cairo_font_face_t* Faces[2] = {};
 } // namespace
 
 bool LoadSheetFonts(std::string& why) {
-  if (Faces[faceRegular] != nullptr && Faces[faceBold] != nullptr) return true;
+  if (Faces[FaceRegular] != nullptr && Faces[FaceBold] != nullptr) return true;
   if (Library == nullptr && FT_Init_FreeType(&Library) != 0) {
     why = "FreeType could not be started";
     return false;
@@ -41,7 +41,7 @@ bool LoadSheetFonts(std::string& why) {
 }
 
 void SelectSheetFace(cairo_t* cr, uint8_t face, double sizePt) {
-  cairo_set_font_face(cr, Faces[face == faceBold ? faceBold : faceRegular]);
+  cairo_set_font_face(cr, Faces[face == FaceBold ? FaceBold : FaceRegular]);
   cairo_set_font_size(cr, sizePt * MmPerPoint);
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);

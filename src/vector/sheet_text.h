@@ -9,7 +9,7 @@
 
 typedef struct _cairo cairo_t;
 
-enum : uint8_t { faceRegular, faceBold };
+enum : uint8_t { FaceRegular, FaceBold };
 
 // Loads the two faces once; false with why when a file is missing or FreeType refuses it.
 bool LoadSheetFonts(std::string& why);

@@ -22,7 +22,7 @@ constexpr double MaxDpi = 4800;
 // pixel, such a picture takes some 400 MB while it is made.
 constexpr int MaxPngSide = 10240;
 
-// Draws the diagram into bytes of the format, one of the print kind or the PNG (kindRaster,
+// Draws the diagram into bytes of the format, one of the print kind or the PNG (KindRaster,
 // drawn at raster). False with why when the layout refuses a text or the library fails.
 bool RenderVector(const Board& board, const VectorStyle& style, OutputType format,
                   const RasterSize& raster, std::vector<uint8_t>& bytes, std::string& why);

@@ -1,7 +1,7 @@
 // Setting a sheet: the frame from the paper and the columns, rows of diagrams that move to the
 // next page whole, the sections after them, the page numbers. Every place on the page is a whole
 // point, so that a diagram's pixels at any resolution of whole pixels a point are those of its
-// single PDF. The diagrams paint every shape from its recording (drawForms): cairo writes each
+// single PDF. The diagrams paint every shape from its recording (DrawForms): cairo writes each
 // piece, halo, hatch tile and glyph once for the whole document, and the pages refer to them.
 #include "vector/vector_sheet.h"
 
@@ -61,7 +61,7 @@ double BodyBottom(const SheetWriter& sheet) {
 
 void DrawFooter(SheetWriter& sheet) {
   cairo_t* cr = sheet.Cr;
-  SelectSheetFace(cr, faceRegular, FooterPt);
+  SelectSheetFace(cr, FaceRegular, FooterPt);
   const std::string number = std::to_string(sheet.Page);
   const double width = SheetTextWidth(cr, number);
   DrawSheetText(cr, (sheet.Settings.Paper.Width - width) / 2,
@@ -101,11 +101,11 @@ void SetRow(SheetWriter& sheet) {
     cairo_rectangle(cr, 0, 0, std::ceil(d.Layout.Width * PointsPerMm - 1e-6) * MmPerPoint,
                     std::ceil(d.Layout.Height * PointsPerMm - 1e-6) * MmPerPoint);
     cairo_clip(cr);
-    DrawDiagram(cr, drawForms, d.Position, d.Style, d.Layout);
+    DrawDiagram(cr, DrawForms, d.Position, d.Style, d.Layout);
     cairo_restore(cr);
     if (!d.Below.empty()) {
       cairo_set_source_rgb(cr, 0, 0, 0);
-      SelectSheetFace(cr, faceRegular, sheet.Settings.TextPt);
+      SelectSheetFace(cr, FaceRegular, sheet.Settings.TextPt);
       double line = y + d.Layout.Height + LineStep(sheet.Settings.TextPt);
       for (const std::string& text : d.Below) {
         DrawSheetText(cr, column, line, text);
@@ -182,7 +182,7 @@ bool OpenSheet(SheetWriter& sheet, const SheetSettings& settings, const SheetFra
   if (!settings.Title.empty()) {
     cairo_t* cr = sheet.Cr;
     cairo_set_source_rgb(cr, 0, 0, 0);
-    SelectSheetFace(cr, faceBold, TitlePt);
+    SelectSheetFace(cr, FaceBold, TitlePt);
     const double width = SheetTextWidth(cr, settings.Title);
     sheet.Y += TitlePt * MmPerPoint;
     DrawSheetText(cr, std::max(frame.Margin, (settings.Paper.Width - width) / 2), sheet.Y,
@@ -202,8 +202,8 @@ bool AddSheetDiagram(SheetWriter& sheet, const Board& board, const VectorStyle& 
   d.Style = style;
   if (!LayOutDiagram(board, style, d.Layout, why)) return false;
   d.Height = d.Layout.Height;
-  if (sheet.Settings.Solutions == solutionsBelow && !solution.empty()) {
-    SelectSheetFace(sheet.Cr, faceRegular, sheet.Settings.TextPt);
+  if (sheet.Settings.Solutions == SolutionsBelow && !solution.empty()) {
+    SelectSheetFace(sheet.Cr, FaceRegular, sheet.Settings.TextPt);
     d.Below = WrapSheetText(sheet.Cr, solution, sheet.Frame.ColumnWidth, 0);
     d.Height += LineStep(sheet.Settings.TextPt) * (double(d.Below.size()) + 0.5);
   }
@@ -220,7 +220,7 @@ void BeginSheetSection(SheetWriter& sheet, const std::string& heading) {
   MakeRoom(sheet, 2 * step + 3 * LineStep(sheet.Settings.TextPt));
   sheet.Y += sheet.PageEmpty ? HeadingPt * MmPerPoint : SheetRowGapMm + step;
   cairo_set_source_rgb(cr, 0, 0, 0);
-  SelectSheetFace(cr, faceBold, HeadingPt);
+  SelectSheetFace(cr, FaceBold, HeadingPt);
   DrawSheetText(cr, sheet.Frame.Margin, sheet.Y, heading);
   sheet.Y += step * 0.6;
   sheet.PageEmpty = false;
@@ -229,9 +229,9 @@ void BeginSheetSection(SheetWriter& sheet, const std::string& heading) {
 void AddSheetParagraph(SheetWriter& sheet, const std::string& label, const std::string& text) {
   cairo_t* cr = sheet.Cr;
   const double pt = sheet.Settings.TextPt, step = LineStep(pt);
-  SelectSheetFace(cr, faceBold, pt);
+  SelectSheetFace(cr, FaceBold, pt);
   const double labelWidth = label.empty() ? 0 : SheetTextWidth(cr, label + " ");
-  SelectSheetFace(cr, faceRegular, pt);
+  SelectSheetFace(cr, FaceRegular, pt);
   const std::vector<std::string> lines = WrapSheetText(cr, text, sheet.Frame.TextWidth, labelWidth);
   sheet.Y += ParagraphGapMm;
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -240,9 +240,9 @@ void AddSheetParagraph(SheetWriter& sheet, const std::string& label, const std::
     cairo_set_source_rgb(cr, 0, 0, 0);
     double x = sheet.Frame.Margin;
     if (i == 0 && !label.empty()) {
-      SelectSheetFace(cr, faceBold, pt);
+      SelectSheetFace(cr, FaceBold, pt);
       DrawSheetText(cr, x, sheet.Y, label);
-      SelectSheetFace(cr, faceRegular, pt);
+      SelectSheetFace(cr, FaceRegular, pt);
       x += labelWidth;
     }
     DrawSheetText(cr, x, sheet.Y, lines[i]);

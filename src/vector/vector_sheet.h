@@ -26,13 +26,13 @@ extern const SheetPaper SheetPapers[3];
 // The paper named, or null.
 const SheetPaper* FindSheetPaper(const std::string& name);
 
-enum : uint8_t { solutionsNone, solutionsEnd, solutionsBelow };
+enum : uint8_t { SolutionsNone, SolutionsEnd, SolutionsBelow };
 
 struct SheetSettings {
   SheetPaper Paper = {"a4", 595 * 25.4 / 72, 842 * 25.4 / 72};
   int Columns = 0;   // 0: as many DefaultBoardMm boards as fit
   std::string Title; // on the first page, above the diagrams
-  uint8_t Solutions = solutionsEnd;
+  uint8_t Solutions = SolutionsEnd;
   double TextPt = 9; // the size of the solutions and the index
 };
 

@@ -74,7 +74,7 @@ protected:
   static Board Position(const char* text) {
     Board board;
     PositionError error;
-    EXPECT_TRUE(ReadPosition(text, notationAuto, board, error)) << text;
+    EXPECT_TRUE(ReadPosition(text, NotationAuto, board, error)) << text;
     return board;
   }
   // Renders the board to out.pcx or out.png with the planned fault (and then a failing call of
@@ -85,7 +85,7 @@ protected:
     if (then != FileCallNone) PlanFileFault(then, EIO);
     RenderTarget target;
     target.Type = type;
-    target.Path = type == outputPng ? "out.png" : "out.pcx";
+    target.Path = type == OutputPng ? "out.png" : "out.pcx";
     std::string why;
     fault = RenderBoard(board, target, why);
     EXPECT_EQ(PlannedFileFaults(), 0) << "the planned call was made";
@@ -102,12 +102,12 @@ TEST_P(OutputErrors, NameTheSystemsErrorForPcxAndPng) {
   std::string why;
   ASSERT_TRUE(HoldImagesInMemory(why)) << why;
   const Board board = Position("4k3/8/8/3'x4/8/8/8/4K3");
-  for (OutputType type : {outputPcx, outputPng}) {
-    SCOPED_TRACE(type == outputPng ? "png" : "pcx");
-    RenderFault fault = renderOk;
+  for (OutputType type : {OutputPcx, OutputPng}) {
+    SCOPED_TRACE(type == OutputPng ? "png" : "pcx");
+    RenderFault fault = RenderOk;
     EXPECT_EQ(Render(board, type, c.Call, c.Error, fault), c.Message);
-    EXPECT_EQ(fault, renderOutputFault);
-    EXPECT_NE(access(type == outputPng ? "out.png" : "out.pcx", F_OK), 0);
+    EXPECT_EQ(fault, RenderOutputFault);
+    EXPECT_NE(access(type == OutputPng ? "out.png" : "out.pcx", F_OK), 0);
   }
 }
 
@@ -136,16 +136,16 @@ TEST_F(ErrorMessages, ATemporaryFileThatCannotBeRemovedIsNamed) {
   LoadRenderData();
   const Board board = Position("4k3/8/8/8/8/8/8/4K3");
   for (const ErrorCase& c : cases) {
-    for (OutputType type : {outputPcx, outputPng}) {
-      SCOPED_TRACE(testing::Message() << c.Name << (type == outputPng ? " png" : " pcx"));
-      RenderFault fault = renderOk;
+    for (OutputType type : {OutputPcx, OutputPng}) {
+      SCOPED_TRACE(testing::Message() << c.Name << (type == OutputPng ? " png" : " pcx"));
+      RenderFault fault = RenderOk;
       const std::string why = Render(board, type, c.Call, c.Error, fault, FileCallRemove);
-      EXPECT_EQ(fault, renderOutputFault);
+      EXPECT_EQ(fault, RenderOutputFault);
       const std::vector<std::string> left = OwnTemporaryFiles();
       ASSERT_EQ(left.size(), 1u);
       EXPECT_EQ(why, std::string(c.Message) + "; " + left[0] +
                          " was left behind and could not be removed");
-      EXPECT_NE(access(type == outputPng ? "out.png" : "out.pcx", F_OK), 0);
+      EXPECT_NE(access(type == OutputPng ? "out.png" : "out.pcx", F_OK), 0);
       ASSERT_EQ(unlink(left[0].c_str()), 0);
     }
   }
@@ -154,14 +154,14 @@ TEST_F(ErrorMessages, ATemporaryFileThatCannotBeRemovedIsNamed) {
 TEST_F(ErrorMessages, AReadErrorOnPiecesBitIsNamedAsSuch) {
   LoadRenderData();
   const Board board = Position("4k3/8/8/8/8/8/8/4K3");
-  RenderFault fault = renderOk;
-  EXPECT_EQ(Render(board, outputPcx, FileCallOpen, EIO, fault),
+  RenderFault fault = RenderOk;
+  EXPECT_EQ(Render(board, OutputPcx, FileCallOpen, EIO, fault),
             "pieces.bit cannot be opened: input/output error");
-  EXPECT_EQ(fault, renderDataFault);
-  EXPECT_EQ(Render(board, outputPcx, FileCallRead, EIO, fault),
+  EXPECT_EQ(fault, RenderDataFault);
+  EXPECT_EQ(Render(board, OutputPcx, FileCallRead, EIO, fault),
             "pieces.bit cannot be read: input/output error");
-  EXPECT_EQ(fault, renderDataFault);
-  EXPECT_EQ(Render(board, outputPcx, FileCallOpen, EACCES, fault),
+  EXPECT_EQ(fault, RenderDataFault);
+  EXPECT_EQ(Render(board, OutputPcx, FileCallOpen, EACCES, fault),
             "pieces.bit cannot be opened: permission denied");
   std::string why;
   PlanFileFault(FileCallRead, EIO);
@@ -192,14 +192,14 @@ TEST_F(ErrorMessages, AGlyphFileThatFailedAtStartFailsBoardsWithCharacters) {
     PlanFileFault(c.Call, c.Error);
     LoadRenderData();
     EXPECT_EQ(PlannedFileFaults(), 0);
-    for (OutputType type : {outputPcx, outputPng}) {
-      RenderFault fault = renderOk;
+    for (OutputType type : {OutputPcx, OutputPng}) {
+      RenderFault fault = RenderOk;
       EXPECT_EQ(Render(letters, type, FileCallNone, 0, fault),
                 std::string(c.Reason) + ": the character on d5 cannot be printed");
-      EXPECT_EQ(fault, renderBoardFault);
-      EXPECT_NE(access(type == outputPng ? "out.png" : "out.pcx", F_OK), 0);
+      EXPECT_EQ(fault, RenderBoardFault);
+      EXPECT_NE(access(type == OutputPng ? "out.png" : "out.pcx", F_OK), 0);
       EXPECT_EQ(Render(plain, type, FileCallNone, 0, fault), "");
-      EXPECT_EQ(fault, renderOk);
+      EXPECT_EQ(fault, RenderOk);
     }
     ASSERT_EQ(unlink("out.pcx"), 0);
     ASSERT_EQ(unlink("out.png"), 0);
@@ -214,11 +214,11 @@ TEST_F(ErrorMessages, AShortGlyphFileFailsOnlyCharactersBeyondItsEnd) {
   std::fwrite(glyphs.data(), 1, glyphs.size(), f);
   std::fclose(f);
   LoadRenderData();
-  RenderFault fault = renderOk;
-  EXPECT_EQ(Render(Position("4k3/8/8/3'w4/8/8/8/4K3"), outputPcx, FileCallNone, 0, fault), "");
-  EXPECT_EQ(Render(Position("4k3/8/8/3'x4/8/8/8/4K3"), outputPcx, FileCallNone, 0, fault),
+  RenderFault fault = RenderOk;
+  EXPECT_EQ(Render(Position("4k3/8/8/3'w4/8/8/8/4K3"), OutputPcx, FileCallNone, 0, fault), "");
+  EXPECT_EQ(Render(Position("4k3/8/8/3'x4/8/8/8/4K3"), OutputPcx, FileCallNone, 0, fault),
             "bigfont.fon is too short: the character on d5 cannot be printed");
-  EXPECT_EQ(fault, renderBoardFault);
+  EXPECT_EQ(fault, RenderBoardFault);
 }
 
 } // namespace

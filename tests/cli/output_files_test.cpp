@@ -114,10 +114,10 @@ TEST(OutputType, ComesFromTheExtensionOfTheLastPart) {
     OutputType Type;
     bool Extension;
   } cases[] = {
-      {"a.pcx", outputPcx, true},       {"a.PCX", outputPcx, true},    {"a.Png", outputPng, true},
-      {"dir.png/a", outputNone, false}, {"a.gif", outputNone, true},   {"a", outputNone, false},
-      {".png", outputNone, false},      {"x/.pcx", outputNone, false}, {"a.b.png", outputPng, true},
-      {"a.pcxx", outputNone, true},     {"a.", outputNone, true},
+      {"a.pcx", OutputPcx, true},       {"a.PCX", OutputPcx, true},    {"a.Png", OutputPng, true},
+      {"dir.png/a", OutputNone, false}, {"a.gif", OutputNone, true},   {"a", OutputNone, false},
+      {".png", OutputNone, false},      {"x/.pcx", OutputNone, false}, {"a.b.png", OutputPng, true},
+      {"a.pcxx", OutputNone, true},     {"a.", OutputNone, true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TypeOfExtension(c.Path), c.Type) << c.Path;

@@ -26,11 +26,11 @@ TEST(OutputFormats, FindsEveryFormatByNameExtensionAndType) {
     ASSERT_EQ(numbered.front(), '.');
     EXPECT_EQ(FormatOfExtension(numbered.substr(1)), &format) << numbered;
   }
-  EXPECT_EQ(types.size(), size_t(outputEps));
-  EXPECT_EQ(FormatOf(outputNone), nullptr);
+  EXPECT_EQ(types.size(), size_t(OutputEps));
+  EXPECT_EQ(FormatOf(OutputNone), nullptr);
   for (const char* other : {"", "pc", "pcxx", "jpg", ".pcx", "p\xC3\xA4x"})
     EXPECT_EQ(FormatOfExtension(other), nullptr) << other;
-  EXPECT_EQ(FormatOf(outputPcx)->NumberedName, std::string(".PCX")); // as the editor saves
+  EXPECT_EQ(FormatOf(OutputPcx)->NumberedName, std::string(".PCX")); // as the editor saves
 }
 
 TEST(OutputFormats, ListsTheFormatsForMessages) {

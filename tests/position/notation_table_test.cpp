@@ -2,6 +2,7 @@
 // writer writes is told to be its own notation again, and that a text opening with any command
 // the Popeye reader lets an input begin with is read as a Popeye input.
 #include "position/notation_table.h"
+#include "position/position_text.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -26,20 +27,20 @@ TEST(NotationTable, NamesEveryNotationOnceAndFindsItByName) {
   for (const NotationEntry& entry : Notations) {
     EXPECT_TRUE(notations.insert(entry.Notation).second) << entry.Name;
     EXPECT_TRUE(names.insert(entry.Name).second) << entry.Name;
-    PositionNotation named = notationAuto;
+    PositionNotation named = NotationAuto;
     ASSERT_TRUE(NotationNamed(entry.Name, named)) << entry.Name;
     EXPECT_EQ(named, entry.Notation) << entry.Name;
     EXPECT_EQ(NotationEntryOf(entry.Notation), &entry) << entry.Name;
-    EXPECT_EQ(entry.Read == nullptr, entry.Notation == notationAuto) << entry.Name;
+    EXPECT_EQ(entry.Read == nullptr, entry.Notation == NotationAuto) << entry.Name;
     const bool tested =
-        entry.Recognised == recognisedByMark || entry.Recognised == recognisedByShape;
+        entry.Recognised == RecognisedByMark || entry.Recognised == RecognisedByShape;
     EXPECT_EQ(entry.Recognises != nullptr, tested) << entry.Name;
   }
-  EXPECT_EQ(notations.size(), size_t(notationEnglishList) + 1);
-  PositionNotation named = notationLatex;
+  EXPECT_EQ(notations.size(), size_t(NotationEnglishList) + 1);
+  PositionNotation named = NotationLatex;
   EXPECT_FALSE(NotationNamed("FEN", named));
   EXPECT_FALSE(NotationNamed("", named));
-  EXPECT_EQ(named, notationLatex);
+  EXPECT_EQ(named, NotationLatex);
 }
 
 // A writer's text read without naming its notation comes back as that notation, claimed by
@@ -57,13 +58,13 @@ TEST(NotationTable, TellsEveryWrittenTextToBeItsOwnNotation) {
     const TextCursor cursor = StartCursor(text);
     EXPECT_EQ(RecogniseNotation(cursor), entry.Notation) << entry.Name << ": " << text;
     for (const NotationEntry& other : Notations) {
-      if (&other != &entry && other.Recognised == recognisedByMark) {
+      if (&other != &entry && other.Recognised == RecognisedByMark) {
         EXPECT_FALSE(other.Recognises(cursor)) << other.Name << " claims " << entry.Name;
       }
     }
     Board back;
     PositionError error;
-    ASSERT_TRUE(ReadPosition(text, notationAuto, back, error)) << text << error.Message;
+    ASSERT_TRUE(ReadPosition(text, NotationAuto, back, error)) << text << error.Message;
     for (int r = 0; r < 8; ++r)
       for (int c = 0; c < 8; ++c)
         EXPECT_EQ(back[r][c].Symbol * 10 + back[r][c].Color,
@@ -103,11 +104,11 @@ TEST(PopeyeRecognition, TakesEveryCommandThatMayBeginAnInput) {
       {"beginproblem\npieces white ke1 black ke8\nendproblem", nullptr},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(RecogniseNotation(StartCursor(c.Text)), notationPopeye) << c.Text;
+    EXPECT_EQ(RecogniseNotation(StartCursor(c.Text)), NotationPopeye) << c.Text;
     Board board;
     PositionNotes notes;
     PositionError error;
-    ASSERT_TRUE(ReadPositionNoted(c.Text, notationAuto, board, notes, error))
+    ASSERT_TRUE(ReadPositionNoted(c.Text, NotationAuto, board, notes, error))
         << c.Text << ": " << error.Message;
     EXPECT_EQ(board[0][4].Color, 0) << c.Text;
     EXPECT_EQ(board[7][4].Color, 2) << c.Text;
@@ -120,7 +121,7 @@ TEST(PopeyeRecognition, TakesEveryCommandThatMayBeginAnInput) {
     }
   }
   for (const char* text : {"endproblem", "finprobleme", "nextproblem", "asuivre x"})
-    EXPECT_NE(RecogniseNotation(StartCursor(text)), notationPopeye) << text;
+    EXPECT_NE(RecogniseNotation(StartCursor(text)), NotationPopeye) << text;
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 
 #include "platform/files/replace_steps.h"
 #include "text/cp437.h"
+#include "text/utf8.h"
 
 #include <cerrno>
 #include <climits>
@@ -84,19 +85,6 @@ struct HostName {
   }
 };
 
-void AppendUtf8(HostName& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out.Add(char(cp));
-  } else if (cp < 0x800) {
-    out.Add(char(0xC0 | (cp >> 6)));
-    out.Add(char(0x80 | (cp & 0x3F)));
-  } else {
-    out.Add(char(0xE0 | (cp >> 12)));
-    out.Add(char(0x80 | ((cp >> 6) & 0x3F)));
-    out.Add(char(0x80 | (cp & 0x3F)));
-  }
-}
-
 // The Linux path for a DOS name; false for a name the file system cannot take (a NUL byte
 // would silently cut it short, and a name beyond the system's path length).
 bool HostPath(std::string_view name, HostName& path) {
@@ -110,7 +98,10 @@ bool HostPath(std::string_view name, HostName& path) {
     } else if (c >= 0x20 && c < 0x7F) {
       path.Add(char(c));
     } else { // the upper half, and the symbols of 01h..1Fh and 7Fh ("\x15" is "§")
-      AppendUtf8(path, Cp437ToUnicode[c]);
+      char bytes[Utf8MaxBytes];
+      const int count = EncodeUtf8(Cp437ToUnicode[c], bytes);
+      for (int k = 0; k < count; ++k)
+        path.Add(bytes[k]);
     }
   }
   return !path.Overflow;

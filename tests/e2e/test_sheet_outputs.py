@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """End-to-end runs of diagram sheet, every sheet judged by independent readers.
 
-Usage: sheet_outputs.py <path-to-diagram> <source-dir>
+Usage: test_sheet_outputs.py <path-to-diagram> <source-dir>
 
 A magazine page of 12 problems (a batch file with caption fields and solutions) is checked by
 pdfinfo (pages, paper), qpdf --check, pdffonts (every font embedded) and pdftotext (the title,
@@ -436,7 +436,7 @@ def BadInput(work):
 def main():
     global TOOL, SOURCE
     if len(sys.argv) != 3:
-        Fail("usage: sheet_outputs.py <path-to-diagram> <source-dir>")
+        Fail("usage: test_sheet_outputs.py <path-to-diagram> <source-dir>")
     TOOL, SOURCE = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     os.environ["LC_ALL"] = "C.UTF-8"
     work = tempfile.mkdtemp(prefix="sheet_outputs_")

@@ -1,14 +1,15 @@
 #!/usr/bin/python3
 """End-to-end runs of the command-line tool, typed as a user would type them.
 
-Usage: diagram_cli.py <path-to-diagram> <source-dir>
+Usage: test_diagram_cli.py <path-to-diagram> <source-dir> [<scenario>]
 
 Runs build/diagram in scratch folders holding copies of the data files (in empty ones too, where
 the tool in its build folder finds the checkout's data files) and checks what a user
 sees: the files it writes (read back with Pillow and compared with diagrams composed here from
 pieces.bit and bigfont.fon), its standard output, its messages on standard error and its exit
-codes (0 done, 1 some work failed, 2 a wrong command line). Exits 0 when everything held, 1 on
-the first failure.
+codes (0 done, 1 some work failed, 2 a wrong command line). Runs the one scenario named, or else
+every scenario, each to its first failure, and tells which failed; exits 0 when everything held.
+With --list, prints the names of the scenarios.
 """
 
 import os
@@ -1102,41 +1103,48 @@ def NeutralPieceFirst():
        "options or lists")
 
 
+# Every scenario, in the order of a whole run; each is also a test entry of its own.
+SCENARIOS = [HelpAndVersion, UsageErrors, RenderPcxAndPng, NamesAndFolders, BadPositionAndData,
+             CheckoutData, NoTerminalControlsEchoed, Unwritable, Batch, Interrupt, BatchLinks,
+             BatchSpellings, BatchFolderMoved, SharedStickyFolder, ReadmeBatchExample, PgnBatch,
+             SignalsLeaveNoTemporaryFile, CountAfterAWorkerDied, TooLargeInput, Convert,
+             NeutralPieceFirst, FullStandardOutput]
+
+
 def main():
     global TOOL, SOURCE, DATA
-    if len(sys.argv) != 3:
-        Fail("usage: diagram_cli.py <path-to-diagram> <source-dir>")
+    if sys.argv[1:] == ["--list"]:
+        for scenario in SCENARIOS:
+            print(scenario.__name__)
+        return
+    usage = "usage: test_diagram_cli.py <path-to-diagram> <source-dir> [<scenario>] | --list"
+    if len(sys.argv) not in (3, 4):
+        Fail(usage)
     TOOL, SOURCE = os.path.abspath(sys.argv[1]), sys.argv[2]
+    chosen = SCENARIOS
+    if len(sys.argv) == 4:
+        chosen = [scenario for scenario in SCENARIOS if scenario.__name__ == sys.argv[3]]
+        if not chosen:
+            Fail("no scenario %r; --list names them" % sys.argv[3])
     DATA = ReadData(SOURCE)
-    scratch = tempfile.tempdir
-    tempfile.tempdir = tempfile.mkdtemp(prefix="diagram_cli_e2e_")
-    try:
-        HelpAndVersion()
-        UsageErrors()
-        RenderPcxAndPng()
-        NamesAndFolders()
-        BadPositionAndData()
-        CheckoutData()
-        NoTerminalControlsEchoed()
-        Unwritable()
-        Batch()
-        Interrupt()
-        BatchLinks()
-        BatchSpellings()
-        BatchFolderMoved()
-        SharedStickyFolder()
-        ReadmeBatchExample()
-        PgnBatch()
-        SignalsLeaveNoTemporaryFile()
-        CountAfterAWorkerDied()
-        TooLargeInput()
-        Convert()
-        NeutralPieceFirst()
-        FullStandardOutput()
-    finally:
-        shutil.rmtree(tempfile.tempdir, ignore_errors=True)
-        tempfile.tempdir = scratch
-    print("PASS", flush=True)
+    failed = []
+    for scenario in chosen:
+        # Each scenario in a scratch folder of its own; a failure ends the scenario (Fail exits)
+        # and the others still run.
+        scratch = tempfile.tempdir
+        tempfile.tempdir = tempfile.mkdtemp(prefix="diagram_cli_e2e_")
+        try:
+            scenario()
+        except SystemExit as e:
+            if e.code:
+                failed.append(scenario.__name__)
+        finally:
+            shutil.rmtree(tempfile.tempdir, ignore_errors=True)
+            tempfile.tempdir = scratch
+    for name in failed:
+        print("FAILED: " + name, flush=True)
+    print("%d passed, %d failed" % (len(chosen) - len(failed), len(failed)), flush=True)
+    sys.exit(1 if failed else 0)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """End-to-end runs of diagram read: saved diagrams back to position text, as a user types it.
 
-Usage: diagram_read.py <path-to-diagram> <source-dir>
+Usage: test_diagram_read.py <path-to-diagram> <source-dir>
 
 In a scratch folder with copies of the data files: random positions (pieces of every colour,
 type and rotation, characters, marked regions) rendered with diagram render and read back with
