@@ -108,7 +108,7 @@ void SetRow(SheetWriter& sheet) {
       SelectSheetFace(cr, FaceRegular, sheet.Settings.TextPt);
       double line = y + d.Layout.Height + LineStep(sheet.Settings.TextPt);
       for (const std::string& text : d.Below) {
-        DrawSheetText(cr, column, line, text);
+        DrawSheetText(cr, x, line, text);
         line += LineStep(sheet.Settings.TextPt);
       }
     }
@@ -204,7 +204,7 @@ bool AddSheetDiagram(SheetWriter& sheet, const Board& board, const VectorStyle& 
   d.Height = d.Layout.Height;
   if (sheet.Settings.Solutions == SolutionsBelow && !solution.empty()) {
     SelectSheetFace(sheet.Cr, FaceRegular, sheet.Settings.TextPt);
-    d.Below = WrapSheetText(sheet.Cr, solution, sheet.Frame.ColumnWidth, 0);
+    d.Below = WrapSheetText(sheet.Cr, solution, d.Layout.Width, 0); // as wide as the diagram
     d.Height += LineStep(sheet.Settings.TextPt) * (double(d.Below.size()) + 0.5);
   }
   sheet.Row.push_back(std::move(d));
