@@ -296,7 +296,7 @@ def SolutionPlaces(work):
     WriteFile(work, "four.txt", lines)
     Diagram(["sheet", "four.txt", "-o", "below.pdf", "--solutions", "below", "--first", "7"],
             work)
-    text = Text("below.pdf", work)
+    text = re.sub(r"\s+", " ", Text("below.pdf", work))  # wrapped to the diagram's width
     if "Solutions" in text or any(p[4] not in text for p in PROBLEMS[:4]):
         Fail("--solutions below: %r" % text[:300])
     Diagram(["sheet", "four.txt", "-o", "none.pdf", "--solutions", "none", "--index",
