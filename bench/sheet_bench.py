@@ -86,14 +86,23 @@ def Timed(command, cwd):
 
 
 def PeakKb(command, cwd):
-    """The largest resident size of the command, in KB."""
+    """The largest resident size of the command, in KB: its VmHWM, read until it ends (the
+    resource usage of the child would count the memory of this script that forked it)."""
     process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.DEVNULL,
                                stderr=subprocess.PIPE)
-    _, status, usage = os.wait4(process.pid, 0)
-    process.returncode = os.waitstatus_to_exitcode(status)
+    peak = 0
+    while process.poll() is None:
+        try:
+            with open("/proc/%d/status" % process.pid) as f:
+                for line in f:
+                    if line.startswith("VmHWM:"):
+                        peak = max(peak, int(line.split()[1]))
+        except OSError:
+            pass
+        time.sleep(0.005)
     if process.returncode != 0:
         sys.exit("sheet_bench: %s failed: %s" % (command[0], process.stderr.read().decode()[-800:]))
-    return usage.ru_maxrss
+    return peak
 
 
 def main():
