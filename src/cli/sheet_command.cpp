@@ -61,6 +61,11 @@ struct IndexEntry {
 };
 
 int RunSheetCommand() {
+  if (Options.Output == "-") {
+    ReportUsage("a sheet is written into a file, not to standard output: give -o NAME.pdf",
+                "diagram sheet");
+    return ExitUsage;
+  }
   const SheetPaper* paper = FindSheetPaper(Options.Paper);
   SheetSettings settings;
   settings.Paper = *paper;
@@ -150,6 +155,7 @@ int RunSheetCommand() {
       SheetProblem problem;
       std::string message;
       ok = ReadSheetProblem(input, entry, notation, style, problem, message);
+      if (!ok) why = message; // read the first time, so the file changed meanwhile
       problem.Style.Number = std::to_string(number++);
       ok = ok && AddSheetDiagram(sheet, problem.Position, problem.Style, problem.Solution, why);
     }

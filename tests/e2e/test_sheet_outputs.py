@@ -315,7 +315,14 @@ def SolutionPlaces(work):
             "9 columns leave")
     if os.path.exists(os.path.join(work, "cols.pdf")):
         Fail("--columns 9 on A5 wrote a sheet")
-    Ok("A5 and letter paper; too many columns refused")
+    Diagram(["sheet", "four.txt", "-o", "-"], work, 2, "written into a file")
+    with open(os.path.join(work, "four.txt"), "rb") as f:
+        r = subprocess.run([TOOL, "sheet", "-", "-o", "stdin.pdf"], cwd=work, stdin=f,
+                           capture_output=True, timeout=120)
+    if r.returncode != 0 or Solutions(Text("stdin.pdf", work)) != [
+            "%d %s" % (k + 1, p[4]) for k, p in enumerate(PROBLEMS[:4])]:
+        Fail("a sheet of standard input: %s" % r.stderr.decode("utf-8", "replace"))
+    Ok("A5 and letter paper; too many columns and standard output refused; standard input read")
 
 
 def SeveralProblems(work):
