@@ -397,8 +397,8 @@ bool ReadPopeyeText(TextCursor& c, Board& board, ReadContext& context, PositionE
       return true;
     case CmdNext:
       return Fail(error, token.Start,
-                  "nextproblem: the text holds more than one problem, expected one (give each "
-                  "problem on its own)");
+                  "nextproblem: the text holds more than one problem, expected one (a batch and "
+                  "diagram sheet read a file of several, one position each)");
     case CmdStipulation: // one word: "#2", "h#2.5", "ser-h#4"
       if (NextToken(c, token)) {
         notes.Stipulation += (notes.Stipulation.empty() ? "" : "; ") + std::string(token.Text);
