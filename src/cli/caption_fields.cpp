@@ -296,6 +296,8 @@ bool ApplyCaptionFields(std::string_view fields, VectorStyle& style, std::string
       style.Condition = text;
     } else if (key == "legend") {
       style.Legend = text;
+    } else if (key == "solution") {
+      // A sheet prints it (diagram sheet); a single diagram has none.
     } else if (key == "line") {
       if (!lines) style.Lines.clear();
       lines = true;
