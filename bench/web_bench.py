@@ -40,7 +40,8 @@ def WaitFor(driver, script, what):
 
 
 def main():
-    web, probe, source = (os.path.abspath(a) for a in sys.argv[1:4])
+    build, probe, source = (os.path.abspath(a) for a in sys.argv[1:4])
+    web = os.path.join(build, "site")  # the page's own folder
     rounds = int(sys.argv[4]) if len(sys.argv) > 4 else 7
     with BrowserSession(web, "web-bench-") as (driver, base, scratch):
         run = os.path.join(scratch, "run")

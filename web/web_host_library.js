@@ -1,6 +1,7 @@
 // The page's side of the web host (src/platform/hosts/web/web_host.cpp), linked into the program's
 // script. The page (index.html) gives each run of the program these members on its module
-// object: showFrame(rgba), displayChanged(open), fixedTicks (a number holds the clock), and
+// object: showFrame(rgba), displayChanged(open), fileSaved(name, bytes) (a finished save, to download),
+// fixedTicks (a number holds the clock), and
 // receives wakeHost(), which ends the program's current sleep at once.
 mergeInto(LibraryManager.library, {
   WebHostWait__deps: ['$safeSetTimeout'],
@@ -30,6 +31,9 @@ mergeInto(LibraryManager.library, {
   },
   WebHostDisplay: function (open) {
     Module['displayChanged'](open !== 0);
+  },
+  WebHostSaved: function (name, bytes, size) {
+    Module['fileSaved'](UTF8ToString(name), HEAPU8.slice(bytes, bytes + size));
   },
   WebHostFixedTicks: function () {
     var t = Module['fixedTicks'];

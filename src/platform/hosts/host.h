@@ -4,6 +4,11 @@
 #pragma once
 #include <cstdint>
 
+inline void NoFileSaved(const char*) {}
+inline const char* NoSaveNameRefusal(const uint8_t*) {
+  return nullptr;
+}
+
 struct HostTable {
   // The video BIOS set mode 12h (graphics) or 03h (text, which closes the display).
   void (*OpenDisplay)();
@@ -13,6 +18,14 @@ struct HostTable {
   void (*Poll)();
   // The BIOS timer tick count since midnight.
   uint32_t (*ReadTicks)();
+  // The program saved a file under name (UTF-8, relative to the current folder). A host whose
+  // user cannot reach the program's folder (a web page) hands the file on; the others have
+  // nothing to do.
+  void (*FileSaved)(const char* name) = NoFileSaved;
+  // Why the host cannot save under the typed name (length-prefixed code page 437), as one
+  // German line naming it; null when it can. A host's own limits come on top of the file
+  // system's: a web page has no folders to save into.
+  const char* (*SaveNameRefusal)(const uint8_t* name) = NoSaveNameRefusal;
 };
 
 // The host in use; all entries do nothing until a host is installed.
