@@ -163,13 +163,16 @@ const char* RefuseSaveName(const uint8_t* name) {
     if (name[i] == '/' || name[i] == '\\' || name[i] == ':') folder = true;
   }
   if (length == 0 || name[1] == '.') {
-    why = "diagedit: \"" + shown + "\" nicht gespeichert: der Dateiname fehlt (zum Beispiel "
+    why = "diagedit: \"" + shown +
+          "\" nicht gespeichert: der Dateiname fehlt (zum Beispiel "
           "aufgabe.pdf)";
   } else if (folder) {
-    why = "diagedit: \"" + shown + "\" nicht gespeichert: die Seite speichert als Download "
+    why = "diagedit: \"" + shown +
+          "\" nicht gespeichert: die Seite speichert als Download "
           "in den Download-Ordner des Browsers; bitte nur einen Dateinamen ohne Ordner eingeben";
   } else if (name[length] == '.' || name[length] == ' ') {
-    why = "diagedit: \"" + shown + "\" nicht gespeichert: der Name endet mit einem Punkt oder "
+    why = "diagedit: \"" + shown +
+          "\" nicht gespeichert: der Name endet mit einem Punkt oder "
           "Leerzeichen";
   } else {
     return nullptr;
