@@ -64,6 +64,7 @@
 
   var received = {};  // bytes received by file
   function ShowProgress() {
+    if (status.state !== 'laedt') return;
     var sum = 0;
     Object.keys(received).forEach(function (name) { sum += received[name]; });
     loading.textContent = 'Der Diagrammeditor l\u00e4dt \u2026 ' + Math.round(sum / 1024) + ' kB';
@@ -174,31 +175,23 @@
 
   // The canvas at the largest whole number of device pixels a VGA pixel that fits the window,
   // placed on whole device pixels; a window narrower than the picture scales it down to fit.
+  // Layout keeps sizes and places in 1/64 CSS pixels, which at ratios like 1.25 or 1.5 fall
+  // between device pixels: so the canvas keeps its 640 x 480 CSS pixels and a transform, exact
+  // in device pixels, moves and enlarges it; its area is given the enlarged height.
   function Fit() {
     var ratio = window.devicePixelRatio || 1;
-    canvas.style.left = canvas.style.top = '0px';
     var top = area.getBoundingClientRect().top;
     var roomWidth = document.documentElement.clientWidth - 16;
     var roomHeight = Math.max(window.innerHeight - Math.max(top, 0) - 8, 120);
     var factor = Math.floor(Math.min(roomWidth * ratio / Width, roomHeight * ratio / Height) +
                             1e-9);
-    var width, height;
-    if (factor >= 1) {
-      width = Width * factor / ratio;
-      height = Height * factor / ratio;
-    } else {
-      var shrink = Math.min(roomWidth / Width, 1);
-      width = Width * shrink;
-      height = Height * shrink;
-    }
-    canvas.style.width = width + 'px';
-    canvas.style.height = height + 'px';
-    var left = (document.documentElement.clientWidth - width) / 2;
-    var rect = canvas.getBoundingClientRect();
+    var scale = factor >= 1 ? factor / ratio : Math.min(roomWidth / Width, 1);
+    area.style.height = Math.ceil(Height * scale) + 'px';
+    var rect = area.getBoundingClientRect();
+    var left = (document.documentElement.clientWidth - Width * scale) / 2;
     var x = Math.round((rect.left + left) * ratio) / ratio - rect.left;
     var y = Math.ceil(rect.top * ratio - 1e-6) / ratio - rect.top;
-    canvas.style.left = x + 'px';
-    canvas.style.top = y + 'px';
+    canvas.style.transform = 'translate(' + x + 'px, ' + y + 'px) scale(' + scale + ')';
     status.scale = factor;
   }
   window.addEventListener('resize', Fit);
@@ -220,7 +213,7 @@
     status.frames++;
     // From the start of the page's navigation, the time origin of performance.now().
     if (status.firstFrameMs < 0) status.firstFrameMs = performance.now();
-    if (storing && !storeDue) {
+    if (!storeDue) {
       storeDue = true;
       setTimeout(KeepBoard, 0);
     }
@@ -229,13 +222,13 @@
   // The board goes to the storage after every change the screen shows.
   function KeepBoard() {
     storeDue = false;
-    if (!Running() || !storing) return;
+    if (!Running()) return;
     var text = run.UTF8ToString(run._WebPositionText());
     var unsaved = run._WebUnsaved() === 1;
-    if (text === lastText && unsaved === status.unsaved) return;
+    if (text === lastText && unsaved === status.unsaved && !storing) return;
     lastText = text;
     status.unsaved = unsaved;
-    Store(text, unsaved);
+    if (storing) Store(text, unsaved);
   }
 
   // ---- messages: the program's lines of one step replace those of the step before
@@ -320,7 +313,8 @@
     if (!how.keepMessages) Say('');
     Hint('');
     quitBox.hidden = true;
-    canvas.hidden = false;
+    canvas.hidden = area.hidden = false;
+    Fit();
     buttons = 0;
     status.state = 'startet';
     var args = [];
@@ -396,12 +390,12 @@
           document.activeElement === document.getElementById('neustart')) {
         canvas.focus();
       }
-      if (storing) KeepBoard();
+      KeepBoard();
     }
     function Ended() {
       if (module.abandoned || status.state === 'beendet') return;
       status.state = 'beendet';
-      canvas.hidden = true;
+      canvas.hidden = area.hidden = true;
       quitBox.hidden = false;
       document.getElementById('neustart').focus();
     }
@@ -747,6 +741,15 @@
   // For the benchmark: milliseconds of one full redraw, the average of count.
   status.timeRedraws = function (count) {
     return Running() ? run._WebTimeFullRedraws(count) : -1;
+  };
+  // The board now (or as the editor had it last): its position text, and whether it is unsaved.
+  status.text = function () {
+    var board = BoardNow();
+    return board ? board.text : null;
+  };
+  status.unsavedNow = function () {
+    var board = BoardNow();
+    return !!board && board.unsaved;
   };
   // True when the program has taken every event and shown its latest picture (or has ended).
   status.idle = function () {

@@ -19,15 +19,20 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def Serve(folder):
-    handler = functools.partial(QuietHandler, directory=folder)
+def Serve(folder, handler=None):
+    """Serves the folder (through handler, a request handler factory, when given)."""
+    handler = handler or functools.partial(QuietHandler, directory=folder)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
 
-def StartBrowser(profile, downloads):
+def StartBrowser(profile, downloads, capabilities=None):
+    """Chromium with the profile and the download folder, and chromedriver's capabilities given
+    (a performance log, to see the browser's own questions)."""
     options = webdriver.ChromeOptions()
+    for name, value in (capabilities or {}).items():
+        options.set_capability(name, value)
     options.binary_location = "/usr/bin/chromium"
     for arg in ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--disable-quic",
