@@ -129,14 +129,14 @@ void FillProblemBoard() {
     Square What;
   };
   const Placed pieces[] = {
-      {0, 1, PieceSquare(colorWhite, typeKing)},     {3, 3, PieceSquare(colorWhite, typeQueen)},
-      {0, 0, PieceSquare(colorWhite, typeRook)},     {6, 7, PieceSquare(colorWhite, typeRook)},
-      {2, 5, PieceSquare(colorWhite, typeBishop)},   {4, 2, PieceSquare(colorWhite, typeKnight)},
-      {1, 4, PieceSquare(colorWhite, typePawn)},     {1, 6, PieceSquare(colorWhite, typePawn)},
-      {5, 5, PieceSquare(colorWhite, typeQueen, 1)}, {7, 4, PieceSquare(colorBlack, typeKing)},
-      {5, 0, PieceSquare(colorBlack, typeRook)},     {6, 6, PieceSquare(colorBlack, typeBishop)},
-      {6, 3, PieceSquare(colorBlack, typePawn)},     {4, 4, PieceSquare(colorBlack, typePawn)},
-      {3, 6, PieceSquare(colorNeutral, typeKnight)}, {2, 2, CharacterSquare('x')},
+      {0, 1, PieceSquare(ColorWhite, TypeKing)},     {3, 3, PieceSquare(ColorWhite, TypeQueen)},
+      {0, 0, PieceSquare(ColorWhite, TypeRook)},     {6, 7, PieceSquare(ColorWhite, TypeRook)},
+      {2, 5, PieceSquare(ColorWhite, TypeBishop)},   {4, 2, PieceSquare(ColorWhite, TypeKnight)},
+      {1, 4, PieceSquare(ColorWhite, TypePawn)},     {1, 6, PieceSquare(ColorWhite, TypePawn)},
+      {5, 5, PieceSquare(ColorWhite, TypeQueen, 1)}, {7, 4, PieceSquare(ColorBlack, TypeKing)},
+      {5, 0, PieceSquare(ColorBlack, TypeRook)},     {6, 6, PieceSquare(ColorBlack, TypeBishop)},
+      {6, 3, PieceSquare(ColorBlack, TypePawn)},     {4, 4, PieceSquare(ColorBlack, TypePawn)},
+      {3, 6, PieceSquare(ColorNeutral, TypeKnight)}, {2, 2, CharacterSquare('x')},
   };
   for (const Placed& p : pieces)
     ProblemBoard[p.Row][p.Column] = p.What;

@@ -30,13 +30,13 @@ void ReadInTurn(benchmark::State& state, const std::string_view (&texts)[Count])
   PositionError error;
   size_t next = 0;
   for (auto _ : state) {
-    bool ok = ReadPosition(texts[next], notationAuto, board, error);
+    bool ok = ReadPosition(texts[next], NotationAuto, board, error);
     benchmark::DoNotOptimize(ok);
     benchmark::DoNotOptimize(board);
     next = next + 1 == Count ? 0 : next + 1;
   }
   for (std::string_view text : texts)
-    if (!ReadPosition(text, notationAuto, board, error)) state.SkipWithError(error.Message);
+    if (!ReadPosition(text, NotationAuto, board, error)) state.SkipWithError(error.Message);
 }
 
 void BM_ReadPosition(benchmark::State& state) {

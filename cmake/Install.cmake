@@ -7,7 +7,8 @@
 #   share/man/man1/                         diagedit.1.gz, diagram.1.gz
 #   share/applications/diagedit.desktop     the desktop entry
 #   share/icons/hicolor/NxN/apps/           diagedit.png in six sizes
-#   share/doc/diagedit/                     README.md, LICENSE, NOTICE, copyright, changelog.gz
+#   share/doc/diagedit/                     README.md, LICENSE, NOTICE, copyright, changelog.gz,
+#                                           doc/ (the pages the README links to)
 #
 # "make install" installs under PREFIX (default /usr/local), "make package" builds the .deb
 # (prefix /usr) with CPack.
@@ -69,6 +70,9 @@ endforeach()
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/NOTICE
   ${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
   DESTINATION share/doc/diagedit)
+# The pages the README links to, with their pictures, where the links lead.
+file(GLOB diag_doc_pages CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/doc/*.md ${CMAKE_SOURCE_DIR}/doc/*.png)
+install(FILES ${diag_doc_pages} DESTINATION share/doc/diagedit/doc)
 
 # The Debian package.
 set(CPACK_GENERATOR DEB)

@@ -1,6 +1,6 @@
 // The diagram: BoardSize x BoardSize squares, indexed [row][column], row 0 = rank 1, column 0 =
 // file a; the editor edits it, the export renders it, position texts read and write it. A square
-// holds a piece (a colour, a type and a rotation), or with colorNone a character code (0 on an
+// holds a piece (a colour, a type and a rotation), or with ColorNone a character code (0 on an
 // empty square), and a mark flag for regions. The named values below are the ones the rooms
 // above use; a new board size, piece type or colour starts here.
 #pragma once
@@ -9,21 +9,21 @@
 
 // Square::Color: the three colours of a piece, then "no piece".
 enum : uint8_t {
-  colorWhite = 0,
-  colorNeutral = 1,
-  colorBlack = 2,
-  colorNone = 3, // no piece: the square is empty or holds a character
+  ColorWhite = 0,
+  ColorNeutral = 1,
+  ColorBlack = 2,
+  ColorNone = 3, // no piece: the square is empty or holds a character
 };
 constexpr int PieceColorCount = 3;
 
 // Square::Symbol of a piece: its type, in the order of PieceLetters.
 enum : uint8_t {
-  typeKing = 0,
-  typeQueen = 1,
-  typeRook = 2,
-  typeBishop = 3,
-  typeKnight = 4,
-  typePawn = 5,
+  TypeKing = 0,
+  TypeQueen = 1,
+  TypeRook = 2,
+  TypeBishop = 3,
+  TypeKnight = 4,
+  TypePawn = 5,
 };
 constexpr int PieceTypeCount = 6;
 
@@ -35,9 +35,9 @@ constexpr int BoardSize = 8;
 constexpr int SquareCount = BoardSize * BoardSize;
 
 struct Square {
-  uint8_t Color;    // colorWhite, colorNeutral, colorBlack, or colorNone
+  uint8_t Color;    // ColorWhite, ColorNeutral, ColorBlack, or ColorNone
   uint8_t Rotation; // quarter turns 0 .. RotationCount - 1
-  uint8_t Symbol;   // piece type typeKing .. typePawn, or the character when Color is colorNone
+  uint8_t Symbol;   // piece type TypeKing .. TypePawn, or the character when Color is ColorNone
   uint8_t Marked;   // 1 = part of a marked region
 };
 
@@ -57,7 +57,7 @@ constexpr Square PieceSquare(uint8_t color, uint8_t type, uint8_t rotation = 0) 
 }
 // A character (code 0: nothing) on an unmarked square.
 constexpr Square CharacterSquare(uint8_t code) {
-  return Square{colorNone, 0, code, 0};
+  return Square{ColorNone, 0, code, 0};
 }
 
 constexpr Square EmptySquare = CharacterSquare(0);
@@ -65,14 +65,14 @@ constexpr Square EmptySquare = CharacterSquare(0);
 // The square holds a piece: one of the three colours. Its type may still be out of range in a
 // board read from elsewhere; IsKnownPiece asks for both.
 constexpr bool IsPieceSquare(const Square& s) {
-  return s.Color < colorNone;
+  return s.Color < ColorNone;
 }
 constexpr bool IsKnownPiece(const Square& s) {
   return IsPieceSquare(s) && s.Symbol < PieceTypeCount;
 }
 // The square holds no piece: Symbol is the character drawn on it, 0 on an empty square.
 constexpr bool IsCharacterSquare(const Square& s) {
-  return s.Color == colorNone;
+  return s.Color == ColorNone;
 }
 // Neither piece nor character (the mark is not asked).
 constexpr bool IsBlankSquare(const Square& s) {

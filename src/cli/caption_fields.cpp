@@ -82,18 +82,18 @@ bool ReadSize(std::string_view text, double& value, std::string& unit) {
 bool ApplyPrintOptions(const PrintOptions& o, OutputType type, bool scaleGiven, VectorStyle& style,
                        RasterSize& raster, std::string& why) {
   const bool any = AnyGiven(o);
-  if (type == outputPcx && any) {
+  if (type == OutputPcx && any) {
     why = "the print options apply to SVG, PDF, EPS and --dpi PNG; a PCX diagram is always the "
           "editor's 640 x 640";
     return false;
   }
   const bool rasterGiven = o.DpiOption->count() > 0 || o.SizeOption->count() > 0;
-  if (type == outputPng && any && !rasterGiven) {
+  if (type == OutputPng && any && !rasterGiven) {
     why = "a PNG drawn for print needs --dpi N or --size; without them it is the editor's "
           "640 x 640 picture, enlarged by --scale";
     return false;
   }
-  const bool curves = type == outputSvg || type == outputPdf || type == outputEps;
+  const bool curves = FormatOf(type) != nullptr && FormatOf(type)->Kind == KindPrint;
   if (curves && o.DpiOption->count() > 0) {
     why = "--dpi applies to a PNG drawn for print; an SVG, PDF or EPS is drawn in curves, at "
           "--size";
@@ -119,7 +119,7 @@ bool ApplyPrintOptions(const PrintOptions& o, OutputType type, bool scaleGiven, 
       return false;
     }
     if (unit == "px") {
-      if (type != outputPng && type != outputNone) {
+      if (type != OutputPng && type != OutputNone) {
         why = "--size in px applies to PNG only; give mm, cm, in or pt";
         return false;
       }
@@ -139,7 +139,7 @@ bool ApplyPrintOptions(const PrintOptions& o, OutputType type, bool scaleGiven, 
       return false;
     }
   }
-  if (raster.Dpi <= 0 && raster.BoardPixels <= 0 && o.SizeOption->count() > 0 && type == outputPng)
+  if (raster.Dpi <= 0 && raster.BoardPixels <= 0 && o.SizeOption->count() > 0 && type == OutputPng)
     raster.Dpi = 300; // a size in millimetres alone: printed at 300 dpi
   // Sizes given for the 45 mm board grow and shrink with it.
   const double share = style.BoardMm / 45.0;

@@ -31,7 +31,7 @@ struct PrintOptions {
 void AddPrintOptions(CLI::App& command, PrintOptions& options);
 
 // Turns the options into the style and the PNG's size, checked against the output type
-// (outputNone for a batch, where each file's type decides). False with why for a size that
+// (OutputNone for a batch, where each file's type decides). False with why for a size that
 // cannot be read, or options that the type does not take (a PCX, a PNG without --dpi or
 // --size, --scale with them).
 bool ApplyPrintOptions(const PrintOptions& options, OutputType type, bool scaleGiven,

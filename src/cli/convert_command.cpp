@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 #include "cli/messages.h"
 #include "cli/position_input.h"
+#include "position/notation_table.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -36,8 +37,7 @@ CLI::App* SetupConvert(CLI::App& app) {
       ->type_name("NOTATION")
       ->check(CLI::IsMember(NotationNames));
   sub->add_option("-t,--to", Options.To,
-                  "print only this notation (fen, list, popeye, latex or english), without its "
-                  "label")
+                  "print only this notation (" + NotationList(true) + "), without its label")
       ->type_name("NOTATION")
       ->check(CLI::IsMember(WrittenNotations));
   return sub;
@@ -45,14 +45,15 @@ CLI::App* SetupConvert(CLI::App& app) {
 
 int RunConvert() {
   Board board;
-  if (!ReadWordsPosition(Options.Words, Options.Format, "diagram convert", board))
+  PositionNotes notes;
+  if (!ReadWordsPosition(Options.Words, Options.Format, "diagram convert", board, notes))
     return ExitFailed;
   std::vector<std::string> warnings;
   if (!Options.To.empty()) {
-    std::fputs(WriteNotation(Options.To, board, LastNotes, warnings).c_str(), stdout);
+    std::fputs(WriteNotation(Options.To, board, notes, warnings).c_str(), stdout);
   } else {
-    const std::string fen = WriteNotation("fen", board, LastNotes, warnings);
-    const std::string list = WriteNotation("list", board, LastNotes, warnings);
+    const std::string fen = WriteNotation("fen", board, notes, warnings);
+    const std::string list = WriteNotation("list", board, notes, warnings);
     std::printf("fen: %slist: %s", fen.c_str(), list.c_str());
   }
   // The result before the warning, also where both go to one file.
@@ -61,7 +62,7 @@ int RunConvert() {
     Report("warning: " + warning);
   // What the text held beside the board goes where the notation can carry it (Popeye, LaTeX);
   // elsewhere it is said.
-  if (Options.To != "popeye" && Options.To != "latex") ReportLeftOut();
+  if (Options.To != "popeye" && Options.To != "latex") ReportLeftOut(notes);
   if (!written) {
     Report("standard output could not take the result");
     return ExitFailed;

@@ -3,9 +3,12 @@
 // lists; the one place where the parser's exceptions are caught) and runs the chosen
 // command. Help and version go to standard output with exit code 0 (1 when standard output
 // does not take them); a wrong command line is reported on standard error with exit code 2.
+// The program in its build folder takes the data files of its checkout where the current
+// folder has none.
 #include "cli/commands.h"
 #include "cli/messages.h"
 #include "cli/position_input.h"
+#include "platform/files/dos_files.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -24,6 +27,10 @@ constexpr int CommandCount = int(sizeof Commands / sizeof Commands[0]);
 } // namespace
 
 int main(int argc, char** argv) {
+#if defined(DIAG_BUILD_FOLDER) && defined(DIAG_CHECKOUT_DATA)
+  // Run where it was built, the tool finds the data files of its checkout from any folder.
+  CheckoutData = {DIAG_BUILD_FOLDER, DIAG_CHECKOUT_DATA};
+#endif
   CLI::App app("Renders chess-problem diagrams as the diagram editor saves them, reads saved "
                "diagrams back, and converts positions between the notations of problem databases, "
                "solvers (Popeye), LaTeX sheets, PGN games and magazines.",

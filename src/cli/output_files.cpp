@@ -27,16 +27,6 @@ std::string_view Extension(std::string_view path) {
   return last.substr(dot + 1);
 }
 
-bool SameLetters(std::string_view a, const char* lower) {
-  size_t i = 0;
-  for (; i < a.size() && lower[i] != 0; ++i) {
-    char c = a[i];
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    if (c != lower[i]) return false;
-  }
-  return i == a.size() && lower[i] == 0;
-}
-
 std::string CodePoint(uint32_t cp) {
   char text[16];
   std::snprintf(text, sizeof text, "U+%04X", unsigned(cp));
@@ -46,23 +36,13 @@ std::string CodePoint(uint32_t cp) {
 } // namespace
 
 OutputType TypeOfExtension(std::string_view path) {
-  const std::string_view ext = Extension(path);
-  if (SameLetters(ext, "pcx")) return outputPcx;
-  if (SameLetters(ext, "png")) return outputPng;
-  if (SameLetters(ext, "svg")) return outputSvg;
-  if (SameLetters(ext, "pdf")) return outputPdf;
-  if (SameLetters(ext, "eps")) return outputEps;
-  return outputNone;
+  const OutputFormat* format = FormatOfExtension(Extension(path));
+  return format != nullptr ? format->Type : OutputNone;
 }
 
 const char* ExtensionOf(OutputType type) {
-  switch (type) {
-  case outputPng: return ".png";
-  case outputSvg: return ".svg";
-  case outputPdf: return ".pdf";
-  case outputEps: return ".eps";
-  default: return ".PCX";
-  }
+  const OutputFormat* format = FormatOf(type);
+  return (format != nullptr ? format : FormatOf(OutputPcx))->NumberedName;
 }
 
 bool HasExtension(std::string_view path) {
@@ -112,10 +92,9 @@ bool FileLayerName(std::string_view path, String255& name, std::string& why) {
   return true;
 }
 
-bool WriteFileSafely(const String255& name, const uint8_t* data, size_t size, uint8_t& step,
-                     uint16_t& code) {
+WholeFileResult WriteFileSafely(const String255& name, const uint8_t* data, size_t size) {
   const std::string_view target(reinterpret_cast<const char*>(name.Ptr() + 1), name.Length());
-  return SaveWholeFile(target, data, size, step, code);
+  return SaveWholeFile(target, data, size);
 }
 
 std::string ReplaceFailureText(uint8_t step, uint16_t code, int error) {
@@ -147,4 +126,11 @@ std::string ReplaceFailureText(uint8_t step, uint16_t code, int error) {
     if (code == DosShortWrite && error == 0) return "not all of it could be written";
     return "write error: " + FileErrorText(code, error);
   }
+}
+
+std::string SaveFailureText(const WholeFileResult& result) {
+  std::string text = ReplaceFailureText(result.Step, result.Code, result.SystemError);
+  if (result.LeftBehind[0] != 0)
+    text += "; " + std::string(result.LeftBehind) + " was left behind and could not be removed";
+  return text;
 }

@@ -2,6 +2,7 @@
 #include "cli/position_input.h"
 
 #include "cli/messages.h"
+#include "position/notation_table.h"
 #include "position/source_file.h"
 
 #include <cerrno>
@@ -10,18 +11,15 @@
 #include <cstring>
 #include <sys/stat.h>
 
-const std::vector<std::string> NotationNames = {"auto",   "fen",   "fen-s", "list",
-                                                "popeye", "latex", "pgn",   "english"};
+const std::vector<std::string> NotationNames = NotationNamesOf(false);
 
 PositionNotation NotationOf(const std::string& name) {
-  PositionNotation notation = notationAuto;
-  return NotationNamed(name, notation) ? notation : notationAuto;
+  PositionNotation notation = NotationAuto;
+  return NotationNamed(name, notation) ? notation : NotationAuto;
 }
 
-PositionNotes LastNotes;
-
-void ReportLeftOut() {
-  const std::string left = LeftOutText(LastNotes);
+void ReportLeftOut(const PositionNotes& notes) {
+  const std::string left = LeftOutText(notes);
   if (!left.empty()) Report("note: " + left);
 }
 
@@ -141,7 +139,7 @@ bool PositionText(const std::vector<std::string>& words, std::string& text, std:
 }
 
 bool ReadWordsPosition(const std::vector<std::string>& words, const std::string& format,
-                       const char* command, Board& board) {
+                       const char* command, Board& board, PositionNotes& notes) {
   std::string text, why;
   if (!PositionText(words, text, why)) {
     Report(why);
@@ -152,8 +150,8 @@ bool ReadWordsPosition(const std::vector<std::string>& words, const std::string&
   // of a word that the shell passed on is the reader's to name.
   const bool fromInput = words.size() == 1 && TypedWord(words[0]) == "-";
   if ((!fromInput || CheckUtf8(text, error)) &&
-      ReadPositionNoted(text, NotationOf(format), board, LastNotes, error)) {
-    for (const std::string& warning : LastNotes.Warnings)
+      ReadPositionNoted(text, NotationOf(format), board, notes, error)) {
+    for (const std::string& warning : notes.Warnings)
       Report("warning: " + warning);
     return true;
   }
@@ -169,7 +167,7 @@ bool ReadWordsPosition(const std::vector<std::string>& words, const std::string&
   return false;
 }
 
-const std::vector<std::string> WrittenNotations = {"fen", "list", "popeye", "latex", "english"};
+const std::vector<std::string> WrittenNotations = NotationNamesOf(true);
 
 std::string WriteNotation(const std::string& name, const Board& board, const PositionNotes& notes,
                           std::vector<std::string>& warnings) {
@@ -178,33 +176,13 @@ std::string WriteNotation(const std::string& name, const Board& board, const Pos
       if (given == warning) return;
     warnings.push_back(warning);
   };
-  if (name == "fen") return WriteFairyFen(board) + "\n";
-  if (name == "list") {
-    bool complete = true;
-    std::string text = WritePieceList(board, complete);
-    if (!complete)
-      add("the piece list leaves out the characters and marked squares, which a piece list "
-          "cannot carry");
-    return text + "\n";
-  }
+  const NotationEntry* entry = NotationEntryNamed(name);
+  if (entry == nullptr || entry->Write == nullptr) entry = NotationEntryOf(NotationEnglishList);
   WrittenGaps gaps;
-  std::string text;
-  const char* what = "";
-  if (name == "popeye") {
-    text = WritePopeye(board, notes, gaps);
-    what = "the Popeye input";
-  } else if (name == "latex") {
-    text = WriteLatexDiagram(board, notes, gaps);
-    what = "the LaTeX diagram";
-  } else {
-    text = WriteEnglishList(board, gaps) + "\n";
-    what = "the English list";
-  }
-  if (gaps.Marks)
-    add(std::string(what) + " leaves out the characters and marked squares, which it cannot "
-                            "carry");
+  const std::string text = entry->Write(board, notes, gaps);
+  if (gaps.Marks && entry->MarksLeftOut != nullptr) add(entry->MarksLeftOut);
   if (!gaps.Turned.empty())
-    add(std::string(what) +
+    add(std::string(entry->Written) +
         (gaps.Turned.find(',') == std::string::npos ? " gives the rotated piece on "
                                                     : " gives the rotated pieces on ") +
         gaps.Turned + " unrotated, as it has no symbol for them");

@@ -7,8 +7,7 @@
 #include <string_view>
 #include <vector>
 
-// The notations the option --format names: "auto", "fen", "fen-s", "list", "popeye", "latex",
-// "pgn", "english".
+// The notations the option --format names: all of the table of notations (notation_table.h).
 extern const std::vector<std::string> NotationNames;
 PositionNotation NotationOf(const std::string& name);
 
@@ -34,26 +33,23 @@ void ProtectPositionWords(std::vector<std::string>& args, const std::vector<std:
 // The word as typed for a word that the parser saw (a placeholder, or any other word as it is).
 const std::string& TypedWord(const std::string& seen);
 
-// The notes of the position last read by ReadWordsPosition (author, stipulation, ... of a
-// Popeye input or a LaTeX diagram), for the writers.
-extern PositionNotes LastNotes;
-// Says on standard error what the diagram leaves out of the text last read (its author,
+// Says on standard error what the diagram leaves out of the text read with notes (its author,
 // stipulation, twins, ...), if anything: "note: the diagram leaves out ...".
-void ReportLeftOut();
+void ReportLeftOut(const PositionNotes& notes);
 
 // The position text of the words; "-" alone reads all of standard input. False, with why,
 // when standard input could not be read.
 bool PositionText(const std::vector<std::string>& words, std::string& text, std::string& why);
 
 // The position of the command line's words (or of standard input for "-") in the notation
-// named by format, onto board. False, with the message reported, when it cannot be read; for
-// the name of a file instead of a position, the message shows how command (such as "diagram
-// convert") reads the file through standard input.
+// named by format, onto board, with the notes of the text (author, stipulation, ... of a Popeye
+// input or a LaTeX diagram) into notes for the writers. False, with the message reported, when
+// it cannot be read; for the name of a file instead of a position, the message shows how
+// command (such as "diagram convert") reads the file through standard input.
 bool ReadWordsPosition(const std::vector<std::string>& words, const std::string& format,
-                       const char* command, Board& board);
+                       const char* command, Board& board, PositionNotes& notes);
 
-// The notations that --to and read --format write: "fen", "list", "popeye", "latex",
-// "english".
+// The notations that --to and read --format write: those of the table that have a writer.
 extern const std::vector<std::string> WrittenNotations;
 // The board in the notation named (one of WrittenNotations), ending in a line end; what the
 // notation leaves out is added to warnings, one sentence each ("the piece list leaves out

@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "cli/messages.h"
 #include "cli/position_input.h"
+#include "position/notation_table.h"
 #include "position/saved_diagram.h"
 
 #include <CLI/CLI.hpp>
@@ -84,8 +85,8 @@ CLI::App* SetupRead(CLI::App& app) {
       ->type_name("FILE")
       ->required();
   sub->add_option("-f,--format", Options.Format,
-                  "notation of the output: fen (Fairy FEN with marks, the default), list, "
-                  "popeye, latex or english")
+                  "notation of the output: " +
+                      NotationList(true, {{"fen", "Fairy FEN with marks, the default"}}))
       ->type_name("NOTATION")
       ->check(CLI::IsMember(WrittenNotations));
   sub->add_flag("-n,--names", Options.Names,

@@ -32,12 +32,8 @@ RenderOptions Options;
 constexpr const char* Command = "diagram render";
 
 OutputType TypeNamed(const std::string& name) {
-  if (name == "pcx") return outputPcx;
-  if (name == "png") return outputPng;
-  if (name == "svg") return outputSvg;
-  if (name == "pdf") return outputPdf;
-  if (name == "eps") return outputEps;
-  return outputNone;
+  const OutputFormat* format = FormatNamed(name);
+  return format != nullptr ? format->Type : OutputNone;
 }
 
 int Usage(const std::string& what) {
@@ -46,26 +42,25 @@ int Usage(const std::string& what) {
 }
 
 int RenderOne() {
-  if (Options.Output.empty())
-    return Usage("no output: give -o NAME.pcx, NAME.png, NAME.svg, NAME.pdf or NAME.eps");
+  if (Options.Output.empty()) return Usage("no output: give -o " + FormatList("NAME."));
   RenderTarget target;
   target.Path = Options.Output;
   target.Scale = Options.Scale;
   const OutputType named = TypeNamed(Options.Type);
-  target.Type = Options.Output == "-" ? outputPng : TypeOfExtension(Options.Output);
-  if (named != outputNone) {
-    if (Options.Output == "-" && named == outputPcx)
-      return Usage("a PCX file cannot go to standard output; use --type png, svg, pdf or eps");
-    if (target.Type != outputNone && target.Type != named && HasExtension(Options.Output))
+  target.Type = Options.Output == "-" ? OutputPng : TypeOfExtension(Options.Output);
+  if (named != OutputNone) {
+    if (Options.Output == "-" && FormatOf(named)->Kind == KindBitmap)
+      return Usage("a PCX file cannot go to standard output; use --type " + FormatList("", true));
+    if (target.Type != OutputNone && target.Type != named && HasExtension(Options.Output))
       return Usage("--type " + Options.Type + " contradicts the name " + Options.Output);
     target.Type = named;
   }
   if (Options.Output == "-" && isatty(STDOUT_FILENO) == 1)
     return Usage("standard output is a terminal: redirect it, or give -o NAME.png");
-  if (target.Type == outputNone)
-    return Usage("cannot tell the format from the name " + Options.Output +
-                 ": end it in .pcx, .png, .svg, .pdf or .eps, or give --type");
-  if (target.Type == outputPcx && Options.ScaleOption->count() > 0 && Options.Scale != 1)
+  if (target.Type == OutputNone)
+    return Usage("cannot tell the format from the name " + Options.Output + ": end it in " +
+                 FormatList(".") + ", or give --type");
+  if (target.Type == OutputPcx && Options.ScaleOption->count() > 0 && Options.Scale != 1)
     return Usage("--scale applies to PNG pictures only; a PCX diagram is always 640 x 640");
   std::string why;
   if (!ApplyPrintOptions(Options.Print, target.Type, Options.ScaleOption->count() > 0, target.Style,
@@ -73,23 +68,24 @@ int RenderOne() {
     return Usage(why);
 
   Board board;
-  if (!ReadWordsPosition(Options.Words, Options.Format, "diagram render -o NAME.pcx", board))
+  PositionNotes notes;
+  if (!ReadWordsPosition(Options.Words, Options.Format, "diagram render -o NAME.pcx", board, notes))
     return ExitFailed;
-  if (IsVectorTarget(target)) CarryCaptionNotes(LastNotes, target.Style);
-  ReportLeftOut();
+  if (IsVectorTarget(target)) CarryCaptionNotes(notes, target.Style);
+  ReportLeftOut(notes);
   LoadRenderData();
   // From here on a signal lets the file in progress be finished (or removed), then ends the
   // tool: no temporary file stays. A picture for standard output has no file to finish.
   if (target.Path != "-") CatchInterrupts();
   const RenderFault fault = RenderBoard(board, target, why);
-  if (fault != renderOk)
-    Report(fault == renderOutputFault && target.Path != "-" ? target.Path + ": " + why : why);
+  if (fault != RenderOk)
+    Report(fault == RenderOutputFault && target.Path != "-" ? target.Path + ": " + why : why);
   if (Interrupted) {
-    Report(fault == renderOk ? "interrupted after " + target.Path + " was written in full"
+    Report(fault == RenderOk ? "interrupted after " + target.Path + " was written in full"
                              : "interrupted");
     EndByInterrupt();
   }
-  return fault == renderOk ? ExitOk : ExitFailed;
+  return fault == RenderOk ? ExitOk : ExitFailed;
 }
 
 } // namespace
@@ -113,8 +109,8 @@ CLI::App* SetupRender(CLI::App& app) {
                   "the position (several words are joined by spaces; '-' reads standard input)")
       ->type_name("TEXT");
   CLI::Option* output = sub->add_option("-o,--output", Options.Output,
-                                        "the file to write: NAME.pcx, .png, .svg, .pdf or .eps "
-                                        "(any case); '-' writes to standard output")
+                                        "the file to write: NAME" + FormatList(".") +
+                                            " (any case); '-' writes to standard output")
                             ->type_name("FILE");
   sub->add_option("-f,--format", Options.Format, "notation of the position (default: auto)")
       ->type_name("NOTATION")
@@ -123,7 +119,7 @@ CLI::App* SetupRender(CLI::App& app) {
                   "picture format, for '-o -', for names without an extension and for numbered "
                   "batch files (default: pcx)")
       ->type_name("TYPE")
-      ->check(CLI::IsMember({"pcx", "png", "svg", "pdf", "eps"}));
+      ->check(CLI::IsMember(FormatNames()));
   Options.ScaleOption = sub->add_option("-s,--scale", Options.Scale,
                                         "enlarge a PNG by this whole factor (default: 1)")
                             ->type_name("N")
@@ -166,7 +162,7 @@ int RunRender() {
   settings.Notation = NotationOf(Options.Format);
   settings.DefaultType = TypeNamed(Options.Type.empty() ? "pcx" : Options.Type);
   std::string why;
-  if (!ApplyPrintOptions(Options.Print, outputNone, Options.ScaleOption->count() > 0,
+  if (!ApplyPrintOptions(Options.Print, OutputNone, Options.ScaleOption->count() > 0,
                          settings.Style, settings.Raster, why))
     return Usage(why);
   settings.Scale = Options.Scale;

@@ -10,7 +10,6 @@
 #include "export/pcx_memory.h"
 #include "platform/files/dos_files.h"
 
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -23,14 +22,13 @@ std::string OpenFault(const char* name, uint16_t code, int error) {
   return std::string(name) + " cannot be opened: " + FileErrorText(code, error);
 }
 
-// Why the export or the composition could not read pieces.bit, from its failure record.
-std::string PiecesFault() {
-  if (ExportFailure.Cause == ExportImagesMissing)
-    return OpenFault("pieces.bit", ExportFailure.Code, ExportFailure.SystemError);
-  if (ExportFailure.Code == DosShortRead)
+// Why the composition could not read pieces.bit, from its result.
+std::string PiecesFault(const ExportResult& failure) {
+  if (failure.Cause == ExportImagesMissing)
+    return OpenFault("pieces.bit", failure.Code, failure.SystemError);
+  if (failure.Code == DosShortRead)
     return "pieces.bit is too short: an image the board needs is not in it";
-  return "pieces.bit cannot be read: " +
-         FileErrorText(ExportFailure.Code, ExportFailure.SystemError);
+  return "pieces.bit cannot be read: " + FileErrorText(failure.Code, failure.SystemError);
 }
 
 // Why a character of the board cannot be printed: what the load of bigfont.fon met.
@@ -49,20 +47,14 @@ std::string GlyphsFault(const Board& board) {
          FileErrorText(GlyphFileLoad.Code, GlyphFileLoad.SystemError) + effect;
 }
 
-// The fault of a failed export or composition that is not the output's, with its reason.
-bool DataFault(const Board& board, RenderFault& fault, std::string& why) {
-  switch (ExportFailure.Cause) {
-  case ExportImagesMissing:
-  case ExportImagesShort:
-    why = PiecesFault();
-    fault = renderPiecesFault;
-    return true;
-  case ExportGlyphsMissing:
+// The fault of a failed composition, with its reason.
+RenderFault CompositionFault(const Board& board, const ExportResult& failure, std::string& why) {
+  if (failure.Cause == ExportGlyphsMissing) {
     why = GlyphsFault(board);
-    fault = renderGlyphsFault;
-    return true;
-  default: return false;
+    return RenderBoardFault;
   }
+  why = PiecesFault(failure);
+  return RenderDataFault;
 }
 
 // The PCX file is made in memory and written with one call: the same bytes as the editor's
@@ -72,16 +64,16 @@ bool DataFault(const Board& board, RenderFault& fault, std::string& why) {
 // fault and why when the data files cannot give it.
 const uint8_t* ComposedPicture(const Board& board, RenderFault& fault, std::string& why) {
   static uint8_t image[DiagramLines * DiagramLineBytes];
-  if (ComposeDiagram(board, image)) return image;
-  fault = renderPiecesFault;
-  DataFault(board, fault, why);
+  const ExportResult composed = ComposeDiagramExplained(board, image);
+  if (composed.Ok) return image;
+  fault = CompositionFault(board, composed, why);
   return nullptr;
 }
 
 RenderFault RenderPcx(const Board& board, const RenderTarget& target, std::string& why) {
   String255 name;
-  if (!FileLayerName(target.Path, name, why)) return renderOutputFault;
-  RenderFault fault = renderOk;
+  if (!FileLayerName(target.Path, name, why)) return RenderOutputFault;
+  RenderFault fault = RenderOk;
   const uint8_t* image = ComposedPicture(board, fault, why);
   if (image == nullptr) return fault;
   static std::vector<uint8_t> pcx; // kept from file to file: no allocation once grown
@@ -92,33 +84,16 @@ RenderFault RenderPcx(const Board& board, const RenderTarget& target, std::strin
 RenderFault RenderPng(const Board& board, const RenderTarget& target, std::string& why) {
   const bool toStdout = target.Path == "-";
   String255 name;
-  if (!toStdout && !FileLayerName(target.Path, name, why)) return renderOutputFault;
-  RenderFault fault = renderOk;
+  if (!toStdout && !FileLayerName(target.Path, name, why)) return RenderOutputFault;
+  RenderFault fault = RenderOk;
   const uint8_t* image = ComposedPicture(board, fault, why);
   if (image == nullptr) return fault;
   std::vector<uint8_t> png;
-  if (!EncodePng(image, target.Scale, png, why)) return renderOutputFault;
+  if (!EncodePng(image, target.Scale, png, why)) return RenderOutputFault;
   return DeliverPicture(toStdout, name, png, why);
 }
 
 } // namespace
-
-RenderFault DeliverPicture(bool toStdout, const String255& name, const std::vector<uint8_t>& bytes,
-                           std::string& why) {
-  if (toStdout) {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
-        !StandardOutputWritten()) {
-      why = "standard output could not take the picture";
-      return renderOutputFault;
-    }
-    return renderOk;
-  }
-  uint8_t step = 0;
-  uint16_t code = DosOk;
-  if (WriteFileSafely(name, bytes.data(), bytes.size(), step, code)) return renderOk;
-  why = ReplaceFailureText(step, code, FileSystemError);
-  return renderOutputFault;
-}
 
 bool HoldImagesInMemory(std::string& why) {
   static uint8_t images[150 * 800];
@@ -149,5 +124,5 @@ RenderFault RenderBoard(const Board& board, const RenderTarget& target, std::str
   if (IsVectorTarget(target)) return RenderVectorTarget(board, target, why);
   // A character whose glyph bigfont.fon did not give fails the board (in the export itself)
   // rather than leave it out of the picture.
-  return target.Type == outputPng ? RenderPng(board, target, why) : RenderPcx(board, target, why);
+  return target.Type == OutputPng ? RenderPng(board, target, why) : RenderPcx(board, target, why);
 }

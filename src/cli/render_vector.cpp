@@ -1,16 +1,17 @@
 // Rendering a board into a print output: the outlines are loaded once (from the current
 // folder, else the installed copies), the picture is drawn into memory and saved as a whole
 // through the safe saving, or written to standard output.
+#include "cli/render_vector.h"
+
 #include "cli/messages.h"
-#include "cli/render_output.h"
 #include "platform/files/dos_files.h"
 #include "vector/vector_data.h"
 
-#include <cstdio>
-
 bool IsVectorTarget(const RenderTarget& target) {
-  return target.Type == outputSvg || target.Type == outputPdf || target.Type == outputEps ||
-         (target.Type == outputPng && (target.Raster.Dpi > 0 || target.Raster.BoardPixels > 0));
+  const OutputFormat* format = FormatOf(target.Type);
+  if (format == nullptr) return false;
+  return format->Kind == KindPrint ||
+         (format->Kind == KindRaster && (target.Raster.Dpi > 0 || target.Raster.BoardPixels > 0));
 }
 
 bool LoadVectorOutlines(std::string& why) {
@@ -21,7 +22,7 @@ bool LoadVectorOutlines(std::string& why) {
     return false;
   }
   if (LoadVectorData(why)) return true;
-  if (VectorLoadFailure.Fault == outlineUnreadable)
+  if (VectorLoadFailure.Fault == OutlineUnreadable)
     why += ": " + FileErrorText(VectorLoadFailure.Code, VectorLoadFailure.SystemError);
   failed = true;
   failure = why;
@@ -30,16 +31,12 @@ bool LoadVectorOutlines(std::string& why) {
 
 RenderFault RenderVectorTarget(const Board& board, const RenderTarget& target, std::string& why) {
   // A missing or damaged outline file fails every later board alike, as pieces.bit does.
-  if (!LoadVectorOutlines(why)) return renderPiecesFault;
+  if (!LoadVectorOutlines(why)) return RenderDataFault;
   const bool toStdout = target.Path == "-";
   String255 name;
-  if (!toStdout && !FileLayerName(target.Path, name, why)) return renderOutputFault;
-  const VectorFormat format = target.Type == outputSvg   ? formatSvg
-                              : target.Type == outputPdf ? formatPdf
-                              : target.Type == outputEps ? formatEps
-                                                         : formatPng;
+  if (!toStdout && !FileLayerName(target.Path, name, why)) return RenderOutputFault;
   std::vector<uint8_t> bytes;
-  if (!RenderVector(board, target.Style, format, target.Raster, bytes, why))
-    return renderGlyphsFault;
+  if (!RenderVector(board, target.Style, target.Type, target.Raster, bytes, why))
+    return RenderBoardFault;
   return DeliverPicture(toStdout, name, bytes, why);
 }

@@ -4,6 +4,7 @@
 // that ends the program (a help or version request, or a mistake) decides.
 #include "editor/arguments.h"
 
+#include "position/notation_table.h"
 #include "position/position_text.h"
 
 #include <string_view>
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr const char* Usage =
+constexpr const char* UsageHead =
     "Usage: diagedit [FILE]\n"
     "       diagedit --position TEXT\n"
     "\n"
@@ -26,10 +27,8 @@ constexpr const char* Usage =
     "  FILE                 a text file holding a position (Fairy FEN or a piece list), or a\n"
     "                       diagram saved by the editor (PCX); - reads the position from\n"
     "                       standard input\n"
-    "  -p, --position TEXT  the position as text, in Fairy FEN or as a piece list\n"
-    "  -f, --format NAME    the notation of a position text: auto (the default, told from\n"
-    "                       the text), fen, fen-s (S for the knight), list, popeye, latex,\n"
-    "                       pgn or english\n"
+    "  -p, --position TEXT  the position as text, in Fairy FEN or as a piece list\n";
+constexpr const char* UsageTail =
     "  -h, --help           show this help and exit\n"
     "  -V, --version        show the version and exit\n"
     "\n"
@@ -43,6 +42,42 @@ constexpr const char* Usage =
     "folder, or else the installed copies, and saves diagrams in the current folder. Exit\n"
     "status: 0 when the editor is quit, 1 when no window can be opened (no display), 2 when\n"
     "the command line is wrong or the position cannot be opened.\n";
+
+// The lines of an option in the help: its words after head, in lines of at most 87 characters,
+// each further line indented as far as head.
+std::string OptionLines(std::string_view head, std::string_view words) {
+  constexpr size_t Width = 87;
+  std::string out, line(head);
+  bool first = true;
+  size_t from = 0;
+  while (from < words.size()) {
+    size_t end = words.find(' ', from);
+    if (end == std::string_view::npos) end = words.size();
+    const std::string_view word = words.substr(from, end - from);
+    if (!first && line.size() + 1 + word.size() > Width) {
+      out += line + "\n";
+      line.assign(head.size(), ' ');
+      first = true;
+    }
+    if (!first) line += ' ';
+    line += word;
+    first = false;
+    from = end + 1;
+  }
+  return out + line + "\n";
+}
+
+// The help text; the notations of --format are the table's.
+const std::string& Usage() {
+  static const std::string text =
+      std::string(UsageHead) +
+      OptionLines("  -f, --format NAME    ",
+                  "the notation of a position text: " +
+                      NotationList(false, {{"auto", "the default, told from the text"},
+                                           {"fen-s", "S for the knight"}})) +
+      UsageTail;
+  return text;
+}
 
 struct ParseState {
   EditorArguments* Args;
@@ -77,10 +112,6 @@ bool LooksLikePositionWord(const std::string& word) {
 
 } // namespace
 
-const char* UsageText() {
-  return Usage;
-}
-
 std::string VersionText() {
   return std::string("diagedit ") + DIAG_VERSION + "\n";
 }
@@ -102,7 +133,7 @@ bool ParseArguments(int argc, const char* const argv[], EditorArguments& args, i
       options = false;
       continue;
     }
-    if (word == "-h" || word == "--help") return Finish(s, Usage);
+    if (word == "-h" || word == "--help") return Finish(s, Usage());
     if (word == "-V" || word == "--version") return Finish(s, VersionText());
     if (word == "-p" || word == "--position") {
       if (i + 1 >= argc) return Complain(s, std::string(word) + " needs a position text");
@@ -122,7 +153,7 @@ bool ParseArguments(int argc, const char* const argv[], EditorArguments& args, i
       PositionNotation notation;
       if (!NotationNamed(name, notation))
         return Complain(s, "unknown notation '" + PrintableText(name) + "', expected " +
-                               NotationNameList);
+                               NotationList(false));
       args.Format = std::string(name);
       continue;
     }

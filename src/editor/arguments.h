@@ -25,6 +25,5 @@ constexpr int ExitUsage = 2;
 bool ParseArguments(int argc, const char* const argv[], EditorArguments& args, int& exitCode,
                     std::string& out, std::string& err);
 
-// The text of --help and of --version.
-const char* UsageText();
+// The text of --version.
 std::string VersionText();

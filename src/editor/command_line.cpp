@@ -11,8 +11,9 @@
 #include "editor/command_line.h"
 
 #include "editor/editor_state.h"
-#include "editor/menu_view.h"
+#include "editor/palette_view.h"
 #include "editor/save_failure.h"
+#include "editor/square_edits.h"
 #include "export/diagram_export.h"
 #include "export/pcx_writer.h"
 #include "graphics/lines.h"
@@ -21,6 +22,7 @@
 #include "input/cursor.h"
 #include "platform/hosts/host.h"
 #include "text/cp437.h"
+#include "text/utf8.h"
 #include "vector/vector_save.h"
 
 #include <cstdio>
@@ -36,10 +38,6 @@ constexpr uint16_t KeyDel = 0x5300;
 constexpr uint8_t CharBackspace = 8;
 constexpr uint8_t CharEnter = 13;
 constexpr uint8_t CharEsc = 27;
-
-uint8_t UpperCase(uint8_t c) {
-  return (c >= 'a' && c <= 'z') ? uint8_t(c - 32) : c;
-}
 
 // Index of c in PieceLetters, or -1.
 int PieceIndex(uint8_t c) {
@@ -158,17 +156,18 @@ void ExecuteLine() {
     }
     // A name ending in .svg, .pdf, .eps or .png saves that format; every other the PCX.
     const int format = PrintFormatOfName(line.Ptr());
-    const bool saved = format < 0 ? ExportDiagram(line.Ptr(), Diagram)
-                                  : SaveVectorDiagram(line.Ptr(), format, Diagram);
-    Editor.Saved = saved ? 1 : 0;
+    static ExportResult saved; // with a path of 4 KiB: kept off the stack
+    saved = format < 0 ? ExportDiagramExplained(line.Ptr(), Diagram)
+                       : SaveVectorDiagram(line.Ptr(), format, Diagram);
+    Editor.Saved = saved.Ok ? 1 : 0;
     if (Editor.Saved == 0) {
-      NoteFailedSave(); // the prompt stays open; the reason goes to stderr
+      NoteFailedSave(saved); // the prompt stays open; the reason to stderr
       return;
     }
     // The file under the name the save gave it, its extension added.
     std::string name;
-    for (int i = 1; i <= PcxFileName.Length(); ++i)
-      AppendCp437AsUtf8(name, PcxFileName[i]);
+    for (int i = 1; i <= saved.File.Length(); ++i)
+      AppendUtf8(name, Cp437ToUnicode[saved.File[i]]);
     Host.FileSaved(name.c_str());
     return;
   }
@@ -182,7 +181,7 @@ void ExecuteLine() {
   if (ModeIsPiece())
     SetSquare(row, column, Editor.CurColor, Editor.CurRotation, Editor.CurPiece);
   else if (Editor.Mode == ModeLetter)
-    SetSquare(row, column, colorNone, 0, Editor.CurLetter);
+    SetSquare(row, column, ColorNone, 0, Editor.CurLetter);
   else if (Editor.Mode == ModeMark)
     MarkSquare(row, column);
   Editor.CursorPos = 2;

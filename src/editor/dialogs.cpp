@@ -16,21 +16,18 @@
 #include "editor/board_view.h"
 #include "editor/command_line.h"
 #include "editor/editor_state.h"
-#include "editor/main_loop.h"
 #include "editor/menu_view.h"
+#include "editor/mode_tables.h"
 #include "graphics/lines.h"
 #include "graphics/primitives.h"
 #include "graphics/text.h"
 #include "input/cursor.h"
 #include "platform/hosts/close_request.h"
 #include "platform/machine/short_string.h"
+#include "text/cp437.h"
 
 namespace {
 constexpr uint16_t KeyEsc = 0x011B;
-
-uint8_t UpperCase(uint8_t c) {
-  return (c >= 'a' && c <= 'z') ? uint8_t(c - 32) : c;
-}
 } // namespace
 
 void PromptFileName() {

@@ -1,6 +1,7 @@
-// The editor's data: the one diagram board, the one record of current choices and flags, the
-// menu labels, and the operations that change the board. Every other editor module reads or
-// writes this state; the board view draws it and the export renders it into a file.
+// The editor's data: the one diagram board, the one record of current choices and flags, and
+// the menu labels. Every other editor module reads or writes this state; the operations that
+// change the board are in square_edits.h, the board view draws it and the export renders it
+// into a file.
 #pragma once
 #include "board/board.h"
 #include "platform/machine/short_string.h"
@@ -48,13 +49,3 @@ extern Board Diagram;
 // "Weiß", "Neutral", "Schwarz", "Zeichen", "Markieren", "Drehen", "sPeichern", "Beenden" in
 // code page 437.
 extern const LabelString MenuLabels[8];
-
-// Stores a piece or character on a square (the mark stays), counts the change and redraws the
-// 3 x 3 block around the square.
-void SetSquare(int16_t row, int16_t column, uint8_t color, uint8_t rotation, uint8_t symbol);
-// Marks a square, counts the change and redraws its block.
-void MarkSquare(int16_t row, int16_t column);
-// Unmarks a square and redraws its block; unmarking alone does not count as a change.
-void UnmarkSquare(int16_t row, int16_t column);
-// Empties the board and paints the whole screen in the background colour. Start-up only.
-void ClearBoard();

@@ -75,9 +75,8 @@ std::string TextErrorMessage(std::string_view text, const std::string& source, b
   return err;
 }
 
-// Reads a position text; on failure err is the message.
 // The notation that --format named.
-PositionNotation Notation = notationAuto;
+PositionNotation Notation = NotationAuto;
 
 // Reads a position text; on failure err is the message, on success the warnings and what the
 // diagram leaves out of the text (its author, stipulation, ...), if anything.
@@ -141,7 +140,7 @@ bool ReadFile(const std::string& path, Board& board, std::string& err) {
 bool OpenPosition(const EditorArguments& args, std::string& err) {
   Board board = {};
   bool ok = true;
-  if (!NotationNamed(args.Format, Notation)) Notation = notationAuto;
+  if (!NotationNamed(args.Format, Notation)) Notation = NotationAuto;
   if (args.OpenFile)
     ok = ReadFile(args.File, board, err);
   else if (args.OpenText)

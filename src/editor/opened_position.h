@@ -1,7 +1,8 @@
 // The position the editor starts with when its command line names one: read before the window
 // opens, kept here, and put on the board by the start-up between emptying and drawing it. A
-// file is a saved diagram when its bytes start like a PCX picture, and a position text (UTF-8)
-// otherwise.
+// file is a saved diagram when its bytes start like a PCX or PNG picture, and a position text
+// (UTF-8, in any of the notations that --format names) otherwise; --position gives such a text
+// on the command line itself.
 #pragma once
 #include "board/board.h"
 #include "editor/arguments.h"

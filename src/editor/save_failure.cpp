@@ -7,14 +7,15 @@
 #include "editor/save_failure.h"
 
 #include "export/diagram_export.h"
-#include "export/pcx_writer.h"
 #include "platform/files/dos_files.h"
 #include "text/cp437.h"
+#include "text/utf8.h"
 #include "vector/vector_data.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 static const char* GermanSystemError(int error) {
   switch (error) {
@@ -58,31 +59,31 @@ void GermanFileError(char* text, size_t size, uint16_t code, int error) {
 namespace {
 
 // "what: the reason", the reason from the failure record.
-void WithReason(char* text, size_t size, const char* what) {
+void WithReason(char* text, size_t size, const char* what, const ExportResult& f) {
   char reason[120];
-  GermanFileError(reason, sizeof reason, ExportFailure.Code, ExportFailure.SystemError);
+  GermanFileError(reason, sizeof reason, f.Code, f.SystemError);
   std::snprintf(text, size, "%s: %s", what, reason);
 }
 
 // A missing file or folder.
-bool NotFound() {
-  return FileMissing(ExportFailure.Code, ExportFailure.SystemError);
+bool NotFound(const ExportResult& f) {
+  return FileMissing(f.Code, f.SystemError);
 }
 
 // Why a print format could not be drawn: which outline file failed to load, and how.
-void DrawingReason(char* text, size_t size) {
-  const char* file = ExportFailure.OutlineFile;
+void DrawingReason(char* text, size_t size, const ExportResult& f) {
+  const char* file = f.OutlineFile;
   char what[80];
-  switch (ExportFailure.OutlineFault) {
-  case outlineMissing:
+  switch (f.OutlineFault) {
+  case OutlineMissing:
     std::snprintf(text, size,
                   "%s fehlt im aktuellen Ordner und unter den installierten Datendateien", file);
     break;
-  case outlineUnreadable:
+  case OutlineUnreadable:
     std::snprintf(what, sizeof what, "%s l\xC3\xA4sst sich nicht lesen", file);
-    WithReason(text, size, what);
+    WithReason(text, size, what, f);
     break;
-  case outlineDamaged:
+  case OutlineDamaged:
     std::snprintf(text, size,
                   "%s ist besch\xC3\xA4"
                   "digt",
@@ -92,11 +93,11 @@ void DrawingReason(char* text, size_t size) {
   }
 }
 
-void OutputReason(char* text, size_t size) {
-  const uint16_t code = ExportFailure.Code;
-  const int error = ExportFailure.SystemError;
+void OutputReason(char* text, size_t size, const ExportResult& f) {
+  const uint16_t code = f.Code;
+  const int error = f.SystemError;
   const char* plain = nullptr;
-  switch (ExportFailure.FileStep) {
+  switch (f.FileStep) {
   case FileStepLook:
     if (code == FileNotRegular)
       plain = "keine gew\xC3\xB6hnliche Datei (ein Ordner, ein Ger\xC3\xA4t, ein FIFO oder ein "
@@ -108,34 +109,37 @@ void OutputReason(char* text, size_t size) {
     else if (code == FileUnsafeLink)
       plain = "ein Verweis eines anderen Benutzers in einem gemeinsamen Ordner; ihm wird nicht "
               "gefolgt";
-    else if (NotFound())
+    else if (NotFound(f))
       plain = "der Ordner fehlt";
     else
       return WithReason(text, size,
                         "die vorhandene Datei l\xC3\xA4sst sich nicht pr\xC3\xBC"
-                        "fen");
+                        "fen",
+                        f);
     break;
   case FileStepCreate:
-    if (NotFound())
+    if (NotFound(f))
       plain = "der Ordner fehlt";
     else if (error == EACCES || (error == 0 && code == DosAccessDenied))
       plain = "der Ordner ist schreibgesch\xC3\xBCtzt";
     else
-      return WithReason(text, size, "die Datei l\xC3\xA4sst sich nicht anlegen");
+      return WithReason(text, size, "die Datei l\xC3\xA4sst sich nicht anlegen", f);
     break;
   case FileStepRights:
     return WithReason(text, size,
                       "die Zugriffsrechte der vorhandenen Datei lassen sich nicht "
                       "\xC3\xBC"
-                      "bertragen");
-  case FileStepRename: return WithReason(text, size, "die Datei l\xC3\xA4sst sich nicht ersetzen");
+                      "bertragen",
+                      f);
+  case FileStepRename:
+    return WithReason(text, size, "die Datei l\xC3\xA4sst sich nicht ersetzen", f);
   default: // writing, committing, closing
     if (error == ENOSPC || error == EDQUOT || error == EFBIG)
       plain = GermanSystemError(error);
     else if (code == DosShortWrite && error == 0)
       plain = "der Datentr\xC3\xA4ger ist voll, oder ein Schreibfehler trat auf";
     else
-      return WithReason(text, size, "Schreibfehler");
+      return WithReason(text, size, "Schreibfehler", f);
     break;
   }
   std::snprintf(text, size, "%s", plain);
@@ -143,61 +147,69 @@ void OutputReason(char* text, size_t size) {
 
 } // namespace
 
-void SaveFailureReason(char* text, size_t size) {
-  switch (ExportFailure.Cause) {
+void SaveFailureReason(char* text, size_t size, const ExportResult& f) {
+  switch (f.Cause) {
   case ExportImagesMissing:
-    if (NotFound())
+    if (NotFound(f))
       std::snprintf(text, size, "pieces.bit fehlt im aktuellen Ordner");
     else
       WithReason(text, size,
                  "pieces.bit l\xC3\xA4sst sich nicht \xC3\xB6"
-                 "ffnen");
+                 "ffnen",
+                 f);
     break;
   case ExportImagesShort:
-    if (ExportFailure.Code == DosShortRead)
+    if (f.Code == DosShortRead)
       std::snprintf(text, size, "pieces.bit ist zu kurz; ein Bild des Bretts fehlt darin");
     else
-      WithReason(text, size, "pieces.bit l\xC3\xA4sst sich nicht lesen");
+      WithReason(text, size, "pieces.bit l\xC3\xA4sst sich nicht lesen", f);
     break;
   case ExportGlyphsMissing:
-    if (ExportFailure.Code == DosShortRead)
+    if (f.Code == DosShortRead)
       std::snprintf(text, size, "bigfont.fon ist zu kurz; ein Zeichen des Bretts fehlt darin");
-    else if (NotFound())
+    else if (NotFound(f))
       std::snprintf(text, size,
                     "bigfont.fon fehlt im aktuellen Ordner; die Zeichen des Bretts fehlten im "
                     "Diagramm");
     else
-      WithReason(text, size, "bigfont.fon lie\xC3\x9F sich beim Start nicht lesen");
+      WithReason(text, size, "bigfont.fon lie\xC3\x9F sich beim Start nicht lesen", f);
     break;
   case ExportNameTooLong: std::snprintf(text, size, "der Name ist zu lang"); break;
-  case ExportOutputFailed: OutputReason(text, size); break;
-  case ExportDrawingFailed: DrawingReason(text, size); break;
+  case ExportOutputFailed: OutputReason(text, size, f); break;
+  case ExportDrawingFailed: DrawingReason(text, size, f); break;
   case ExportFormatUnavailable:
     std::snprintf(text, size, "SVG, PDF, EPS und PNG speichert diese Ausgabe nicht");
     break;
-  default: WithReason(text, size, "unbekannter Fehler"); break;
+  default: WithReason(text, size, "unbekannter Fehler", f); break;
   }
 }
 
-void NoteFailedSave() {
-  // Up to 255 characters of at most 3 bytes each.
-  char name[3 * 255 + 1];
-  size_t n = 0;
-  for (int i = 1; i <= PcxFileName.Length(); ++i) {
-    const uint32_t cp = PcxFileName[i] == 0 ? uint32_t('?') : Cp437ToUnicode[PcxFileName[i]];
-    if (cp < 0x80) {
-      name[n++] = char(cp);
-    } else if (cp < 0x800) {
-      name[n++] = char(0xC0 | (cp >> 6));
-      name[n++] = char(0x80 | (cp & 0x3F));
-    } else {
-      name[n++] = char(0xE0 | (cp >> 12));
-      name[n++] = char(0x80 | ((cp >> 6) & 0x3F));
-      name[n++] = char(0x80 | (cp & 0x3F));
-    }
-  }
-  name[n] = 0;
+void FailedSaveNote(char* text, size_t size, const ExportResult& f) {
+  std::string name;
+  for (int i = 1; i <= f.File.Length(); ++i)
+    AppendUtf8(name, f.File[i] == 0 ? uint32_t('?') : Cp437ToUnicode[f.File[i]]);
   char reason[200];
-  SaveFailureReason(reason, sizeof reason);
-  std::fprintf(stderr, "diagedit: %s nicht gespeichert: %s\n", name, reason);
+  SaveFailureReason(reason, sizeof reason, f);
+  if (f.LeftBehind[0] == 0) {
+    std::snprintf(text, size, "diagedit: %s nicht gespeichert: %s", name.c_str(), reason);
+    return;
+  }
+  // The temporary file's path as the system gave it, its control characters shown as "?".
+  char left[FilePathLimit];
+  size_t k = 0;
+  for (; f.LeftBehind[k] != 0 && k + 1 < sizeof left; ++k) {
+    const uint8_t c = uint8_t(f.LeftBehind[k]);
+    left[k] = c < 0x20 || c == 0x7F ? '?' : char(c);
+  }
+  left[k] = 0;
+  std::snprintf(text, size,
+                "diagedit: %s nicht gespeichert: %s; %s blieb zur\xC3\xBC"
+                "ck und lie\xC3\x9F sich nicht entfernen",
+                name.c_str(), reason, left);
+}
+
+void NoteFailedSave(const ExportResult& failure) {
+  static char line[3 * 255 + 200 + FilePathLimit + 100];
+  FailedSaveNote(line, sizeof line, failure);
+  std::fprintf(stderr, "%s\n", line);
 }

@@ -14,6 +14,7 @@
 #include "editor/menu_view.h"
 #include "editor/opened_position.h"
 #include "editor/save_failure.h"
+#include "editor/square_edits.h"
 #include "export/images.h"
 #include "graphics/primitives.h"
 #include "graphics/text.h"

@@ -6,6 +6,7 @@
 
 #include "board/board.h"
 #include "export/images.h"
+#include "export/output_formats.h"
 #include "export/pcx_writer.h"
 #include "platform/files/dos_files.h"
 
@@ -13,7 +14,6 @@
 
 uint8_t RowBand[80 * 80];
 uint8_t CellImage[800];
-ExportFailureRecord ExportFailure;
 CellImageMemory CellImagesInMemory;
 
 static DosFile ImageFile;        // pieces.bit, open for the duration of one export
@@ -101,17 +101,19 @@ static bool SetFileName(const uint8_t* name) {
   PcxFileName.Assign(name);
   for (int i = 1; i <= PcxFileName.Length(); ++i)
     if (PcxFileName[i] == '.') return true;
-  for (const char* ext = ".PCX"; *ext != 0; ++ext)
+  for (const char* ext = FormatOf(OutputPcx)->NumberedName; *ext != 0; ++ext)
     if (!PcxFileName.Append(uint8_t(*ext))) return false;
   return true;
 }
 
-// Notes why the export failed; false, for the caller to return.
-static bool Failed(uint8_t cause, uint16_t code, int error, uint8_t fileStep = 0) {
-  ExportFailure.Cause = cause;
-  ExportFailure.FileStep = fileStep;
-  ExportFailure.Code = code;
-  ExportFailure.SystemError = error;
+// Notes in result why the export failed; false, for the caller to return.
+static bool Failed(ExportResult& result, uint8_t cause, uint16_t code, int error,
+                   uint8_t fileStep = 0) {
+  result.Ok = false;
+  result.Cause = cause;
+  result.FileStep = fileStep;
+  result.Code = code;
+  result.SystemError = error;
   return false;
 }
 
@@ -127,18 +129,18 @@ int MissingGlyphSquare(const Board& board) {
 
 // A character that bigfont.fon did not give would be left out of the picture: the export
 // fails instead, with the reason the load met.
-static bool GlyphsPresent(const Board& board) {
+static bool GlyphsPresent(const Board& board, ExportResult& result) {
   if (MissingGlyphSquare(board) < 0) return true;
-  return Failed(ExportGlyphsMissing,
+  return Failed(result, ExportGlyphsMissing,
                 GlyphFileLoad.Code == DosOk ? uint16_t(DosShortRead) : GlyphFileLoad.Code,
                 GlyphFileLoad.SystemError);
 }
 
 // Opens pieces.bit for an export or a composition, unless the images are held in memory.
-static bool OpenImages() {
+static bool OpenImages(ExportResult& result) {
   if (CellImagesInMemory.Data != nullptr) return true;
   const uint16_t opened = FileOpenData("pieces.bit", ImageFile);
-  return opened == DosOk || Failed(ExportImagesMissing, opened, FileSystemError);
+  return opened == DosOk || Failed(result, ExportImagesMissing, opened, FileSystemError);
 }
 
 static void CloseImages() {
@@ -146,10 +148,26 @@ static void CloseImages() {
 }
 
 bool ExportDiagram(const uint8_t* name, const Board& board) {
-  ExportFailure = ExportFailureRecord{};
+  return ExportDiagramExplained(name, board).Ok;
+}
+
+// A failure of the output file, with the temporary file it may have left.
+static ExportResult OutputFailed(ExportResult& result) {
+  Failed(result, ExportOutputFailed, PcxFault, PcxFaultError, PcxFaultStep);
+  std::memcpy(result.LeftBehind, PcxLeftBehind(), sizeof result.LeftBehind);
+  return result;
+}
+
+ExportResult ExportDiagramExplained(const uint8_t* name, const Board& board) {
+  ExportResult result;
   // The name comes first, so that every failure can name the file.
-  if (!SetFileName(name)) return Failed(ExportNameTooLong, 0, 0);
-  if (!GlyphsPresent(board) || !OpenImages()) return false;
+  const bool named = SetFileName(name);
+  result.File = PcxFileName;
+  if (!named) {
+    Failed(result, ExportNameTooLong, 0, 0);
+    return result;
+  }
+  if (!GlyphsPresent(board, result) || !OpenImages(result)) return result;
   PcxInitHeader();
   PcxHeader.VDpi = 640;
   PcxHeader.YMax = uint16_t(PcxHeader.VDpi - 1);
@@ -157,7 +175,7 @@ bool ExportDiagram(const uint8_t* name, const Board& board) {
   if (PcxError != 0) {
     PcxError = 0;
     CloseImages();
-    return Failed(ExportOutputFailed, PcxFault, PcxFaultError, PcxFaultStep);
+    return OutputFailed(result);
   }
   ExportBoard = &board;
   ImageFault = DosOk;
@@ -168,19 +186,26 @@ bool ExportDiagram(const uint8_t* name, const Board& board) {
     if (ImageFault != DosOk) {
       PcxAbandon();
       CloseImages();
-      return Failed(ExportImagesShort, ImageFault, ImageFaultError);
+      Failed(result, ExportImagesShort, ImageFault, ImageFaultError);
+      std::memcpy(result.LeftBehind, PcxLeftBehind(), sizeof result.LeftBehind);
+      return result;
     }
     PcxWriteBlock(RowBand, sizeof RowBand);
   }
   const bool written = PcxClose();
   CloseImages();
-  if (!written) return Failed(ExportOutputFailed, PcxFault, PcxFaultError, PcxFaultStep);
-  return true;
+  if (!written) return OutputFailed(result);
+  result.Ok = true;
+  return result;
 }
 
 bool ComposeDiagram(const Board& board, uint8_t* image) {
-  ExportFailure = ExportFailureRecord{};
-  if (!GlyphsPresent(board) || !OpenImages()) return false;
+  return ComposeDiagramExplained(board, image).Ok;
+}
+
+ExportResult ComposeDiagramExplained(const Board& board, uint8_t* image) {
+  ExportResult result;
+  if (!GlyphsPresent(board, result) || !OpenImages(result)) return result;
   ExportBoard = &board;
   ImageFault = DosOk;
   for (int row = BoardSize - 1; row >= 0 && ImageFault == DosOk; --row) {
@@ -188,6 +213,10 @@ bool ComposeDiagram(const Board& board, uint8_t* image) {
     std::memcpy(image + sizeof RowBand * (BoardSize - 1 - row), RowBand, sizeof RowBand);
   }
   CloseImages();
-  if (ImageFault != DosOk) return Failed(ExportImagesShort, ImageFault, ImageFaultError);
-  return true;
+  if (ImageFault != DosOk) {
+    Failed(result, ExportImagesShort, ImageFault, ImageFaultError);
+    return result;
+  }
+  result.Ok = true;
+  return result;
 }

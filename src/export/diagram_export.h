@@ -5,6 +5,9 @@
 // the whole set at once), with the bigfont.fon glyph of a letter square printed over it and the
 // 2-pixel outline of marked regions on top. Rows go from rank 8 (top) down to rank 1.
 #pragma once
+#include "platform/files/dos_files.h"
+#include "platform/machine/short_string.h"
+
 #include <cstdint>
 
 struct Board;
@@ -15,12 +18,12 @@ struct Board;
 // A failure of any kind (pieces.bit missing, or lacking an image the board needs, a character on
 // the board whose glyph bigfont.fon did not give at start-up, the name a
 // folder, a device, a FIFO, a socket or a read-only file, the file not creatable, a full disk, a
-// failed close) gives false, says why in ExportFailure and leaves no file behind: an older
-// file of that name stays as it was, since the image is written to a temporary file and
-// renamed only when complete. PcxFileName then holds the name with its extension.
+// failed close) gives false and leaves no file behind: an older file of that name stays as it
+// was, since the image is written to a temporary file and renamed only when complete.
+// PcxFileName then holds the name with its extension.
 bool ExportDiagram(const uint8_t* name, const Board& board);
 
-// Why the latest ExportDiagram or ComposeDiagram failed.
+// Why an export, a composition or a save of the editor failed.
 enum : uint8_t {
   ExportImagesMissing = 1, // pieces.bit cannot be opened (missing, or not a regular file)
   ExportImagesShort,       // a read of pieces.bit failed: an image the board needs is not there
@@ -32,18 +35,28 @@ enum : uint8_t {
                            // unreadable or damaged (OutlineFile, OutlineFault)
   ExportFormatUnavailable, // this build has no print formats
 };
-struct ExportFailureRecord {
+// What became of an export, a composition or a save of the editor: Ok, or why not.
+struct ExportResult {
+  bool Ok = false;
   uint8_t Cause = 0;    // 0 after a success
   uint8_t FileStep = 0; // for ExportOutputFailed: FileStepLook .. FileStepRename
   uint16_t Code = 0;    // the DOS code or the system's error number
   int SystemError = 0;  // the system's error number behind it, 0 where there was none
   // For ExportDrawingFailed: the outline file that could not be loaded ("pieces.vec") and how
-  // (outlineMissing .. outlineDamaged of vector/vector_data.h; Code and SystemError say why it
+  // (OutlineMissing .. OutlineDamaged of vector/vector_data.h; Code and SystemError say why it
   // could not be read); no file and 0 when the drawing failed otherwise.
   const char* OutlineFile = "";
   uint8_t OutlineFault = 0;
+  // The file the save was to write: the name as typed, with ".PCX" where it held no "." (empty
+  // for a composition).
+  String255 File;
+  // The temporary file that a failed save could not remove either, by its path ("" when none
+  // was left behind), for the user to remove.
+  char LeftBehind[FilePathLimit] = {};
 };
-extern ExportFailureRecord ExportFailure;
+
+// ExportDiagram with the failure handed back.
+ExportResult ExportDiagramExplained(const uint8_t* name, const Board& board);
 
 // Composes the whole 640 x 640 picture that ExportDiagram writes for board into image (640
 // lines of 80 bytes, 1 = white, bit 7 the leftmost pixel), for writers of other formats and
@@ -52,6 +65,8 @@ extern ExportFailureRecord ExportFailure;
 constexpr int DiagramLineBytes = 80;
 constexpr int DiagramLines = 640;
 bool ComposeDiagram(const Board& board, uint8_t* image);
+// ComposeDiagram with the failure handed back.
+ExportResult ComposeDiagramExplained(const Board& board, uint8_t* image);
 
 // Where the cell images come from. Null (the default, and the editor's way): read one by one
 // from pieces.bit during each export, which is opened for it. A caller that renders many

@@ -13,7 +13,7 @@ uint8_t GlyphTable[256 * 64];
 GlyphLoadRecord GlyphFileLoad;
 
 int ImageIndex(uint8_t color, uint8_t rotation, uint8_t symbol, uint8_t shade) {
-  if (color == colorNone) return shade * ImagesPerShade;
+  if (color == ColorNone) return shade * ImagesPerShade;
   return shade * ImagesPerShade + 3 + PieceImageNumber(color, rotation, symbol);
 }
 

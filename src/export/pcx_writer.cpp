@@ -552,3 +552,7 @@ bool PcxClose() {
 void PcxAbandon() {
   FileAbandonReplace(PcxOutput);
 }
+
+const char* PcxLeftBehind() {
+  return PcxOutput.LeftBehind;
+}

@@ -86,3 +86,6 @@ bool PcxClose();
 // Gives up the file being written (after a failure of the caller's own): closes and removes
 // the temporary; an older file of the final name is left as it was.
 void PcxAbandon();
+// The temporary file that the latest failed PcxOpen, PcxClose or PcxAbandon could not remove,
+// by its path for the user to remove ("" when none was left behind).
+const char* PcxLeftBehind();

@@ -3,26 +3,38 @@
 
 #include "platform/files/dos_files.h"
 
-bool SaveWholeFile(std::string_view name, const uint8_t* data, size_t size, uint8_t& step,
-                   uint16_t& code) {
-  static FileReplacement replacement; // two paths of 4 KiB: kept off the stack
-  step = 0;
-  code = FileBeginReplace(name, replacement);
+#include <cstring>
+
+// The failure of step with code, and what the replacement left behind.
+static void Failure(WholeFileResult& result, uint8_t step, uint16_t code, int error,
+                    const FileReplacement& replacement) {
+  result.Step = step;
+  result.Code = code;
+  result.SystemError = error;
+  std::memcpy(result.LeftBehind, replacement.LeftBehind, sizeof result.LeftBehind);
+}
+
+WholeFileResult SaveWholeFile(std::string_view name, const uint8_t* data, size_t size) {
+  static FileReplacement replacement; // four paths of 4 KiB: kept off the stack
+  WholeFileResult result;
+  uint16_t code = FileBeginReplace(name, replacement);
   if (code != DosOk) {
-    step = replacement.FailedStep;
-    return false;
+    Failure(result, replacement.FailedStep, code, replacement.SystemError, replacement);
+    return result;
   }
   code = size > UINT32_MAX ? uint16_t(DosShortWrite)
                            : FileWrite(replacement.File, data, uint32_t(size));
   if (code != DosOk) {
-    step = FileStepWrite;
+    const int error = size > UINT32_MAX ? 0 : FileSystemError;
     FileAbandonReplace(replacement);
-    return false;
+    Failure(result, FileStepWrite, code, error, replacement);
+    return result;
   }
   code = FileFinishReplace(replacement);
   if (code != DosOk) {
-    step = replacement.FailedStep;
-    return false;
+    Failure(result, replacement.FailedStep, code, replacement.SystemError, replacement);
+    return result;
   }
-  return true;
+  result.Ok = true;
+  return result;
 }

@@ -32,6 +32,10 @@ static ExitAction PreviousExitProc = nullptr;
 
 void IgnoreEvent(Event&) {}
 
+void DispatchEvent(Event& ev) {
+  if (ev.What < 7) ActiveHandlers.Entry[ev.What](ev);
+}
+
 void IgnoreMotion() {}
 
 void MouseHandler(uint16_t conditions, uint16_t buttons, uint16_t x, uint16_t y) {

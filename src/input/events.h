@@ -41,6 +41,8 @@ extern uint16_t MouseX, MouseY;     // latest pointer position in screen pixels
 void InitEventSource();
 void GetEvent(Event& ev);
 void IgnoreEvent(Event& ev);
+// Calls the entry of ActiveHandlers that the event's kind selects.
+void DispatchEvent(Event& ev);
 void IgnoreMotion();
 
 // The latest mouse report, written by MouseHandler at interrupt time and taken whole by

@@ -7,6 +7,7 @@
 // (White, Black, B: English; Weiß, Schwarz, S: German). The piece count "(3+2)" may end it and
 // must match it.
 #include "position/notations.h"
+#include "position/position_text.h"
 
 #include <cstring>
 
@@ -16,7 +17,7 @@ constexpr const char* EnglishLetters = "KQRBNP";
 constexpr const char* GermanLetters = "KDTLSB";
 
 struct Heading {
-  int Colour;   // by Color: 0 white, 1 neutral, 2 black
+  int Color;    // by Color: 0 white, 1 neutral, 2 black
   int Language; // 0 English, 1 German, -1 either
 };
 
@@ -81,7 +82,7 @@ bool ReadEnglishListText(TextCursor& c, Board& board, PositionError& error) {
   char what[128];
   TextCursor given[BoardSize][BoardSize] = {};
   int language = LettersOf(c);
-  int colour = -1;
+  int color = -1;
   for (;;) {
     while (IsSeparator(PeekChar(c)))
       Advance(c);
@@ -96,23 +97,23 @@ bool ReadEnglishListText(TextCursor& c, Board& board, PositionError& error) {
     }
     Heading heading;
     if (ReadHeading(c, heading)) {
-      colour = heading.Colour;
+      color = heading.Color;
       if (language < 0) language = heading.Language;
       continue;
     }
-    if (colour < 0) {
+    if (color < 0) {
       DescribeWord(c, what, sizeof what);
       return Fail(error, c, "found %s, expected a colour such as White: or Black:", what);
     }
     const char* letters = language == 1 ? GermanLetters : EnglishLetters;
-    int type = typePawn; // a bare square is a pawn
+    int type = TypePawn; // a bare square is a pawn
     const uint32_t letter = PeekChar(c);
     const char* at = letter < 0x80 && letter != 0 ? strchr(letters, int(letter)) : nullptr;
     if (at != nullptr) {
       type = int(at - letters);
       Advance(c);
     } else if (letter == 'S' && language != 1) {
-      type = typeKnight; // the knight as Springer
+      type = TypeKnight; // the knight as Springer
       Advance(c);
     } else if (!(letter >= 'a' && letter <= 'h')) {
       DescribeNotSquare(c, what, sizeof what);
@@ -130,7 +131,7 @@ bool ReadEnglishListText(TextCursor& c, Board& board, PositionError& error) {
                     given[row][column].Column);
       }
       given[row][column] = start;
-      board[row][column] = PieceSquare(uint8_t(colour), uint8_t(type));
+      board[row][column] = PieceSquare(uint8_t(color), uint8_t(type));
       ++squares;
     }
     if (squares == 0 || (!AtEnd(c) && !IsSeparator(PeekChar(c)) && PeekChar(c) != '(')) {
@@ -141,18 +142,18 @@ bool ReadEnglishListText(TextCursor& c, Board& board, PositionError& error) {
 }
 
 std::string WriteEnglishList(const Board& board, WrittenGaps& gaps) {
-  static constexpr uint8_t ColourOrder[PieceColorCount] = {colorWhite, colorBlack, colorNeutral};
+  static constexpr uint8_t ColorOrder[PieceColorCount] = {ColorWhite, ColorBlack, ColorNeutral};
   static constexpr const char* Names[PieceColorCount] = {"White:", "Neutral:", "Black:"};
   std::string out;
   FindWrittenGaps(
       board, [](const Square&) { return false; }, gaps);
-  for (uint8_t colour : ColourOrder) {
+  for (uint8_t color : ColorOrder) {
     std::string group;
     for (uint8_t type = 0; type < PieceTypeCount; ++type) {
       for (int column = 0; column < BoardSize; ++column) {
         for (int row = 0; row < BoardSize; ++row) {
           const Square& s = board[row][column];
-          if (s.Color != colour || s.Symbol != type) continue;
+          if (s.Color != color || s.Symbol != type) continue;
           group += ' ';
           group += EnglishLetters[type];
           AppendSquareName(group, row, column);
@@ -160,7 +161,7 @@ std::string WriteEnglishList(const Board& board, WrittenGaps& gaps) {
       }
     }
     if (group.empty()) continue;
-    out += (out.empty() ? "" : "; ") + std::string(Names[colour]) + group;
+    out += (out.empty() ? "" : "; ") + std::string(Names[color]) + group;
   }
   return out;
 }

@@ -3,6 +3,7 @@
 // FEN, which are checked for their form and ignored, and last our extension in braces with the
 // marked squares and the characters that the board field does not carry.
 #include "position/notations.h"
+#include "position/position_text.h"
 #include "text/cp437.h"
 
 #include <algorithm>
@@ -115,9 +116,9 @@ bool ReadRankItem(TextCursor& c, Square& square, int& width, bool knightS, Posit
     return true;
   }
 
-  int type = knightS && Upper(ch) == 'S' ? typeKnight : FenLetterType(Upper(ch));
+  int type = knightS && Upper(ch) == 'S' ? TypeKnight : FenLetterType(Upper(ch));
   if (type >= 0) {
-    uint8_t color = neutral ? colorNeutral : (ch == Upper(ch) ? colorWhite : colorBlack);
+    uint8_t color = neutral ? ColorNeutral : (ch == Upper(ch) ? ColorWhite : ColorBlack);
     square = PieceSquare(color, uint8_t(type), uint8_t(rotation));
     Advance(c);
     return true;

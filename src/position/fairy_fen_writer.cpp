@@ -1,6 +1,7 @@
 // The Fairy FEN writer: the canonical board field, and the extension in braces for marked
 // squares and for the characters that a peer's reader would stumble over in the board field.
 #include "position/notations.h"
+#include "position/position_text.h"
 #include "text/cp437.h"
 
 #include <cstdio>
@@ -77,12 +78,12 @@ std::string WriteFairyFen(const Board& board) {
       if (run > 0) out += char('0' + run);
       run = 0;
       if (piece) {
-        if (s.Color == colorNeutral) out += '-';
+        if (s.Color == ColorNeutral) out += '-';
         if (s.Rotation % RotationCount) {
           out += '*';
           out += char('0' + s.Rotation % RotationCount);
         }
-        out += char(FenLetters[s.Symbol] + (s.Color == colorBlack ? 'a' - 'A' : 0));
+        out += char(FenLetters[s.Symbol] + (s.Color == ColorBlack ? 'a' - 'A' : 0));
       } else {
         out += '\'';
         AppendUtf8(out, Cp437ToUnicode[s.Symbol]);

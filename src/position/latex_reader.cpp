@@ -5,6 +5,7 @@
 // \author, \source and \stip go into the notes, and every other macro with its argument is
 // noted as left out. Comments (from "%" to the line end) and plain text are skipped.
 #include "position/notations.h"
+#include "position/position_text.h"
 
 #include <cstring>
 #include <string>
@@ -132,7 +133,7 @@ bool Once(LatexState& s, const TextCursor& at, PositionError& error) {
 
 // A list of the chessboard package, "Ke1,qd8": English letters, upper case white and lower case
 // black (for setwhite and setblack the key gives the colour), each with one square.
-bool ReadChessboardPieces(TextCursor inner, int colour, Board& board, PositionError& error) {
+bool ReadChessboardPieces(TextCursor inner, int color, Board& board, PositionError& error) {
   char what[128];
   for (;;) {
     SkipSpace(inner);
@@ -152,7 +153,7 @@ bool ReadChessboardPieces(TextCursor inner, int colour, Board& board, PositionEr
       DescribeNotSquare(inner, what, sizeof what);
       return Fail(error, inner, "found %s after the piece, expected its square", what);
     }
-    const int colorOf = colour >= 0 ? colour : index < PieceTypeCount ? colorWhite : colorBlack;
+    const int colorOf = color >= 0 ? color : index < PieceTypeCount ? ColorWhite : ColorBlack;
     board[row][column] = PieceSquare(uint8_t(colorOf), uint8_t(index % PieceTypeCount));
     SkipSpace(inner);
     if (AtEnd(inner)) return true;
@@ -190,12 +191,12 @@ bool ReadChessboardOptions(TextCursor inner, LatexState& s, ReadContext& context
         value.Length = inner.Pos;
       }
     }
-    const int colour = key == "setwhite" || key == "addwhite"   ? 0
-                       : key == "setblack" || key == "addblack" ? 2
-                                                                : -1;
-    if (key == "setpieces" || key == "addpieces" || colour >= 0) {
+    const int color = key == "setwhite" || key == "addwhite"   ? 0
+                      : key == "setblack" || key == "addblack" ? 2
+                                                               : -1;
+    if (key == "setpieces" || key == "addpieces" || color >= 0) {
       if (!s.Found && !Once(s, keyStart, error)) return false;
-      if (!ReadChessboardPieces(value, colour, *s.Target, error)) return false;
+      if (!ReadChessboardPieces(value, color, *s.Target, error)) return false;
     } else if (key == "setfen") {
       if (!Once(s, keyStart, error)) return false;
       SkipSpace(value);

@@ -2,6 +2,7 @@
 // the pieces in its notation (that of our piece lists: wKe1, sDUc7 for a queen upside down),
 // their count, and the author, source and stipulation of the notes where given.
 #include "position/notations.h"
+#include "position/position_text.h"
 
 namespace {
 
@@ -47,9 +48,9 @@ std::string WriteLatexDiagram(const Board& board, const PositionNotes& notes, Wr
   for (const auto& row : board.Squares) {
     for (const Square& s : row) {
       if (!IsKnownPiece(s)) continue;
-      if (s.Color == colorWhite) ++count[0];
-      if (s.Color == colorBlack) ++count[1];
-      if (s.Color == colorNeutral) ++count[2];
+      if (s.Color == ColorWhite) ++count[0];
+      if (s.Color == ColorBlack) ++count[1];
+      if (s.Color == ColorNeutral) ++count[2];
     }
   }
   // The package separates the entries by ", ".

@@ -3,6 +3,8 @@
 // (Fairy FEN, piece lists, Popeye input, LaTeX, PGN, colour-group lists, each in a file of its
 // own), which ReadPosition (position_text.cpp) calls after choosing the notation.
 #pragma once
+#include "board/board.h"
+#include "position/position_notes.h"
 #include "position/text_cursor.h"
 
 #include <cstdint>
@@ -46,6 +48,15 @@ bool ReadPopeyeText(TextCursor& cursor, Board& board, ReadContext& context, Posi
 bool ReadLatexText(TextCursor& cursor, Board& board, ReadContext& context, PositionError& error);
 bool ReadPgnText(TextCursor& cursor, Board& board, ReadContext& context, PositionError& error);
 bool ReadEnglishListText(TextCursor& cursor, Board& board, PositionError& error);
+// The tests by which a text that names no notation is told to be in one (RecogniseNotation),
+// each given the text at its first character that is not a blank: a game's PGN tags, a LaTeX
+// command, a colour heading ("White:"), a Popeye command that may begin an input (in the
+// reader's own keywords), a piece list's first entry.
+bool BeginsLikePgnGame(const TextCursor& text);
+bool BeginsLikeLatex(const TextCursor& text);
+bool BeginsLikeEnglishList(const TextCursor& text);
+bool BeginsLikePopeye(const TextCursor& text);
+bool BeginsLikePieceList(const TextCursor& text);
 // The piece count "(3+2)" or "(3+2+1)" at the cursor, checked against the board; on success the
 // cursor stands behind the ")".
 bool ReadPieceCountOnly(TextCursor& cursor, const Board& board, PositionError& error);

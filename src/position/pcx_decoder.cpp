@@ -178,7 +178,7 @@ bool DecodeDiagramLines(const uint8_t* data, size_t size, int lineBytes, uint8_t
   return true;
 }
 
-uint32_t Colours[MaxPictureWidth];
+uint32_t Colors[MaxPictureWidth];
 
 // Any other picture taken: 1 bit in one plane enlarged, 8 bits in one plane (with the palette
 // after the pixels) or in three (red, green and blue, one plane after the other in each line).
@@ -194,19 +194,19 @@ bool DecodeOtherLines(const uint8_t* data, size_t size, int bits, int planes, in
   }
   const uint8_t* palette;
   if (!CheckTrailing(data, size, at, palette, error)) return false;
-  uint32_t colour[256];
+  uint32_t color[256];
   if (bits == 1) {
     const bool inverted = InvertedPalette(data);
-    colour[0] = inverted ? OpaqueWhite : OpaqueBlack;
-    colour[1] = inverted ? OpaqueBlack : OpaqueWhite;
+    color[0] = inverted ? OpaqueWhite : OpaqueBlack;
+    color[1] = inverted ? OpaqueBlack : OpaqueWhite;
   } else if (planes == 1) {
     if (palette == nullptr)
       return RefusePicture(error,
                            "the PCX picture of 8 bits has no palette after its pixels (the byte 12 "
                            "and 768 bytes of colours)");
     for (int i = 0; i < 256; ++i)
-      colour[i] = 0xFF000000u | uint32_t(palette[3 * i]) << 16 | uint32_t(palette[3 * i + 1]) << 8 |
-                  palette[3 * i + 2];
+      color[i] = 0xFF000000u | uint32_t(palette[3 * i]) << 16 | uint32_t(palette[3 * i + 1]) << 8 |
+                 palette[3 * i + 2];
   }
   at = PcxHeaderSize;
   for (int y = 0; y < lines.Height; ++y) {
@@ -214,15 +214,15 @@ bool DecodeOtherLines(const uint8_t* data, size_t size, int bits, int planes, in
     const uint8_t* line = LineBuffer;
     if (bits == 1)
       for (int x = 0; x < lines.Width; ++x)
-        Colours[x] = colour[(line[x >> 3] >> (7 - (x & 7))) & 1];
+        Colors[x] = color[(line[x >> 3] >> (7 - (x & 7))) & 1];
     else if (planes == 1)
       for (int x = 0; x < lines.Width; ++x)
-        Colours[x] = colour[line[x]];
+        Colors[x] = color[line[x]];
     else
       for (int x = 0; x < lines.Width; ++x)
-        Colours[x] = 0xFF000000u | uint32_t(line[x]) << 16 | uint32_t(line[lineBytes + x]) << 8 |
-                     line[2 * lineBytes + x];
-    if (!TakePictureLine(lines, y, Colours, error)) return false;
+        Colors[x] = 0xFF000000u | uint32_t(line[x]) << 16 | uint32_t(line[lineBytes + x]) << 8 |
+                    line[2 * lineBytes + x];
+    if (!TakePictureLine(lines, y, Colors, error)) return false;
   }
   return true;
 }

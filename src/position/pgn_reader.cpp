@@ -4,6 +4,7 @@
 // the position the game starts from. A game without a FEN tag starts from the initial position
 // and is refused, as its moves are not played here; a text of several games is refused too.
 #include "position/notations.h"
+#include "position/position_text.h"
 
 #include <string>
 

@@ -11,17 +11,17 @@ namespace {
 
 uint8_t LineBits[80];
 
-bool NotPure(const PictureLines& lines, int x, int y, uint32_t colour, PositionError& error) {
-  if (colour >> 24 != 0xFF)
+bool NotPure(const PictureLines& lines, int x, int y, uint32_t color, PositionError& error) {
+  if (color >> 24 != 0xFF)
     return RefusePicture(error,
                          "pixel %d of line %d of the %s picture is not opaque (alpha %u): a saved "
                          "diagram is black and white",
-                         x, y, lines.Kind, colour >> 24);
+                         x, y, lines.Kind, color >> 24);
   return RefusePicture(
       error,
       "pixel %d of line %d of the %s picture is #%06X, neither pure black nor pure "
       "white: a saved diagram is black and white",
-      x, y, lines.Kind, colour & 0xFFFFFFu);
+      x, y, lines.Kind, color & 0xFFFFFFu);
 }
 
 bool NotUniform(const PictureLines& lines, int x, int y, PositionError& error) {
@@ -58,16 +58,16 @@ bool BeginPictureLines(PictureLines& lines, const char* kind, uint32_t width, ui
   return true;
 }
 
-bool TakePictureLine(PictureLines& lines, int y, const uint32_t* colours, PositionError& error) {
+bool TakePictureLine(PictureLines& lines, int y, const uint32_t* colors, PositionError& error) {
   const int n = lines.Scale;
   std::memset(LineBits, 0, sizeof LineBits);
   for (int bx = 0, x = 0; bx < 640; ++bx) {
-    const uint32_t first = colours[x];
+    const uint32_t first = colors[x];
     if (first != OpaqueBlack && first != OpaqueWhite) return NotPure(lines, x, y, first, error);
     for (int end = x + n; ++x < end;)
-      if (colours[x] != first) {
-        if (colours[x] != OpaqueBlack && colours[x] != OpaqueWhite)
-          return NotPure(lines, x, y, colours[x], error);
+      if (colors[x] != first) {
+        if (colors[x] != OpaqueBlack && colors[x] != OpaqueWhite)
+          return NotPure(lines, x, y, colors[x], error);
         return NotUniform(lines, x, y, error);
       }
     if (first == OpaqueWhite) LineBits[bx >> 3] = uint8_t(LineBits[bx >> 3] | 0x80 >> (bx & 7));

@@ -33,4 +33,4 @@ __attribute__((format(printf, 2, 3))) bool RefusePicture(PositionError& error, c
 
 // Takes line y (from 0, in order) of Width colours. False with the message at the first pixel
 // that is neither pure black nor pure white, or that differs from the rest of its block.
-bool TakePictureLine(PictureLines& lines, int y, const uint32_t* colours, PositionError& error);
+bool TakePictureLine(PictureLines& lines, int y, const uint32_t* colors, PositionError& error);

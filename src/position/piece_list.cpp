@@ -3,6 +3,7 @@
 // clockwise, U two, L three), then one or more squares: "wKe1 sDe8 nTLf8 wTa1h1". Entries
 // are separated by blanks, line breaks or commas.
 #include "position/notations.h"
+#include "position/position_text.h"
 
 #include <cstdio>
 #include <cstring>
@@ -149,9 +150,9 @@ bool ReadPieceCountOnly(TextCursor& c, const Board& board, PositionError& error)
   int counted[3] = {}; // white, black, neutral
   for (const auto& row : board.Squares) {
     for (const Square& s : row) {
-      if (s.Color == colorWhite) ++counted[0];
-      if (s.Color == colorBlack) ++counted[1];
-      if (s.Color == colorNeutral) ++counted[2];
+      if (s.Color == ColorWhite) ++counted[0];
+      if (s.Color == ColorBlack) ++counted[1];
+      if (s.Color == ColorNeutral) ++counted[2];
     }
   }
   if (given[0] != counted[0] || given[1] != counted[1] || given[2] != counted[2]) {
@@ -192,7 +193,7 @@ bool ReadPieceListText(TextCursor& c, Board& board, PositionError& error) {
 }
 
 std::string WritePieceList(const Board& board, bool& complete) {
-  static constexpr uint8_t ColorOrder[PieceColorCount] = {colorWhite, colorBlack, colorNeutral};
+  static constexpr uint8_t ColorOrder[PieceColorCount] = {ColorWhite, ColorBlack, ColorNeutral};
   std::string out;
   complete = true;
   for (int row = 0; row < BoardSize; ++row) {

@@ -22,7 +22,7 @@ constexpr size_t MaxWholeImage = size_t(64) << 20;
 
 uint8_t Row[8 * MaxPictureWidth];    // one line of RGBA of 16 bits
 uint8_t Before[8 * MaxPictureWidth]; // the line before it
-uint32_t Colours[MaxPictureWidth];
+uint32_t Colors[MaxPictureWidth];
 
 bool Undecodable(PositionError& error, int code) {
   return RefusePicture(error, "the PNG picture cannot be decoded: %s", spng_strerror(code));
@@ -59,19 +59,19 @@ bool TakeRow(PictureLines& lines, int y, const uint8_t* row, const RowLayout& la
     const int d = layout.Depth, top = (1 << d) - 1;
     for (int x = 0; x < lines.Width; ++x) {
       const int bit = x * d;
-      Colours[x] = layout.Greys[(row[bit >> 3] >> (8 - d - (bit & 7))) & top];
+      Colors[x] = layout.Greys[(row[bit >> 3] >> (8 - d - (bit & 7))) & top];
     }
   } else if (layout.Depth == 16) {
     for (int x = 0; x < lines.Width; ++x, row += 8) {
       uint16_t s[4]; // in the machine's order, as the library gives them
       std::memcpy(s, row, sizeof s);
-      Colours[x] = Narrow(s[3]) << 24 | Narrow(s[0]) << 16 | Narrow(s[1]) << 8 | Narrow(s[2]);
+      Colors[x] = Narrow(s[3]) << 24 | Narrow(s[0]) << 16 | Narrow(s[1]) << 8 | Narrow(s[2]);
     }
   } else {
     for (int x = 0; x < lines.Width; ++x, row += 4)
-      Colours[x] = uint32_t(row[3]) << 24 | uint32_t(row[0]) << 16 | uint32_t(row[1]) << 8 | row[2];
+      Colors[x] = uint32_t(row[3]) << 24 | uint32_t(row[0]) << 16 | uint32_t(row[1]) << 8 | row[2];
   }
-  return TakePictureLine(lines, y, Colours, error);
+  return TakePictureLine(lines, y, Colors, error);
 }
 
 bool DecodeInterlaced(spng_ctx* ctx, PictureLines& lines, int format, const RowLayout& layout,

@@ -2,8 +2,8 @@
 #include "position/popeye_pieces.h"
 
 const PopeyeFairyPiece PopeyeFairyPieces[2] = {
-    {"g", typeQueen, 2, "grasshopper"}, // queen upside down
-    {"n", typeKnight, 2, "nightrider"}, // knight upside down
+    {"g", TypeQueen, 2, "grasshopper"}, // queen upside down
+    {"n", TypeKnight, 2, "nightrider"}, // knight upside down
 };
 
 namespace {

@@ -11,7 +11,7 @@
 
 struct PopeyeFairyPiece {
   std::string_view Code; // lower case, as Popeye's English and German input writes it
-  uint8_t Type;          // the orthodox symbol, typeKing .. typePawn
+  uint8_t Type;          // the orthodox symbol, TypeKing .. TypePawn
   uint8_t Rotation;      // quarter turns clockwise
   const char* Name;
 };

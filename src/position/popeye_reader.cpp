@@ -9,6 +9,7 @@
 // piece has no symbol of its own and is refused by its name.
 #include "position/notations.h"
 #include "position/popeye_pieces.h"
+#include "position/position_text.h"
 
 #include <cstdio>
 #include <cstring>
@@ -16,17 +17,17 @@
 namespace {
 
 enum PopeyeCommand : uint8_t {
-  cmdBegin,
-  cmdEnd,
-  cmdNext,
-  cmdPieces,
-  cmdForsyth,
-  cmdStipulation,
-  cmdAuthor,
-  cmdOrigin,
-  cmdTitle,
-  cmdLine,  // remark, protocol: the rest of the line, left out
-  cmdWords, // condition, option, twin, ...: words up to the next command, left out
+  CmdBegin,
+  CmdEnd,
+  CmdNext,
+  CmdPieces,
+  CmdForsyth,
+  CmdStipulation,
+  CmdAuthor,
+  CmdOrigin,
+  CmdTitle,
+  CmdLine,  // remark, protocol: the rest of the line, left out
+  CmdWords, // condition, option, twin, ...: words up to the next command, left out
 };
 
 struct Keyword {
@@ -34,55 +35,61 @@ struct Keyword {
   PopeyeCommand Command;
 };
 
+// Whether an input may begin with the command: every one but those that end the problem or
+// go on to the next.
+bool Opens(PopeyeCommand command) {
+  return command != CmdEnd && command != CmdNext;
+}
+
 constexpr Keyword Keywords[] = {
-    {"beginproblem", cmdBegin},
-    {"anfangproblem", cmdBegin},
-    {"debutprobleme", cmdBegin},
-    {"endproblem", cmdEnd},
-    {"endeproblem", cmdEnd},
-    {"finprobleme", cmdEnd},
-    {"nextproblem", cmdNext},
-    {"weiteresproblem", cmdNext},
-    {"asuivre", cmdNext},
-    {"pieces", cmdPieces},
-    {"steine", cmdPieces},
-    {"forsyth", cmdForsyth},
-    {"stipulation", cmdStipulation},
-    {"forderung", cmdStipulation},
-    {"enonce", cmdStipulation},
-    {"author", cmdAuthor},
-    {"autor", cmdAuthor},
-    {"auteur", cmdAuthor},
-    {"origin", cmdOrigin},
-    {"quelle", cmdOrigin},
-    {"source", cmdOrigin},
-    {"title", cmdTitle},
-    {"titel", cmdTitle},
-    {"titre", cmdTitle},
-    {"remark", cmdLine},
-    {"bemerkung", cmdLine},
-    {"remarque", cmdLine},
-    {"protocol", cmdLine},
-    {"protokoll", cmdLine},
-    {"protocole", cmdLine},
-    {"condition", cmdWords},
-    {"bedingung", cmdWords},
-    {"option", cmdWords},
-    {"twin", cmdWords},
-    {"zwilling", cmdWords},
-    {"jumeau", cmdWords},
-    {"sstipulation", cmdWords},
-    {"sforderung", cmdWords},
-    {"senonce", cmdWords},
-    {"zeroposition", cmdWords},
-    {"nullstellung", cmdWords},
-    {"positioninitiale", cmdWords},
+    {"beginproblem", CmdBegin},
+    {"anfangproblem", CmdBegin},
+    {"debutprobleme", CmdBegin},
+    {"endproblem", CmdEnd},
+    {"endeproblem", CmdEnd},
+    {"finprobleme", CmdEnd},
+    {"nextproblem", CmdNext},
+    {"weiteresproblem", CmdNext},
+    {"asuivre", CmdNext},
+    {"pieces", CmdPieces},
+    {"steine", CmdPieces},
+    {"forsyth", CmdForsyth},
+    {"stipulation", CmdStipulation},
+    {"forderung", CmdStipulation},
+    {"enonce", CmdStipulation},
+    {"author", CmdAuthor},
+    {"autor", CmdAuthor},
+    {"auteur", CmdAuthor},
+    {"origin", CmdOrigin},
+    {"quelle", CmdOrigin},
+    {"source", CmdOrigin},
+    {"title", CmdTitle},
+    {"titel", CmdTitle},
+    {"titre", CmdTitle},
+    {"remark", CmdLine},
+    {"bemerkung", CmdLine},
+    {"remarque", CmdLine},
+    {"protocol", CmdLine},
+    {"protokoll", CmdLine},
+    {"protocole", CmdLine},
+    {"condition", CmdWords},
+    {"bedingung", CmdWords},
+    {"option", CmdWords},
+    {"twin", CmdWords},
+    {"zwilling", CmdWords},
+    {"jumeau", CmdWords},
+    {"sstipulation", CmdWords},
+    {"sforderung", CmdWords},
+    {"senonce", CmdWords},
+    {"zeroposition", CmdWords},
+    {"nullstellung", CmdWords},
+    {"positioninitiale", CmdWords},
 };
 
 // The languages: the colour words (by Color: white, neutral, black) and the orthodox piece
 // letters in the order of the piece types (K D T L S B).
 struct PopeyeLanguage {
-  std::string_view Colours[3];
+  std::string_view Colors[3];
   const char* Letters;
 };
 constexpr PopeyeLanguage Languages[3] = {
@@ -131,28 +138,28 @@ int FindCommand(const std::string& word) {
 
 // The colour (0 white, 1 neutral, 2 black) that word abbreviates, and its language; language
 // is left as it was when the word fits several (neutral). -1 when none, -2 when ambiguous.
-int FindColour(const std::string& word, int& language) {
+int FindColor(const std::string& word, int& language) {
   if (language >= 0) { // first within the language of the text: "bl" is black in English
-    int colour = -1, matches = 0;
+    int color = -1, matches = 0;
     for (int k = 0; k < 3; ++k) {
-      if (!WordPrefixOf(word, Languages[language].Colours[k], 2)) continue;
-      colour = k;
+      if (!WordPrefixOf(word, Languages[language].Colors[k], 2)) continue;
+      color = k;
       ++matches;
     }
-    if (matches == 1) return colour;
+    if (matches == 1) return color;
   }
-  int colour = -1, from = -1, matches = 0;
+  int color = -1, from = -1, matches = 0;
   for (int l = 0; l < 3; ++l) {
     for (int k = 0; k < 3; ++k) {
-      if (!WordPrefixOf(word, Languages[l].Colours[k], 2)) continue;
-      if (colour >= 0 && colour != k) return -2;
-      colour = k;
+      if (!WordPrefixOf(word, Languages[l].Colors[k], 2)) continue;
+      if (color >= 0 && color != k) return -2;
+      color = k;
       from = from < 0 || l == language ? l : from;
       ++matches;
     }
   }
-  if (colour >= 0 && (matches == 1 || language < 0)) language = from;
-  return colour;
+  if (color >= 0 && (matches == 1 || language < 0)) language = from;
+  return color;
 }
 
 struct Token {
@@ -225,7 +232,7 @@ bool PutPiece(PopeyeState& s, const Token& token, int row, int column, Square pi
 
 // A piece word of the pieces command, lower-cased in word: the piece's code, then its squares
 // ("kh1", "rc3g4", "gd4", "b1c5" a bouncer on c5).
-bool ReadPieceWord(PopeyeState& s, const Token& token, const std::string& word, int colour,
+bool ReadPieceWord(PopeyeState& s, const Token& token, const std::string& word, int color,
                    PositionError& error) {
   size_t split = 0;
   for (size_t k = 1; k <= 3 && k < word.size(); ++k) {
@@ -273,7 +280,7 @@ bool ReadPieceWord(PopeyeState& s, const Token& token, const std::string& word, 
   for (size_t i = split; i < word.size(); i += 2) {
     const int column = word[i] - 'a', row = word[i + 1] - '1';
     if (!PutPiece(s, token, row, column,
-                  PieceSquare(uint8_t(colour), uint8_t(type), uint8_t(rotation)), error))
+                  PieceSquare(uint8_t(color), uint8_t(type), uint8_t(rotation)), error))
       return false;
   }
   return true;
@@ -309,9 +316,9 @@ bool ReadForsythWord(PopeyeState& s, const Token& token, PositionError& error) {
                   "found %s in the forsyth board, expected a piece letter (%s) or a digit", what,
                   Languages[language].Letters);
     }
-    const uint8_t colour = ch == lower ? colorBlack : colorWhite;
+    const uint8_t color = ch == lower ? ColorBlack : ColorWhite;
     if (!PutPiece(s, token, row, column,
-                  PieceSquare(colour, uint8_t(at - Languages[language].Letters)), error))
+                  PieceSquare(color, uint8_t(at - Languages[language].Letters)), error))
       return false;
     ++column;
   }
@@ -337,6 +344,22 @@ bool IsAttribute(const std::string& word) {
 
 } // namespace
 
+bool BeginsLikePopeye(const TextCursor& c) {
+  // A keyword is a word of letters alone, followed by a blank or the end; a first word that
+  // abbreviates one that may begin an input (to three letters at least) makes the text one.
+  int letters = c.Pos;
+  while (letters < c.Length && IsAsciiLetter(uint8_t(c.Text[letters])))
+    ++letters;
+  if (letters - c.Pos < 3 || letters - c.Pos > 16 ||
+      !(letters == c.Length || IsSpace(uint8_t(c.Text[letters])) ||
+        uint8_t(c.Text[letters]) == 0xC2)) // a no-break space
+    return false;
+  const std::string word = LowerWord(c);
+  for (const Keyword& keyword : Keywords)
+    if (Opens(keyword.Command) && WordPrefixOf(word, keyword.Word, 3)) return true;
+  return false;
+}
+
 bool ReadPopeyeText(TextCursor& c, Board& board, ReadContext& context, PositionError& error) {
   PositionNotes& notes = context.Notes;
   PopeyeState s{&board};
@@ -355,12 +378,12 @@ bool ReadPopeyeText(TextCursor& c, Board& board, ReadContext& context, PositionE
                         error);
     }
     switch (PopeyeCommand(command)) {
-    case cmdBegin:
+    case CmdBegin:
       if (begun) return Fail(error, token.Start, "a second beginproblem, expected one problem");
       begun = true;
       have = NextToken(c, token);
       break;
-    case cmdEnd:
+    case CmdEnd:
       if (!placed) {
         return Fail(error, token.Start,
                     "the Popeye input has no pieces command before its end, expected the position "
@@ -369,11 +392,11 @@ bool ReadPopeyeText(TextCursor& c, Board& board, ReadContext& context, PositionE
       if (NextToken(c, token))
         return FailAtWord(token, "found %s after endproblem, expected the end of the text", error);
       return true;
-    case cmdNext:
+    case CmdNext:
       return Fail(error, token.Start,
                   "nextproblem: the text holds more than one problem, expected one (give each "
                   "problem on its own)");
-    case cmdStipulation: // one word: "#2", "h#2.5", "ser-h#4"
+    case CmdStipulation: // one word: "#2", "h#2.5", "ser-h#4"
       if (NextToken(c, token)) {
         notes.Stipulation += (notes.Stipulation.empty() ? "" : "; ") + std::string(token.Text);
         have = NextToken(c, token);
@@ -381,58 +404,58 @@ bool ReadPopeyeText(TextCursor& c, Board& board, ReadContext& context, PositionE
         have = false;
       }
       break;
-    case cmdAuthor:
-    case cmdOrigin:
-    case cmdTitle: {
+    case CmdAuthor:
+    case CmdOrigin:
+    case CmdTitle: {
       const std::string rest = RestOfLine(c);
-      std::string& field = command == cmdAuthor ? notes.Author : notes.Source;
+      std::string& field = command == CmdAuthor ? notes.Author : notes.Source;
       field += field.empty() ? rest : "; " + rest;
       have = NextToken(c, token);
       break;
     }
-    case cmdLine: {
+    case CmdLine: {
       const std::string rest = RestOfLine(c);
       notes.Lines.push_back(std::string(token.Text) + (rest.empty() ? "" : " " + rest));
       have = NextToken(c, token);
       break;
     }
-    case cmdWords: {
+    case CmdWords: {
       std::string line(token.Text);
       while ((have = NextToken(c, token)) && FindCommand(AsciiLower(token.Text)) == -1)
         line.append(" ").append(token.Text);
       notes.Lines.push_back(line);
       break;
     }
-    case cmdForsyth:
+    case CmdForsyth:
       placed = true;
       if (!NextToken(c, token))
         return Fail(error, c, "found the end of the text after forsyth, expected a board");
       if (!ReadForsythWord(s, token, error)) return false;
       have = NextToken(c, token);
       break;
-    case cmdPieces: {
+    case CmdPieces: {
       placed = true;
-      int colour = -1;
+      int color = -1;
       std::string attributes;
       while ((have = NextToken(c, token))) {
         const std::string piece = AsciiLower(token.Text);
         if (token.Text.find_first_of("12345678") != std::string_view::npos) {
-          if (colour < 0) {
+          if (color < 0) {
             return Fail(error, token.Start,
                         "found a piece before its colour, expected white, black or neutral "
                         "first");
           }
-          if (!ReadPieceWord(s, token, piece, colour, error)) return false;
+          if (!ReadPieceWord(s, token, piece, color, error)) return false;
           continue;
         }
-        const int found = FindColour(piece, s.Language);
+        const int found = FindColor(piece, s.Language);
         if (found >= 0) {
-          colour = found;
+          color = found;
           continue;
         }
         if (found == -2) return FailAmbiguous(token, "colour", error);
         if (FindCommand(piece) != -1) break;
-        if (colour >= 0 && IsAttribute(piece)) {
+        if (color >= 0 && IsAttribute(piece)) {
           attributes.append(attributes.empty() ? "" : " ").append(token.Text);
           continue;
         }

@@ -3,6 +3,7 @@
 // author, origin and stipulation of the notes where there are any.
 #include "position/notations.h"
 #include "position/popeye_pieces.h"
+#include "position/position_text.h"
 
 namespace {
 
@@ -24,8 +25,8 @@ bool PopeyeDraws(const Square& s) {
 } // namespace
 
 std::string WritePopeye(const Board& board, const PositionNotes& notes, WrittenGaps& gaps) {
-  static constexpr uint8_t ColourOrder[PieceColorCount] = {colorWhite, colorBlack, colorNeutral};
-  static constexpr const char* Colours[PieceColorCount] = {"white", "neutral", "black"};
+  static constexpr uint8_t ColorOrder[PieceColorCount] = {ColorWhite, ColorBlack, ColorNeutral};
+  static constexpr const char* Colors[PieceColorCount] = {"white", "neutral", "black"};
   static constexpr char Letters[PieceTypeCount + 1] = "kqrbsp";
   FindWrittenGaps(board, PopeyeDraws, gaps);
   std::string out = "beginproblem\n";
@@ -39,7 +40,7 @@ std::string WritePopeye(const Board& board, const PositionNotes& notes, WrittenG
   line("author", notes.Author);
   line("origin", notes.Source);
   out += "pieces";
-  for (uint8_t colour : ColourOrder) {
+  for (uint8_t color : ColorOrder) {
     std::string group;
     // The orthodox pieces in the order K D T L S B, then the fairy pieces of the table.
     for (int kind = 0; kind < PieceTypeCount + 2; ++kind) {
@@ -47,7 +48,7 @@ std::string WritePopeye(const Board& board, const PositionNotes& notes, WrittenG
       for (int column = 0; column < BoardSize; ++column) {
         for (int row = 0; row < BoardSize; ++row) {
           const Square& s = board[row][column];
-          if (s.Color != colour || s.Symbol >= PieceTypeCount) continue;
+          if (s.Color != color || s.Symbol >= PieceTypeCount) continue;
           const int fairy = FairyPieceDrawn(s);
           if ((fairy < 0 ? s.Symbol : PieceTypeCount + fairy) == kind)
             AppendSquareName(squares, row, column);
@@ -59,7 +60,7 @@ std::string WritePopeye(const Board& board, const PositionNotes& notes, WrittenG
                                      : std::string(PopeyeFairyPieces[kind - PieceTypeCount].Code);
       group += squares;
     }
-    if (!group.empty()) out += std::string(" ") + Colours[colour] + group;
+    if (!group.empty()) out += std::string(" ") + Colors[color] + group;
   }
   out += '\n';
   // Popeye's stipulation is one word; another text is kept as a remark.

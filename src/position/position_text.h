@@ -46,6 +46,10 @@
 // the squares of one kind in the order a1, a2, .., h8.
 #pragma once
 #include "board/board.h"
+#include "position/position_error.h"
+#include "position/position_notation.h"
+#include "position/position_notes.h"
+#include "position/position_writers.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -53,48 +57,15 @@
 #include <string_view>
 #include <vector>
 
-enum PositionNotation : uint8_t {
-  notationAuto,        // any of the notations below, told apart by the text itself
-  notationFairyFen,    // ranks 8..1 separated by "/", optionally followed by fields
-  notationPieceList,   // colour, type letter (German), rotation, squares: "wKe1 nTLf8"
-  notationFenKnightS,  // Fairy FEN with the German Forsyth's S (Springer) for the knight
-  notationPopeye,      // a Popeye input: "begin pieces white kh1 ... stipulation #2 end"
-  notationLatex,       // diagram.sty's \pieces{...} or chessboard.sty's setpieces=/setfen=
-  notationPgn,         // the tags of a PGN game with its FEN tag, and its moves
-  notationEnglishList, // "White: Ke1 Qd1; Black: Ke8", also "Weiß: Ka1 Db2; Schwarz: Ke8"
-};
-
-// Where a text went wrong. Line and column count from 1, columns in characters (not bytes);
-// a text of one line reports line 1.
-struct PositionError {
-  int Line = 0;
-  int Column = 0;
-  char Message[240] = {}; // what was found and what was expected, NUL-terminated
-};
-
 // The most bytes that a program reads for one position text or saved diagram, and what it says
 // of a file that holds more: far more than any of them needs (a saved diagram has at most
 // about 100 KB), so that a file named by mistake (a film, a device) is not read on and on.
 constexpr size_t PositionReadLimit = 4u << 20;
 constexpr const char* TooLargeText = "too large for a position or a saved diagram";
 
-// What a reader found beside the board and left out of it: the author, the source and the
-// stipulation of a problem (Popeye's author/origin/title, stipulation; diagram.sty's \author,
-// \source, \stip) and every other line or macro that a diagram does not show (a twin, a
-// condition, the moves of a game), as given. Warnings say where the reading of a text may not
-// be what its writer meant (the letters S read as markers, say); the programs print them.
-struct PositionNotes {
-  std::string Author;
-  std::string Source;
-  std::string Stipulation;
-  std::vector<std::string> Lines;    // the other parts left out, each as given
-  std::vector<std::string> Warnings; // one sentence each, without "warning: "
-};
-
-// The notation of a name as the programs' --format option gives it ("auto", "fen", "fen-s",
-// "list", "popeye", "latex", "pgn", "english"); false for another name.
+// The notation of a name as the programs' --format option gives it (a name of the table of
+// notations, notation_table.h: "auto", "fen", ...); false for another name.
 bool NotationNamed(std::string_view name, PositionNotation& notation);
-constexpr const char* NotationNameList = "auto, fen, fen-s, list, popeye, latex, pgn or english";
 
 // Reads a position as ReadPosition does, and fills notes (emptied first) with what the text
 // holds beside the board.
@@ -151,34 +122,3 @@ bool BeginsWithFenRank(std::string_view text);
 // "-" and looks so is a board with an error in its first rank ("-C7/8/...", "--Q7/8/...")
 // rather than an option ("--out-dir=/tmp/x").
 bool BeginsLikeFenBoard(std::string_view text);
-
-// The canonical Fairy FEN of a board; squares' characters and marks that plain Fairy FEN
-// cannot carry go into the extension after the board field. ReadPosition of the result gives
-// the same board back (characters with a rotation other than 0 come back with rotation 0,
-// since no picture shows it). A square whose values lie outside their ranges (a colour above 3,
-// a piece type above 5) is written as an empty square, and a rotation counts modulo 4.
-std::string WriteFairyFen(const Board& board);
-
-// The piece list of a board ("wKe1 wTa1h1 sDe8 nTLf8"); characters and marks, which piece
-// lists cannot carry, are left out, and complete is set false when there were any.
-std::string WritePieceList(const Board& board, bool& complete);
-
-// What a writer of a notation that cannot say everything left out: characters on squares or
-// marked squares (Marks), rotated pieces that the notation has no symbol for (Turned, their
-// squares as "d4, e5").
-struct WrittenGaps {
-  bool Marks = false;
-  std::string Turned;
-};
-// The English piece list ("White: Ke1 Ra1 Rh1; Black: Ke8; Neutral: Bc5"). Rotated pieces are
-// written unrotated and named in gaps.
-std::string WriteEnglishList(const Board& board, WrittenGaps& gaps);
-// A complete Popeye input (beginproblem .. endproblem) with the pieces in English, the author,
-// origin and stipulation of notes where given (else the stipulation "~1", any move); the
-// pieces turned as Popeye's fairy pieces are drawn are written as those pieces (the
-// grasshopper, a queen turned upside down; the nightrider, a knight turned upside down), any
-// other rotated piece unrotated and named in gaps.
-std::string WritePopeye(const Board& board, const PositionNotes& notes, WrittenGaps& gaps);
-// A diagram environment for the LaTeX package diagram.sty (chess-problem-diagrams): \pieces
-// with the piece count, and \author, \source and \stip of notes where given.
-std::string WriteLatexDiagram(const Board& board, const PositionNotes& notes, WrittenGaps& gaps);

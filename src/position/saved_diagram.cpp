@@ -17,19 +17,11 @@
 #include "position/pcx_decoder.h"
 #include "position/png_picture.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
 uint8_t Pixels[DiagramPixelBytes + 16]; // the cells' lines are read 16 bytes at a time
-
-// The largest file read by name: far beyond a saved diagram (the export writes at most about
-// 100 kB, other programs' PCX files of 24 bits about 500 kB, and lines padded as far as the
-// decoder accepts 1.3 MB).
-constexpr uint32_t MaxFileSize = 4u << 20;
-uint8_t FileBytes[MaxFileSize + 1];
 
 // The square of cell k in reading order, for messages: "a8", ...
 void SquareName(int k, char name[3]) {
@@ -39,10 +31,6 @@ void SquareName(int k, char name[3]) {
 }
 
 } // namespace
-
-bool LooksLikePcx(const uint8_t* data, size_t size) {
-  return IsPcxHeader(data, size);
-}
 
 bool LooksLikePicture(const uint8_t* data, size_t size) {
   return IsPcxHeader(data, size) || IsPngSignature(data, size);
@@ -107,38 +95,4 @@ bool ReadSavedDiagram(const uint8_t* data, size_t size, Board& board, PositionEr
   }
   board = read;
   return true;
-}
-
-bool ReadSavedDiagramFile(std::string_view path, Board& board, PositionError& error) {
-  error = PositionError{};
-  // The path is the user's, as the system spells it (not a DOS name): opened as it stands.
-  char name[4096];
-  const int shown = int(path.size() > 160 ? 160 : path.size());
-  if (path.size() >= sizeof name) {
-    std::snprintf(error.Message, sizeof error.Message, "the file name is too long: %.*s...", shown,
-                  path.data());
-    return false;
-  }
-  path.copy(name, path.size());
-  name[path.size()] = 0;
-  std::FILE* file = std::fopen(name, "rb");
-  if (file == nullptr) {
-    std::snprintf(error.Message, sizeof error.Message, "%.*s cannot be opened: %s", shown,
-                  path.data(), std::strerror(errno));
-    return false;
-  }
-  // One byte more than the limit tells a file that is too long.
-  const size_t got = std::fread(FileBytes, 1, sizeof FileBytes, file);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) {
-    std::snprintf(error.Message, sizeof error.Message, "%.*s cannot be read", shown, path.data());
-    return false;
-  }
-  if (got > MaxFileSize) {
-    std::snprintf(error.Message, sizeof error.Message,
-                  "%.*s is longer than 4 MB, far too long for a saved diagram", shown, path.data());
-    return false;
-  }
-  return ReadSavedDiagram(FileBytes, got, board, error);
 }

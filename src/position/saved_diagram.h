@@ -10,19 +10,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 // Reads the diagram from the bytes of a PCX or PNG file, with pieces.bit and bigfont.fon of the
 // current folder (the glyphs are loaded into GlyphTable, as the editor's start does). On failure
 // the board is unchanged and error.Message says what went wrong (Line and Column stay 0).
 bool ReadSavedDiagram(const uint8_t* data, size_t size, Board& board, PositionError& error);
 
-// The same for a file by name (UTF-8 path).
-bool ReadSavedDiagramFile(std::string_view path, Board& board, PositionError& error);
-
-// True when the bytes start like a PCX file (so that a caller can tell a picture from text).
-bool LooksLikePcx(const uint8_t* data, size_t size);
-// True when they start like a PCX or a PNG file.
+// True when the bytes start like a PCX or a PNG file (so that a caller can tell a picture from
+// text).
 bool LooksLikePicture(const uint8_t* data, size_t size);
 
 // Decodes a PCX or PNG file into the diagram's pixels (640 lines of 80 bytes, 1 = white, bit 7

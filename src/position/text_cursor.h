@@ -3,7 +3,7 @@
 // and the helpers that fill a PositionError. Malformed UTF-8 reads as U+FFFD, one byte at a
 // time, so every byte of any input moves the cursor forward.
 #pragma once
-#include "position/position_text.h"
+#include "position/position_error.h"
 #include "text/utf8.h"
 
 #include <cstdint>
@@ -83,6 +83,3 @@ void DescribeWord(const TextCursor& cursor, char* out, int size);
 // reader can write `return Fail(...)`.
 bool Fail(PositionError& error, const TextCursor& at, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
-
-// Appends the UTF-8 form of a code point.
-void AppendUtf8(std::string& out, uint32_t codePoint);

@@ -56,17 +56,3 @@ bool UnicodeToCp437(uint32_t codePoint, uint8_t& byte) {
   }
   return false;
 }
-
-void AppendCp437AsUtf8(std::string& out, uint8_t byte) {
-  const uint32_t cp = byte >= 0x20 && byte < 0x7F ? byte : Cp437ToUnicode[byte];
-  if (cp < 0x80) {
-    out += char(cp);
-  } else if (cp < 0x800) {
-    out += char(0xC0 | (cp >> 6));
-    out += char(0x80 | (cp & 0x3F));
-  } else {
-    out += char(0xE0 | (cp >> 12));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  }
-}

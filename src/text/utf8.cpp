@@ -1,4 +1,4 @@
-// UTF-8 decoding, one sequence at a time.
+// UTF-8 decoding, one sequence at a time, and encoding.
 #include "text/utf8.h"
 
 uint32_t NextUtf8(const char* text, int length, int& pos) {
@@ -26,4 +26,32 @@ uint32_t NextUtf8(const char* text, int length, int& pos) {
   if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return bad;
   pos += extra;
   return cp;
+}
+
+int EncodeUtf8(uint32_t cp, char* out) {
+  if (cp < 0x80) {
+    out[0] = char(cp);
+    return 1;
+  }
+  if (cp < 0x800) {
+    out[0] = char(0xC0 | (cp >> 6));
+    out[1] = char(0x80 | (cp & 0x3F));
+    return 2;
+  }
+  if (cp < 0x10000) {
+    out[0] = char(0xE0 | (cp >> 12));
+    out[1] = char(0x80 | ((cp >> 6) & 0x3F));
+    out[2] = char(0x80 | (cp & 0x3F));
+    return 3;
+  }
+  out[0] = char(0xF0 | (cp >> 18));
+  out[1] = char(0x80 | ((cp >> 12) & 0x3F));
+  out[2] = char(0x80 | ((cp >> 6) & 0x3F));
+  out[3] = char(0x80 | (cp & 0x3F));
+  return 4;
+}
+
+void AppendUtf8(std::string& out, uint32_t codePoint) {
+  char bytes[Utf8MaxBytes];
+  out.append(bytes, size_t(EncodeUtf8(codePoint, bytes)));
 }

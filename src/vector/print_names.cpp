@@ -1,24 +1,17 @@
 // Which names the editor saves as a print format; the same in every build.
-#include "vector/vector_output.h"
+#include "export/output_formats.h"
 #include "vector/vector_save.h"
 
 #include <string_view>
 
 int PrintFormatOfName(const uint8_t* name) {
-  const int length = name[0];
-  // At least one character of the name before the extension, and not a folder separator.
-  if (length < 5 || name[length - 3] != '.' || name[length - 4] == '/' || name[length - 4] == '\\')
-    return -1;
-  char ext[3];
-  for (int k = 0; k < 3; ++k) {
-    char c = char(name[length - 2 + k]);
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    ext[k] = c;
-  }
-  const std::string_view e(ext, 3);
-  if (e == "svg") return formatSvg;
-  if (e == "pdf") return formatPdf;
-  if (e == "eps") return formatEps;
-  if (e == "png") return formatPng;
-  return -1;
+  const std::string_view whole(reinterpret_cast<const char*>(name + 1), name[0]);
+  // The extension of the last part, after "/" or "\", with at least one character before it.
+  const size_t part = whole.find_last_of("/\\");
+  const std::string_view last = part == std::string_view::npos ? whole : whole.substr(part + 1);
+  const size_t dot = last.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return -1;
+  const OutputFormat* format = FormatOfExtension(last.substr(dot + 1));
+  if (format == nullptr || format->Kind == KindBitmap) return -1;
+  return format->Type;
 }

@@ -63,17 +63,17 @@ bool ReadOps(Reader& in, uint16_t count, int low, int high, VectorSet& set) {
     op.Kind = in.U8();
     int points = 0;
     switch (op.Kind) {
-    case vectorMove:
+    case VectorMove:
       if (inContour) return false;
       inContour = true;
       points = 1;
       break;
-    case vectorLine: points = 1; [[fallthrough]];
-    case vectorQuad:
+    case VectorLine: points = 1; [[fallthrough]];
+    case VectorQuad:
       if (!inContour) return false;
-      if (op.Kind == vectorQuad) points = 2;
+      if (op.Kind == VectorQuad) points = 2;
       break;
-    case vectorClose:
+    case VectorClose:
       if (!inContour) return false;
       inContour = false;
       break;
@@ -107,14 +107,14 @@ bool Parse(const uint8_t* data, size_t size, uint8_t kind, VectorSet& set) {
       shapes > MaxVectorShapes)
     return false;
   const int units = set.Units;
-  if (kind == vectorPieces &&
+  if (kind == VectorKindPieces &&
       (set.Ascent != 0 || set.Descent != 0 || shapes != PieceParts * PieceTypeCount))
     return false;
-  if (kind == vectorGlyphs &&
+  if (kind == VectorKindGlyphs &&
       (set.Ascent <= 0 || set.Ascent > 2 * units || set.Descent < 0 || set.Descent > 2 * units))
     return false;
-  const int low = kind == vectorPieces ? -units : -4 * units;
-  const int high = kind == vectorPieces ? 2 * units : 4 * units;
+  const int low = kind == VectorKindPieces ? -units : -4 * units;
+  const int high = kind == VectorKindPieces ? 2 * units : 4 * units;
   for (uint16_t s = 0; s < shapes; ++s) {
     VectorShape shape;
     shape.Key = in.U32();
@@ -122,17 +122,17 @@ bool Parse(const uint8_t* data, size_t size, uint8_t kind, VectorSet& set) {
     const uint16_t layers = in.U16();
     if (!in.Ok || layers > MaxLayers) return false;
     if (!set.Shapes.empty() && shape.Key <= set.Shapes.back().Key) return false;
-    if (kind == vectorPieces && (shape.Key != uint32_t(s / PieceParts * 4 + s % PieceParts) ||
-                                 shape.Advance != 0 || layers == 0))
+    if (kind == VectorKindPieces && (shape.Key != uint32_t(s / PieceParts * 4 + s % PieceParts) ||
+                                     shape.Advance != 0 || layers == 0))
       return false;
-    if (kind == vectorGlyphs && (shape.Advance < 0 || shape.Advance > 4 * units)) return false;
+    if (kind == VectorKindGlyphs && (shape.Advance < 0 || shape.Advance > 4 * units)) return false;
     shape.FirstLayer = uint32_t(set.Layers.size());
     shape.LayerCount = layers;
     for (uint16_t l = 0; l < layers; ++l) {
       VectorLayer layer;
       layer.Paint = in.U8();
       const uint16_t ops = in.U16();
-      if (!in.Ok || layer.Paint > paintPaper || ops == 0 || ops > MaxOps) return false;
+      if (!in.Ok || layer.Paint > PaintPaper || ops == 0 || ops > MaxOps) return false;
       layer.FirstOp = uint32_t(set.Ops.size());
       layer.OpCount = ops;
       if (!ReadOps(in, ops, low, high, set)) return false;
@@ -147,14 +147,14 @@ bool Parse(const uint8_t* data, size_t size, uint8_t kind, VectorSet& set) {
 // otherwise.
 bool LoadOne(const char* name, uint8_t kind, VectorSet& set, std::string& why) {
   if (set.Loaded) return true;
-  VectorLoadFailure = VectorLoadRecord{outlineUnreadable, name, 0, 0};
+  VectorLoadFailure = VectorLoadRecord{OutlineUnreadable, name, 0, 0};
   DosFile file;
   uint16_t code = FileOpenData(name, file);
   if (code != DosOk) {
     VectorLoadFailure.Code = code;
     VectorLoadFailure.SystemError = FileSystemError;
     if (FileMissing(code, FileSystemError)) {
-      VectorLoadFailure.Fault = outlineMissing;
+      VectorLoadFailure.Fault = OutlineMissing;
       why = std::string(name) +
             ": no such file in the current folder nor among the installed data files";
     } else {
@@ -181,7 +181,7 @@ bool LoadOne(const char* name, uint8_t kind, VectorSet& set, std::string& why) {
     return false;
   }
   if (!read || size > MaxFileSize || !ParseVectorSet(bytes.data(), bytes.size(), kind, set)) {
-    VectorLoadFailure.Fault = outlineDamaged;
+    VectorLoadFailure.Fault = OutlineDamaged;
     why = std::string(name) + " is damaged";
     return false;
   }
@@ -224,7 +224,7 @@ const VectorShape* FindShape(const VectorSet& set, uint32_t key) {
 }
 
 bool LoadVectorData(std::string& why) {
-  return LoadOne("pieces.vec", vectorPieces, VectorPieces, why) &&
-         LoadOne("chars.vec", vectorGlyphs, VectorChars, why) &&
-         LoadOne("caption.vec", vectorGlyphs, VectorCaption, why);
+  return LoadOne("pieces.vec", VectorKindPieces, VectorPieces, why) &&
+         LoadOne("chars.vec", VectorKindGlyphs, VectorChars, why) &&
+         LoadOne("caption.vec", VectorKindGlyphs, VectorCaption, why);
 }

@@ -12,18 +12,18 @@
 
 constexpr uint16_t MaxVectorShapes = 4096; // in one file
 
-enum : uint8_t { vectorMove, vectorLine, vectorQuad, vectorClose };
-enum : uint8_t { paintInk, paintPaper };
-enum : uint8_t { vectorPieces = 1, vectorGlyphs = 2 };
+enum : uint8_t { VectorMove, VectorLine, VectorQuad, VectorClose };
+enum : uint8_t { PaintInk, PaintPaper };
+enum : uint8_t { VectorKindPieces = 1, VectorKindGlyphs = 2 };
 
 struct VectorOp {
-  uint8_t Kind; // vectorMove .. vectorClose
+  uint8_t Kind; // VectorMove .. VectorClose
   int16_t X[2]; // the point (move, line), or the control point and the end (curve)
   int16_t Y[2];
 };
 
 struct VectorLayer {
-  uint8_t Paint = paintInk;
+  uint8_t Paint = PaintInk;
   uint32_t FirstOp = 0;
   uint32_t OpCount = 0;
 };
@@ -48,7 +48,7 @@ struct VectorSet {
 };
 
 // The parts of a piece type in pieces.vec: key = symbol x 4 + part.
-enum : uint8_t { pieceWhite, pieceBlack, pieceSilhouette };
+enum : uint8_t { PieceWhite, PieceBlack, PieceSilhouette };
 
 // Reads a whole file image of the given kind into set. False for any damage (set then empty,
 // Loaded false); a pieces file must hold all three parts of the six piece types.
@@ -71,15 +71,15 @@ extern VectorSet VectorCaption; // caption.vec, keys Unicode code points
 bool LoadVectorData(std::string& why);
 
 enum : uint8_t {
-  outlineLoaded,     // no failure
-  outlineMissing,    // in neither the current folder nor the installed data files
-  outlineUnreadable, // there, but opening or reading it failed: Code and SystemError say why
-  outlineDamaged,    // read, but not an outline file of its kind (or its checksum is wrong)
+  OutlineLoaded,     // no failure
+  OutlineMissing,    // in neither the current folder nor the installed data files
+  OutlineUnreadable, // there, but opening or reading it failed: Code and SystemError say why
+  OutlineDamaged,    // read, but not an outline file of its kind (or its checksum is wrong)
 };
 struct VectorLoadRecord {
-  uint8_t Fault = outlineLoaded;
+  uint8_t Fault = OutlineLoaded;
   const char* File = ""; // "pieces.vec", "chars.vec" or "caption.vec"
-  uint16_t Code = 0;     // the file layer's code of the failed call (outlineUnreadable)
+  uint16_t Code = 0;     // the file layer's code of the failed call (OutlineUnreadable)
   int SystemError = 0;   // the system's error behind it, 0 where there was none
 };
 extern VectorLoadRecord VectorLoadFailure; // the latest failed load

@@ -50,12 +50,12 @@ void DrawPiece(cairo_t* cr, DrawMode mode, const Square& sq, bool dark, double x
   cairo_translate(cr, units / 2, units / 2);
   cairo_rotate(cr, sq.Rotation % RotationCount * M_PI / 2); // clockwise on the page (y downwards)
   cairo_translate(cr, -units / 2, -units / 2);
-  if (mode == drawInPlace) {
+  if (mode == DrawInPlace) {
     if (dark) DrawPieceHalo(cr, symbol);
     DrawPieceBody(cr, symbol, sq.Color);
   } else {
     if (dark) PaintForm(cr, HaloForm(symbol));
-    if (sq.Color != colorNeutral) {
+    if (sq.Color != ColorNeutral) {
       PaintForm(cr, PieceForm(symbol, sq.Color));
     } else {
       for (const bool left : {true, false}) {
@@ -76,7 +76,7 @@ void DrawGlyph(cairo_t* cr, DrawMode mode, const VectorSet& set, const VectorSha
   cairo_save(cr);
   cairo_translate(cr, x, y);
   cairo_scale(cr, em / set.Units, em / set.Units);
-  if (mode == drawForms)
+  if (mode == DrawForms)
     PaintForm(cr, GlyphForm(set, glyph));
   else
     FillShape(cr, set, glyph);
@@ -106,7 +106,7 @@ void DrawCharacter(cairo_t* cr, DrawMode mode, uint8_t code, double x, double y,
 void DrawMarks(cairo_t* cr, const Board& board, const VectorStyle& style,
                const VectorLayout& layout) {
   const double s = layout.Square, w = std::min(style.MarkMm, s / 2);
-  Paint(cr, paintInk);
+  Paint(cr, PaintInk);
   for (int y = 0; y < BoardSize; ++y)
     for (int x = 0; x < BoardSize; ++x) {
       if (!ShownSquare(board, style.Flip, x, y)->Marked) continue;
@@ -135,7 +135,7 @@ void DrawHatching(cairo_t* cr, DrawMode mode, const VectorLayout& layout) {
   cairo_save(cr);
   cairo_translate(cr, layout.BoardX, layout.BoardY);
   cairo_scale(cr, s / HatchUnits, s / HatchUnits);
-  if (mode == drawInPlace) {
+  if (mode == DrawInPlace) {
     HatchDarkSquares(cr, BoardSize);
   } else {
     cairo_pattern_t* tiles = cairo_pattern_create_for_surface(HatchForm().Surface);
@@ -192,11 +192,11 @@ std::string PieceCount(const Board& board) {
     for (int column = 0; column < BoardSize; ++column)
       if (IsPieceSquare(board[row][column])) ++count[board[row][column].Color];
   char text[24];
-  if (count[colorNeutral] > 0)
-    std::snprintf(text, sizeof text, "(%d+%d+%d)", count[colorWhite], count[colorBlack],
-                  count[colorNeutral]);
+  if (count[ColorNeutral] > 0)
+    std::snprintf(text, sizeof text, "(%d+%d+%d)", count[ColorWhite], count[ColorBlack],
+                  count[ColorNeutral]);
   else
-    std::snprintf(text, sizeof text, "(%d+%d)", count[colorWhite], count[colorBlack]);
+    std::snprintf(text, sizeof text, "(%d+%d)", count[ColorWhite], count[ColorBlack]);
   return text;
 }
 
@@ -207,10 +207,10 @@ bool LayOutDiagram(const Board& board, const VectorStyle& style, VectorLayout& l
     why = "the outline files are not loaded";
     return false;
   }
-  const double board_mm = style.BoardMm;
-  const double s = board_mm / BoardSize;
-  const double em = board_mm * CaptionEmShare;
-  const double cem = board_mm * CoordinateEmShare;
+  const double boardMm = style.BoardMm;
+  const double s = boardMm / BoardSize;
+  const double em = boardMm * CaptionEmShare;
+  const double cem = boardMm * CoordinateEmShare;
   const double units = VectorCaption.Units;
   const double ascent = VectorCaption.Ascent * em / units;
   const double descent = VectorCaption.Descent * em / units;
@@ -247,21 +247,21 @@ bool LayOutDiagram(const Board& board, const VectorStyle& style, VectorLayout& l
   if (!LayOutLine(style.Stipulation, em, stipulation, why)) return false;
   if (style.Count && !LayOutLine(PieceCount(board), em, count, why)) return false;
 
-  double width = left + board_mm + right;
+  double width = left + boardMm + right;
   // The stipulation at the left and the count at the right share a line where both fit beside
   // each other under the board; a longer stipulation has the count on the line after it.
   const bool countApart = !style.Stipulation.empty() && style.Count &&
-                          stipulation.Width + 2 * gap + count.Width > board_mm + 2 * frame;
+                          stipulation.Width + 2 * gap + count.Width > boardMm + 2 * frame;
   double widest = countApart ? std::max(stipulation.Width, count.Width)
                              : std::max(stipulation.Width + count.Width + 2 * gap, 0.0);
   for (const CaptionLine& line : aboveLines)
     widest = std::max(widest, line.Width);
   for (const CaptionLine& line : belowLines)
     widest = std::max(widest, line.Width);
-  const double extra = std::max(0.0, widest - (board_mm + 2 * frame));
+  const double extra = std::max(0.0, widest - (boardMm + 2 * frame));
   layout.BoardX = left + extra / 2;
   width += extra;
-  const double boardLeft = layout.BoardX - frame, boardRight = layout.BoardX + board_mm + frame;
+  const double boardLeft = layout.BoardX - frame, boardRight = layout.BoardX + boardMm + frame;
 
   // Vertical: the lines above, the board, the coordinates' row, the lines under.
   double y = 0;
@@ -273,7 +273,7 @@ bool LayOutDiagram(const Board& board, const VectorStyle& style, VectorLayout& l
   }
   if (!aboveLines.empty()) y += gap;
   layout.BoardY = y + frame;
-  y = layout.BoardY + board_mm + frame;
+  y = layout.BoardY + boardMm + frame;
   if (style.Coordinates) y += gap + VectorCaption.Ascent * cem / units;
   if (!style.Stipulation.empty() || style.Count) {
     y += gap;
@@ -302,7 +302,7 @@ bool LayOutDiagram(const Board& board, const VectorStyle& style, VectorLayout& l
 
 void DrawDiagram(cairo_t* cr, DrawMode mode, const Board& board, const VectorStyle& style,
                  const VectorLayout& layout) {
-  Paint(cr, paintPaper);
+  Paint(cr, PaintPaper);
   cairo_paint(cr);
   DrawHatching(cr, mode, layout);
   const double s = layout.Square;
@@ -322,7 +322,7 @@ void DrawDiagram(cairo_t* cr, DrawMode mode, const Board& board, const VectorSty
                     BoardSize * s + f);
     cairo_set_line_width(cr, f);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
-    Paint(cr, paintInk);
+    Paint(cr, PaintInk);
     cairo_stroke(cr);
   }
   const double cem = layout.CoordinateEm, units = VectorCaption.Units;

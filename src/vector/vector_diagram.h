@@ -62,10 +62,10 @@ bool LayOutDiagram(const Board& board, const VectorStyle& style, VectorLayout& l
 // would otherwise resample the recorded shapes, and for EPS, as cairo's PostScript writes a
 // recording out again at every use), or shapes recorded once and painted as patterns wherever
 // they stand: the same picture in a fraction of the paths. An SVG takes every shape so
-// (drawForms); a PDF the pieces, their halos and the hatching, but draws glyphs in place
-// (drawPieceForms), as a form costs it an object and a stream of its own, more than the few
+// (DrawForms); a PDF the pieces, their halos and the hatching, but draws glyphs in place
+// (DrawPieceForms), as a form costs it an object and a stream of its own, more than the few
 // curves of a glyph.
-enum DrawMode : uint8_t { drawInPlace, drawPieceForms, drawForms };
+enum DrawMode : uint8_t { DrawInPlace, DrawPieceForms, DrawForms };
 
 // Draws the laid-out picture into cr, whose user units must be millimetres, over a white
 // background it paints itself.

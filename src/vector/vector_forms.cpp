@@ -66,13 +66,13 @@ const VectorShape& Part(uint8_t symbol, uint8_t part) {
 
 } // namespace
 
-ShapeForm PieceForm(uint8_t symbol, uint8_t colour) {
-  const uint8_t part = colour == colorWhite ? pieceWhite : pieceBlack;
+ShapeForm PieceForm(uint8_t symbol, uint8_t color) {
+  const uint8_t part = color == ColorWhite ? PieceWhite : PieceBlack;
   ShapeForm& slot =
       CacheFor(PieceForms, VectorPieces.Serial)[size_t(symbol % PieceTypeCount) * 2 + part];
   if (slot.Surface == nullptr) {
     cairo_t* cr = StartRecording(BoundsOf(VectorPieces, Part(symbol, part), 1), slot);
-    DrawPieceBody(cr, symbol % PieceTypeCount, part == pieceWhite ? colorWhite : colorBlack);
+    DrawPieceBody(cr, symbol % PieceTypeCount, part == PieceWhite ? ColorWhite : ColorBlack);
     FinishRecording(cr, slot);
   }
   return slot;
@@ -84,7 +84,7 @@ ShapeForm HaloForm(uint8_t symbol) {
   if (slot.Surface == nullptr) {
     const int margin = int(std::ceil(HaloUnits() / 2)) + 1;
     cairo_t* cr =
-        StartRecording(BoundsOf(VectorPieces, Part(symbol, pieceSilhouette), margin), slot);
+        StartRecording(BoundsOf(VectorPieces, Part(symbol, PieceSilhouette), margin), slot);
     DrawPieceHalo(cr, symbol % PieceTypeCount);
     FinishRecording(cr, slot);
   }

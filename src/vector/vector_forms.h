@@ -24,7 +24,7 @@ struct ShapeForm {
 
 // Piece symbol 0..5, white (colour 0) or black (2), unrotated, in the units of pieces.vec; a
 // neutral piece is both, each clipped to its half.
-ShapeForm PieceForm(uint8_t symbol, uint8_t colour);
+ShapeForm PieceForm(uint8_t symbol, uint8_t color);
 // Its halo (the silhouette grown, in paper).
 ShapeForm HaloForm(uint8_t symbol);
 // A glyph of chars.vec or caption.vec, in the units of its set.

@@ -37,16 +37,16 @@ bool Finish(cairo_surface_t* surface, cairo_t* cr, std::string& why) {
 }
 
 bool RenderPaged(const Board& board, const VectorStyle& style, const VectorLayout& layout,
-                 VectorFormat format, std::vector<uint8_t>& bytes, std::string& why) {
+                 OutputType format, std::vector<uint8_t>& bytes, std::string& why) {
   // PDF and EPS measure in points; the SVG says millimetres, and cairo writes its numbers as
   // given with that unit, so the SVG is drawn in millimetres.
-  const double scale = format == formatSvg ? 1.0 : PointsPerMm;
+  const double scale = format == OutputSvg ? 1.0 : PointsPerMm;
   const double w = layout.Width * scale, h = layout.Height * scale;
   cairo_surface_t* surface = nullptr;
-  if (format == formatSvg) {
+  if (format == OutputSvg) {
     surface = cairo_svg_surface_create_for_stream(Collect, &bytes, w, h);
     cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_MM);
-  } else if (format == formatPdf) {
+  } else if (format == OutputPdf) {
     surface = cairo_pdf_surface_create_for_stream(Collect, &bytes, w, h);
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "diagram");
   } else {
@@ -55,13 +55,13 @@ bool RenderPaged(const Board& board, const VectorStyle& style, const VectorLayou
   }
   cairo_t* cr = cairo_create(surface);
   cairo_scale(cr, scale, scale);
-  const DrawMode mode = format == formatSvg   ? drawForms
-                        : format == formatPdf ? drawPieceForms
-                                              : drawInPlace;
+  const DrawMode mode = format == OutputSvg   ? DrawForms
+                        : format == OutputPdf ? DrawPieceForms
+                                              : DrawInPlace;
   DrawDiagram(cr, mode, board, style, layout);
   cairo_show_page(cr);
   if (!Finish(surface, cr, why)) return false;
-  if (format == formatPdf) BlankRepeatedResources(bytes);
+  if (format == OutputPdf) BlankRepeatedResources(bytes);
   return true;
 }
 
@@ -81,7 +81,7 @@ bool RasteriseVector(const Board& board, const VectorStyle& style, double pixels
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   cairo_t* cr = cairo_create(surface);
   cairo_scale(cr, pixelsPerMm, pixelsPerMm);
-  DrawDiagram(cr, drawInPlace, board, style, layout);
+  DrawDiagram(cr, DrawInPlace, board, style, layout);
   cairo_surface_flush(surface);
   bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
   if (ok) {
@@ -128,10 +128,10 @@ bool EncodeGreyPng(const uint8_t* grey, int width, int height, double dpi,
   return ok;
 }
 
-bool RenderVector(const Board& board, const VectorStyle& style, VectorFormat format,
+bool RenderVector(const Board& board, const VectorStyle& style, OutputType format,
                   const RasterSize& raster, std::vector<uint8_t>& bytes, std::string& why) {
   bytes.clear();
-  if (format != formatPng) {
+  if (format != OutputPng) {
     VectorLayout layout;
     return LayOutDiagram(board, style, layout, why) &&
            RenderPaged(board, style, layout, format, bytes, why);

@@ -3,13 +3,12 @@
 // resolution so that a layout program places it at the intended size.
 #pragma once
 #include "board/board.h"
+#include "export/output_formats.h"
 #include "vector/vector_diagram.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-enum VectorFormat : uint8_t { formatSvg, formatPdf, formatEps, formatPng };
 
 // How large a PNG is: the board BoardPixels wide when that is above 0, else the board's width
 // in millimetres at Dpi. The file says Dpi, or when only the pixels are given, the resolution
@@ -23,9 +22,9 @@ constexpr double MaxDpi = 4800;
 // pixel, such a picture takes some 400 MB while it is made.
 constexpr int MaxPngSide = 10240;
 
-// Draws the diagram into bytes of the format. False with why when the layout refuses a text
-// or the library fails.
-bool RenderVector(const Board& board, const VectorStyle& style, VectorFormat format,
+// Draws the diagram into bytes of the format, one of the print kind or the PNG (KindRaster,
+// drawn at raster). False with why when the layout refuses a text or the library fails.
+bool RenderVector(const Board& board, const VectorStyle& style, OutputType format,
                   const RasterSize& raster, std::vector<uint8_t>& bytes, std::string& why);
 
 // Rasterises the diagram in grey (0 black .. 255 white), width x height pixels, the board

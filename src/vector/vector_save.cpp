@@ -3,43 +3,44 @@
 // wide; a PNG at EditorPngDpi) and saved as a whole through the safe saving.
 #include "vector/vector_save.h"
 
-#include "export/diagram_export.h"
-#include "export/pcx_writer.h"
 #include "export/whole_file.h"
-#include "platform/files/dos_files.h"
 #include "vector/vector_data.h"
 #include "vector/vector_output.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
-bool SaveVectorDiagram(const uint8_t* name, int format, const Board& board) {
-  ExportFailure = ExportFailureRecord();
-  PcxFileName.Assign(name);
+ExportResult SaveVectorDiagram(const uint8_t* name, int format, const Board& board) {
+  ExportResult result;
+  result.File.Assign(name);
   std::string why;
   std::vector<uint8_t> bytes;
   RasterSize raster;
   raster.Dpi = EditorPngDpi;
   if (!LoadVectorData(why)) {
-    ExportFailure.Cause = ExportDrawingFailed;
-    ExportFailure.OutlineFile = VectorLoadFailure.File;
-    ExportFailure.OutlineFault = VectorLoadFailure.Fault;
-    ExportFailure.Code = VectorLoadFailure.Code;
-    ExportFailure.SystemError = VectorLoadFailure.SystemError;
-    return false;
+    result.Cause = ExportDrawingFailed;
+    result.OutlineFile = VectorLoadFailure.File;
+    result.OutlineFault = VectorLoadFailure.Fault;
+    result.Code = VectorLoadFailure.Code;
+    result.SystemError = VectorLoadFailure.SystemError;
+    return result;
   }
-  if (!RenderVector(board, VectorStyle(), VectorFormat(format), raster, bytes, why)) {
-    ExportFailure.Cause = ExportDrawingFailed;
-    return false;
+  if (!RenderVector(board, VectorStyle(), OutputType(format), raster, bytes, why)) {
+    result.Cause = ExportDrawingFailed;
+    return result;
   }
-  const std::string_view target(reinterpret_cast<const char*>(PcxFileName.Ptr() + 1),
-                                PcxFileName.Length());
-  uint8_t step = 0;
-  uint16_t code = 0;
-  if (SaveWholeFile(target, bytes.data(), bytes.size(), step, code)) return true;
-  ExportFailure.Cause = ExportOutputFailed;
-  ExportFailure.FileStep = step;
-  ExportFailure.Code = code;
-  ExportFailure.SystemError = FileSystemError;
-  return false;
+  const std::string_view target(reinterpret_cast<const char*>(result.File.Ptr() + 1),
+                                result.File.Length());
+  const WholeFileResult saved = SaveWholeFile(target, bytes.data(), bytes.size());
+  if (saved.Ok) {
+    result.Ok = true;
+    return result;
+  }
+  result.Cause = ExportOutputFailed;
+  result.FileStep = saved.Step;
+  result.Code = saved.Code;
+  result.SystemError = saved.SystemError;
+  std::memcpy(result.LeftBehind, saved.LeftBehind, sizeof result.LeftBehind);
+  return result;
 }

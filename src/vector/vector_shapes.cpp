@@ -23,15 +23,15 @@ void AddLayerPath(cairo_t* cr, const VectorSet& set, const VectorLayer& layer) {
   for (uint32_t i = 0; i < layer.OpCount; ++i) {
     const VectorOp& op = set.Ops[layer.FirstOp + i];
     switch (op.Kind) {
-    case vectorMove:
+    case VectorMove:
       cx = op.X[0], cy = op.Y[0];
       cairo_move_to(cr, cx, cy);
       break;
-    case vectorLine:
+    case VectorLine:
       cx = op.X[0], cy = op.Y[0];
       cairo_line_to(cr, cx, cy);
       break;
-    case vectorQuad: {
+    case VectorQuad: {
       const double qx = op.X[0], qy = op.Y[0], ex = op.X[1], ey = op.Y[1];
       cairo_curve_to(cr, std::round(cx + 2.0 / 3 * (qx - cx)), std::round(cy + 2.0 / 3 * (qy - cy)),
                      std::round(ex + 2.0 / 3 * (qx - ex)), std::round(ey + 2.0 / 3 * (qy - ey)), ex,
@@ -51,7 +51,7 @@ const VectorShape& PiecePart(uint8_t symbol, uint8_t part) {
 } // namespace
 
 void Paint(cairo_t* cr, uint8_t paint) {
-  const double v = paint == paintPaper ? 1.0 : 0.0;
+  const double v = paint == PaintPaper ? 1.0 : 0.0;
   cairo_set_source_rgb(cr, v, v, v);
 }
 
@@ -70,15 +70,15 @@ void ClipToHalf(cairo_t* cr, bool left) {
   cairo_clip(cr);
 }
 
-void DrawPieceBody(cairo_t* cr, uint8_t symbol, uint8_t colour) {
-  if (colour != colorNeutral) {
-    FillShape(cr, VectorPieces, PiecePart(symbol, colour == colorWhite ? pieceWhite : pieceBlack));
+void DrawPieceBody(cairo_t* cr, uint8_t symbol, uint8_t color) {
+  if (color != ColorNeutral) {
+    FillShape(cr, VectorPieces, PiecePart(symbol, color == ColorWhite ? PieceWhite : PieceBlack));
     return;
   }
   for (const bool left : {true, false}) {
     cairo_save(cr);
     ClipToHalf(cr, left);
-    FillShape(cr, VectorPieces, PiecePart(symbol, left ? pieceWhite : pieceBlack));
+    FillShape(cr, VectorPieces, PiecePart(symbol, left ? PieceWhite : PieceBlack));
     cairo_restore(cr);
   }
 }
@@ -88,10 +88,10 @@ double HaloUnits() {
 }
 
 void DrawPieceHalo(cairo_t* cr, uint8_t symbol) {
-  const VectorShape& silhouette = PiecePart(symbol, pieceSilhouette);
+  const VectorShape& silhouette = PiecePart(symbol, PieceSilhouette);
   for (uint32_t l = 0; l < silhouette.LayerCount; ++l)
     AddLayerPath(cr, VectorPieces, VectorPieces.Layers[silhouette.FirstLayer + l]);
-  Paint(cr, paintPaper);
+  Paint(cr, PaintPaper);
   cairo_fill_preserve(cr);
   cairo_set_line_width(cr, HaloUnits());
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -116,7 +116,7 @@ void HatchDarkSquares(cairo_t* cr, int squares) {
   }
   cairo_set_line_width(cr, HatchWidth);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-  Paint(cr, paintInk);
+  Paint(cr, PaintInk);
   cairo_stroke(cr);
   cairo_restore(cr);
 }
@@ -128,7 +128,7 @@ ShapeBounds BoundsOf(const VectorSet& set, const VectorShape& shape, int margin)
     const VectorLayer& layer = set.Layers[shape.FirstLayer + l];
     for (uint32_t i = 0; i < layer.OpCount; ++i) {
       const VectorOp& op = set.Ops[layer.FirstOp + i];
-      const int points = op.Kind == vectorQuad ? 2 : op.Kind == vectorClose ? 0 : 1;
+      const int points = op.Kind == VectorQuad ? 2 : op.Kind == VectorClose ? 0 : 1;
       for (int k = 0; k < points; ++k) {
         if (!any) b.X0 = b.X1 = op.X[k], b.Y0 = b.Y1 = op.Y[k];
         any = true;

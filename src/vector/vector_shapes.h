@@ -21,7 +21,7 @@ void FillShape(cairo_t* cr, const VectorSet& set, const VectorShape& shape);
 
 // A piece of colour 0 (white), 1 (neutral: white left of the middle, black right of it) or 2
 // (black).
-void DrawPieceBody(cairo_t* cr, uint8_t symbol, uint8_t colour);
+void DrawPieceBody(cairo_t* cr, uint8_t symbol, uint8_t color);
 // The clip of a neutral piece's white half (left) or black half, in the units of pieces.vec.
 void ClipToHalf(cairo_t* cr, bool left);
 

@@ -10,9 +10,11 @@
 #include "support/test_paths.h"
 
 #include <cerrno>
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -65,25 +67,28 @@ protected:
     ASSERT_EQ(symlink((DataDir() + "/pieces.bit").c_str(), "pieces.bit"), 0);
     ASSERT_EQ(symlink((DataDir() + "/bigfont.fon").c_str(), "bigfont.fon"), 0);
   }
-  void TearDown() override { FileFaults = FileFaultPlan{}; }
+  void TearDown() override {
+    FileFaults = FileFaultPlan{};
+    CellImagesInMemory = CellImageMemory{}; // as a batch's end leaves them
+  }
   static Board Position(const char* text) {
     Board board;
     PositionError error;
-    EXPECT_TRUE(ReadPosition(text, notationAuto, board, error)) << text;
+    EXPECT_TRUE(ReadPosition(text, NotationAuto, board, error)) << text;
     return board;
   }
-  // Renders the board to out.pcx or out.png with the planned fault; the reason, or "" on
-  // success.
+  // Renders the board to out.pcx or out.png with the planned fault (and then a failing call of
+  // the kind then, with EIO); the reason, or "" on success.
   static std::string Render(const Board& board, OutputType type, uint8_t call, int error,
-                            RenderFault& fault) {
-    FileFaults.FailCall = call;
-    FileFaults.FailError = error;
+                            RenderFault& fault, uint8_t then = FileCallNone) {
+    PlanFileFault(call, error);
+    if (then != FileCallNone) PlanFileFault(then, EIO);
     RenderTarget target;
     target.Type = type;
-    target.Path = type == outputPng ? "out.png" : "out.pcx";
+    target.Path = type == OutputPng ? "out.png" : "out.pcx";
     std::string why;
     fault = RenderBoard(board, target, why);
-    EXPECT_EQ(FileFaults.FailCall, FileCallNone) << "the planned call was made";
+    EXPECT_EQ(PlannedFileFaults(), 0) << "the planned call was made";
     return why;
   }
 };
@@ -97,33 +102,69 @@ TEST_P(OutputErrors, NameTheSystemsErrorForPcxAndPng) {
   std::string why;
   ASSERT_TRUE(HoldImagesInMemory(why)) << why;
   const Board board = Position("4k3/8/8/3'x4/8/8/8/4K3");
-  for (OutputType type : {outputPcx, outputPng}) {
-    SCOPED_TRACE(type == outputPng ? "png" : "pcx");
-    RenderFault fault = renderOk;
+  for (OutputType type : {OutputPcx, OutputPng}) {
+    SCOPED_TRACE(type == OutputPng ? "png" : "pcx");
+    RenderFault fault = RenderOk;
     EXPECT_EQ(Render(board, type, c.Call, c.Error, fault), c.Message);
-    EXPECT_EQ(fault, renderOutputFault);
-    EXPECT_NE(access(type == outputPng ? "out.png" : "out.pcx", F_OK), 0);
+    EXPECT_EQ(fault, RenderOutputFault);
+    EXPECT_NE(access(type == OutputPng ? "out.png" : "out.pcx", F_OK), 0);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, OutputErrors, testing::ValuesIn(OutputCases),
                          [](const auto& param) { return std::string(param.param.Name); });
 
+// The temporary files of this process in the current folder.
+std::vector<std::string> OwnTemporaryFiles() {
+  std::vector<std::string> found;
+  const std::string own = "~diagedit" + std::to_string(getpid()) + "-";
+  DIR* dir = opendir(".");
+  while (dirent* entry = dir != nullptr ? readdir(dir) : nullptr)
+    if (std::string(entry->d_name).starts_with(own)) found.push_back(entry->d_name);
+  if (dir != nullptr) closedir(dir);
+  return found;
+}
+
+// A save that fails and whose temporary file then cannot be removed either names that file, so
+// that the user can remove it: a failed write, commit or rename, then a failed removal.
+TEST_F(ErrorMessages, ATemporaryFileThatCannotBeRemovedIsNamed) {
+  const ErrorCase cases[] = {
+      {"Write", FileCallWrite, EIO, "write error: input/output error"},
+      {"Commit", FileCallCommit, EIO, "write error: input/output error"},
+      {"Rename", FileCallRename, EIO, "cannot replace the file: input/output error"},
+  };
+  LoadRenderData();
+  const Board board = Position("4k3/8/8/8/8/8/8/4K3");
+  for (const ErrorCase& c : cases) {
+    for (OutputType type : {OutputPcx, OutputPng}) {
+      SCOPED_TRACE(testing::Message() << c.Name << (type == OutputPng ? " png" : " pcx"));
+      RenderFault fault = RenderOk;
+      const std::string why = Render(board, type, c.Call, c.Error, fault, FileCallRemove);
+      EXPECT_EQ(fault, RenderOutputFault);
+      const std::vector<std::string> left = OwnTemporaryFiles();
+      ASSERT_EQ(left.size(), 1u);
+      EXPECT_EQ(why, std::string(c.Message) + "; " + left[0] +
+                         " was left behind and could not be removed");
+      EXPECT_NE(access(type == OutputPng ? "out.png" : "out.pcx", F_OK), 0);
+      ASSERT_EQ(unlink(left[0].c_str()), 0);
+    }
+  }
+}
+
 TEST_F(ErrorMessages, AReadErrorOnPiecesBitIsNamedAsSuch) {
   LoadRenderData();
   const Board board = Position("4k3/8/8/8/8/8/8/4K3");
-  RenderFault fault = renderOk;
-  EXPECT_EQ(Render(board, outputPcx, FileCallOpen, EIO, fault),
+  RenderFault fault = RenderOk;
+  EXPECT_EQ(Render(board, OutputPcx, FileCallOpen, EIO, fault),
             "pieces.bit cannot be opened: input/output error");
-  EXPECT_EQ(fault, renderPiecesFault);
-  EXPECT_EQ(Render(board, outputPcx, FileCallRead, EIO, fault),
+  EXPECT_EQ(fault, RenderDataFault);
+  EXPECT_EQ(Render(board, OutputPcx, FileCallRead, EIO, fault),
             "pieces.bit cannot be read: input/output error");
-  EXPECT_EQ(fault, renderPiecesFault);
-  EXPECT_EQ(Render(board, outputPcx, FileCallOpen, EACCES, fault),
+  EXPECT_EQ(fault, RenderDataFault);
+  EXPECT_EQ(Render(board, OutputPcx, FileCallOpen, EACCES, fault),
             "pieces.bit cannot be opened: permission denied");
   std::string why;
-  FileFaults.FailCall = FileCallRead;
-  FileFaults.FailError = EIO;
+  PlanFileFault(FileCallRead, EIO);
   EXPECT_FALSE(HoldImagesInMemory(why));
   EXPECT_EQ(why, "pieces.bit cannot be read: input/output error");
 }
@@ -148,18 +189,17 @@ TEST_F(ErrorMessages, AGlyphFileThatFailedAtStartFailsBoardsWithCharacters) {
   const Board plain = Position("4k3/8/8/8/8/8/8/4K3");
   for (const GlyphCase& c : cases) {
     SCOPED_TRACE(c.Reason);
-    FileFaults.FailCall = c.Call;
-    FileFaults.FailError = c.Error;
+    PlanFileFault(c.Call, c.Error);
     LoadRenderData();
-    EXPECT_EQ(FileFaults.FailCall, FileCallNone);
-    for (OutputType type : {outputPcx, outputPng}) {
-      RenderFault fault = renderOk;
+    EXPECT_EQ(PlannedFileFaults(), 0);
+    for (OutputType type : {OutputPcx, OutputPng}) {
+      RenderFault fault = RenderOk;
       EXPECT_EQ(Render(letters, type, FileCallNone, 0, fault),
                 std::string(c.Reason) + ": the character on d5 cannot be printed");
-      EXPECT_EQ(fault, renderGlyphsFault);
-      EXPECT_NE(access(type == outputPng ? "out.png" : "out.pcx", F_OK), 0);
+      EXPECT_EQ(fault, RenderBoardFault);
+      EXPECT_NE(access(type == OutputPng ? "out.png" : "out.pcx", F_OK), 0);
       EXPECT_EQ(Render(plain, type, FileCallNone, 0, fault), "");
-      EXPECT_EQ(fault, renderOk);
+      EXPECT_EQ(fault, RenderOk);
     }
     ASSERT_EQ(unlink("out.pcx"), 0);
     ASSERT_EQ(unlink("out.png"), 0);
@@ -174,11 +214,11 @@ TEST_F(ErrorMessages, AShortGlyphFileFailsOnlyCharactersBeyondItsEnd) {
   std::fwrite(glyphs.data(), 1, glyphs.size(), f);
   std::fclose(f);
   LoadRenderData();
-  RenderFault fault = renderOk;
-  EXPECT_EQ(Render(Position("4k3/8/8/3'w4/8/8/8/4K3"), outputPcx, FileCallNone, 0, fault), "");
-  EXPECT_EQ(Render(Position("4k3/8/8/3'x4/8/8/8/4K3"), outputPcx, FileCallNone, 0, fault),
+  RenderFault fault = RenderOk;
+  EXPECT_EQ(Render(Position("4k3/8/8/3'w4/8/8/8/4K3"), OutputPcx, FileCallNone, 0, fault), "");
+  EXPECT_EQ(Render(Position("4k3/8/8/3'x4/8/8/8/4K3"), OutputPcx, FileCallNone, 0, fault),
             "bigfont.fon is too short: the character on d5 cannot be printed");
-  EXPECT_EQ(fault, renderGlyphsFault);
+  EXPECT_EQ(fault, RenderBoardFault);
 }
 
 } // namespace

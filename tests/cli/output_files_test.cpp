@@ -114,10 +114,10 @@ TEST(OutputType, ComesFromTheExtensionOfTheLastPart) {
     OutputType Type;
     bool Extension;
   } cases[] = {
-      {"a.pcx", outputPcx, true},       {"a.PCX", outputPcx, true},    {"a.Png", outputPng, true},
-      {"dir.png/a", outputNone, false}, {"a.gif", outputNone, true},   {"a", outputNone, false},
-      {".png", outputNone, false},      {"x/.pcx", outputNone, false}, {"a.b.png", outputPng, true},
-      {"a.pcxx", outputNone, true},     {"a.", outputNone, true},
+      {"a.pcx", OutputPcx, true},       {"a.PCX", OutputPcx, true},    {"a.Png", OutputPng, true},
+      {"dir.png/a", OutputNone, false}, {"a.gif", OutputNone, true},   {"a", OutputNone, false},
+      {".png", OutputNone, false},      {"x/.pcx", OutputNone, false}, {"a.b.png", OutputPng, true},
+      {"a.pcxx", OutputNone, true},     {"a.", OutputNone, true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TypeOfExtension(c.Path), c.Type) << c.Path;
@@ -138,8 +138,10 @@ protected:
     String255 name;
     std::string why;
     EXPECT_TRUE(FileLayerName(path, name, why)) << why;
-    Step = 0;
-    return WriteFileSafely(name, Data.data(), Data.size(), Step, fault);
+    const WholeFileResult written = WriteFileSafely(name, Data.data(), Data.size());
+    Step = written.Step;
+    fault = written.Code;
+    return written.Ok;
   }
   uint8_t Step = 0; // of the latest failed write
   std::string Dir;
@@ -178,8 +180,7 @@ TEST_F(SafeWrite, AFullDiskLeavesNothingBehindAndTheOlderFileAsItWas) {
 }
 
 TEST_F(SafeWrite, AFailingCloseLeavesNothingBehind) {
-  FileFaults.FailCall = FileCallClose;
-  FileFaults.FailError = ENOSPC;
+  PlanFileFault(FileCallClose, ENOSPC);
   uint16_t fault = 0;
   EXPECT_FALSE(Write("old.png", fault));
   EXPECT_EQ(fault, DosShortWrite);

@@ -195,31 +195,31 @@ GOOD_BOARDS = [
     'wKe1 wDd1 wTRa1 sKe8 sSUc6 nTLf8 nBd4',  # e2e/test_open_position.py
     "4k2'A/1'x6/2*2n-*1B4/8/3P4/8/6C1/R2QK3 {marks=c3-d4,h8}\n",  # e2e/test_open_position.py
     "4k3/8/8/3'x4/8/8/8/4K3 {marks=d5,e5}",  # e2e/test_open_position.py
-    # e2e/print_outputs.py
+    # e2e/test_print_outputs.py
     'wKe1 wDd1 wTa1 wLc1 wSb1 wBa2 sKe8 sDRd8 sTUa8 sLLc8 sSb8 sBh7 nSe4 nDRd5 nLUf5 wTLg3',
-    '4k3/8/8/8/4K3/8/8/8 {marks=e4}\n',  # e2e/diagram_read.py
-    '4k3/8/8/8/4K3/8/8/8 {marks=e4}',  # e2e/diagram_read.py
-    '4k3/8/8/8/4K3/8/8/8\n',  # e2e/diagram_read.py
-    'wKe4 sKe8\n',  # e2e/diagram_read.py
-    # e2e/diagram_cli.py
+    '4k3/8/8/8/4K3/8/8/8 {marks=e4}\n',  # e2e/test_diagram_read.py
+    '4k3/8/8/8/4K3/8/8/8 {marks=e4}',  # e2e/test_diagram_read.py
+    '4k3/8/8/8/4K3/8/8/8\n',  # e2e/test_diagram_read.py
+    'wKe4 sKe8\n',  # e2e/test_diagram_read.py
+    # e2e/test_diagram_cli.py
     'wKe1 wDd1 wTa1h1 wLc1f1 wSb1g1 wBa2b2c2d2e2f2g2h2 sKe8 sDd8 nSd4 nLe5',
-    'wKe1 wTa1h1 sKe8 nSd4',  # e2e/diagram_cli.py
-    "4k3/8/8/8/3'x4/8/8/4K3 {marks=e1}",  # e2e/diagram_cli.py
-    '-*1Q3k3/8/8/8/8/8/8/4K3',  # e2e/diagram_cli.py
-    '[FEN "-*1Q3k3/8/8/8/8/8/8/4K3 w - - 0 1"]',  # e2e/diagram_cli.py
-    'wKe1 sKe8 nDd4',  # e2e/diagram_cli.py
-    'wKe1 wDd1 wTa1h1 wLc1f1 wSb1g1 sKe8 sDd8 nSd4 nLe5',  # e2e/diagram_cli.py
-    'sBh7\r',  # e2e/diagram_cli.py
-    'sKe8 wKe1',  # e2e/diagram_cli.py
-    'wKe1 sKe8 nDRa8\n',  # e2e/diagram_cli.py
-    "4k3/8/8/8/3'x4/8/8/4K3",  # e2e/diagram_cli.py
-    'wSa1',  # e2e/diagram_cli.py
-    'sBh7',  # e2e/diagram_cli.py
-    'wDd1',  # e2e/diagram_cli.py
-    '4k3/8/8/8/8/8/8/R3K3',  # e2e/diagram_cli.py
-    'wKe4',  # e2e/diagram_cli.py
-    'wKe6',  # e2e/diagram_cli.py
-    'wKc1',  # e2e/diagram_cli.py
+    'wKe1 wTa1h1 sKe8 nSd4',  # e2e/test_diagram_cli.py
+    "4k3/8/8/8/3'x4/8/8/4K3 {marks=e1}",  # e2e/test_diagram_cli.py
+    '-*1Q3k3/8/8/8/8/8/8/4K3',  # e2e/test_diagram_cli.py
+    '[FEN "-*1Q3k3/8/8/8/8/8/8/4K3 w - - 0 1"]',  # e2e/test_diagram_cli.py
+    'wKe1 sKe8 nDd4',  # e2e/test_diagram_cli.py
+    'wKe1 wDd1 wTa1h1 wLc1f1 wSb1g1 sKe8 sDd8 nSd4 nLe5',  # e2e/test_diagram_cli.py
+    'sBh7\r',  # e2e/test_diagram_cli.py
+    'sKe8 wKe1',  # e2e/test_diagram_cli.py
+    'wKe1 sKe8 nDRa8\n',  # e2e/test_diagram_cli.py
+    "4k3/8/8/8/3'x4/8/8/4K3",  # e2e/test_diagram_cli.py
+    'wSa1',  # e2e/test_diagram_cli.py
+    'sBh7',  # e2e/test_diagram_cli.py
+    'wDd1',  # e2e/test_diagram_cli.py
+    '4k3/8/8/8/8/8/8/R3K3',  # e2e/test_diagram_cli.py
+    'wKe4',  # e2e/test_diagram_cli.py
+    'wKe6',  # e2e/test_diagram_cli.py
+    'wKc1',  # e2e/test_diagram_cli.py
     '\\pieces{wKd1, sKh8} \\stip{h\\#2}',  # e2e/test_notations_typed.py
     # e2e/test_notations_typed.py
     'beginproblem\nauthor A. Composer\nstipulation #2\npieces white kh1 qd1 sb7 gd4 black kd7 rc3g4 neutral be5\ntwin move d1 d2\nendproblem\n',
@@ -379,14 +379,14 @@ REFUSED_BOARDS = [
     '/8/8/8/8/8/8/8',  # position/position_text_test.cpp
     '-G7/8/8/8/8/8/8/8',  # position/position_text_test.cpp
     'wKe1\nsKe8 wTa9\n',  # e2e/test_open_position.py
-    'wKe1 sKz8',  # e2e/diagram_cli.py
-    'wKe1 sKz9',  # e2e/diagram_cli.py
-    # e2e/diagram_cli.py
+    'wKe1 sKz8',  # e2e/test_diagram_cli.py
+    'wKe1 sKz9',  # e2e/test_diagram_cli.py
+    # e2e/test_diagram_cli.py
     '[Event "One"]\n[SetUp "1"]\n[FEN "4k3/8/8/8/8/8/8/4K3 w - - 0 1"]\n\n1. Ke2 *\n\n[Event "Two"]\n[FEN "4k3/8/8/8/8/8/8/R3K3 w - - 0 1"]\n',
-    '-Q7/8/8/8/8/8/8/7',  # e2e/diagram_cli.py
-    '-7/8/8/8/8/8/8/8',  # e2e/diagram_cli.py
-    '[FEN "4k3/8/8/8/8/8/8/4K2,"]',  # e2e/diagram_cli.py
-    '  wKe1 \ufffd]0;title\ufffd\ufffd[31m',  # e2e/diagram_cli.py
+    '-Q7/8/8/8/8/8/8/7',  # e2e/test_diagram_cli.py
+    '-7/8/8/8/8/8/8/8',  # e2e/test_diagram_cli.py
+    '[FEN "4k3/8/8/8/8/8/8/4K2,"]',  # e2e/test_diagram_cli.py
+    '  wKe1 \ufffd]0;title\ufffd\ufffd[31m',  # e2e/test_diagram_cli.py
     '[wKe1,sKe8]',  # e2e/test_notations_typed.py
     'wKe1, sKe8, sKe9',  # e2e/test_notations_typed.py
     '"4k3/8/8/8/8/8/8/4K3"',  # e2e/test_notations_typed.py

@@ -5,8 +5,9 @@ with what a trusted build gave.
 Usage: corpus.py [--record] [--group NAME ...] <path-to-diagram> <source-dir>
 
 The cases are the table in cases.py (groups: help, usage, boards, refused, notations, convert,
-bitmap, print, read, batch, errors, readme). Each case runs in a scratch folder of its own that
-holds copies of the data files of <source-dir>/data, with a UTF-8 locale and TZ=UTC set; its
+bitmap, print, read, batch, errors, readme). Each case runs a copy of the program, made outside
+its build folder, in a scratch folder of its own that holds copies of the data files of
+<source-dir>/data, with a UTF-8 locale and TZ=UTC set; its
 exit codes, standard output, standard error and every file it leaves in the folder (by sha256)
 make its record (a stream not named there was empty). expected.txt beside this script holds
 the records of the trusted build; short texts are held as they are, so that a failure shows
@@ -319,6 +320,10 @@ def main():
     tool, source = os.path.abspath(args[0]), os.path.abspath(args[1])
     table = Selected(groups)
     root = tempfile.mkdtemp(prefix="diagram_corpus_")
+    # A copy outside the build folder, whose data files are those of the case's folder alone:
+    # the program in its build folder would take the checkout's for those a case removes.
+    os.mkdir(os.path.join(root, "program"))
+    tool = shutil.copy(tool, os.path.join(root, "program", "diagram"))
     if record:
         os.mkdir(os.path.join(root, "1"))
         os.mkdir(os.path.join(root, "2"))

@@ -136,8 +136,7 @@ TEST_F(EditorSession, MissingDataFilesAreNotedAndLeaveImagesBlank) {
 // A data file that is there but cannot be read is noted with the system's reason, not as
 // missing.
 TEST_F(EditorSession, ADataFileThatCannotBeReadIsNotedWithItsReason) {
-  FileFaults.FailCall = FileCallRead; // the first read: small.bit's
-  FileFaults.FailError = EIO;
+  PlanFileFault(FileCallRead, EIO); // the first read: small.bit's
   Key(keys::AltB);
   testing::internal::CaptureStderr();
   Run();

@@ -13,10 +13,12 @@
 #include "vector/vector_save.h"
 
 #include <cerrno>
+#include <dirent.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -87,19 +89,20 @@ protected:
     board[4][3] = Square{3, 0, 'x', 0};
     String255 name;
     name.AssignText("diag.pcx");
-    if (ExportDiagram(name.Ptr(), board)) return "";
+    static ExportResult saved;
+    saved = ExportDiagramExplained(name.Ptr(), board);
+    if (saved.Ok) return "";
     char reason[200];
-    SaveFailureReason(reason, sizeof reason);
+    SaveFailureReason(reason, sizeof reason, saved);
     return reason;
   }
 };
 
 TEST_P(GermanReasons, NameTheSystemsError) {
   const GermanCase& c = GetParam();
-  FileFaults.FailCall = c.Call;
-  FileFaults.FailError = c.Error;
+  PlanFileFault(c.Call, c.Error);
   EXPECT_EQ(SaveReason(), c.Reason);
-  EXPECT_EQ(FileFaults.FailCall, FileCallNone) << "the planned call was made";
+  EXPECT_EQ(PlannedFileFaults(), 0) << "the planned call was made";
   EXPECT_NE(access("diag.pcx", F_OK), 0);
   EXPECT_EQ(SaveReason(), "") << "the next save works";
 }
@@ -124,8 +127,7 @@ TEST_F(GermanReasons, AGlyphFileThatFailedAtStartFailsTheSave) {
   };
   for (const GlyphCase& c : cases) {
     SCOPED_TRACE(c.Reason);
-    FileFaults.FailCall = c.Call;
-    FileFaults.FailError = c.Error;
+    PlanFileFault(c.Call, c.Error);
     LoadGlyphs();
     EXPECT_EQ(SaveReason(), c.Reason);
     EXPECT_NE(access("diag.pcx", F_OK), 0);
@@ -165,13 +167,14 @@ TEST_F(GermanReasons, AnOutlineFileThatCannotBeLoadedFailsAPrintSave) {
     if (c.Damaged) file[40] = char(file[40] ^ 0x10);
     std::ofstream("pieces.vec", std::ios::binary | std::ios::trunc) << file;
     VectorPieces = VectorChars = VectorCaption = VectorSet();
-    FileFaults.FailCall = c.Call;
-    FileFaults.FailError = c.Error;
+    PlanFileFault(c.Call, c.Error);
     String255 name;
     name.AssignText("diag.pdf");
-    EXPECT_FALSE(SaveVectorDiagram(name.Ptr(), PrintFormatOfName(name.Ptr()), Board{}));
+    static ExportResult result;
+    result = SaveVectorDiagram(name.Ptr(), PrintFormatOfName(name.Ptr()), Board{});
+    EXPECT_FALSE(result.Ok);
     char reason[200];
-    SaveFailureReason(reason, sizeof reason);
+    SaveFailureReason(reason, sizeof reason, result);
     EXPECT_EQ(std::string(reason), c.Reason);
     EXPECT_NE(access("diag.pdf", F_OK), 0);
   }
@@ -180,7 +183,73 @@ TEST_F(GermanReasons, AnOutlineFileThatCannotBeLoadedFailsAPrintSave) {
   VectorPieces = VectorSet();
   String255 name;
   name.AssignText("diag.pdf");
-  EXPECT_TRUE(SaveVectorDiagram(name.Ptr(), PrintFormatOfName(name.Ptr()), Board{}));
+  EXPECT_TRUE(SaveVectorDiagram(name.Ptr(), PrintFormatOfName(name.Ptr()), Board{}).Ok);
+}
+
+// The temporary files of this process in the current folder.
+std::vector<std::string> OwnTemporaryFiles() {
+  std::vector<std::string> found;
+  const std::string own = "~diagedit" + std::to_string(getpid()) + "-";
+  DIR* dir = opendir(".");
+  while (dirent* entry = dir != nullptr ? readdir(dir) : nullptr)
+    if (std::string(entry->d_name).starts_with(own)) found.push_back(entry->d_name);
+  if (dir != nullptr) closedir(dir);
+  return found;
+}
+
+// A save that fails (a write, the commit, the rename) and whose temporary file then cannot be
+// removed either names that file in its note, for the user to remove; the PCX and a print
+// format alike.
+TEST_F(GermanReasons, ATemporaryFileThatCannotBeRemovedIsNamed) {
+  ASSERT_EQ(symlink((DataDir() + "/pieces.vec").c_str(), "pieces.vec"), 0);
+  ASSERT_EQ(symlink((DataDir() + "/chars.vec").c_str(), "chars.vec"), 0);
+  ASSERT_EQ(symlink((DataDir() + "/caption.vec").c_str(), "caption.vec"), 0);
+  struct LeftCase {
+    uint8_t Call;
+    const char* Reason;
+  };
+  const LeftCase cases[] = {
+      {FileCallWrite, "Schreibfehler: Ein-/Ausgabefehler"},
+      {FileCallCommit, "Schreibfehler: Ein-/Ausgabefehler"},
+      {FileCallRename, "die Datei l\xC3\xA4sst sich nicht ersetzen: Ein-/Ausgabefehler"},
+  };
+  for (const LeftCase& c : cases) {
+    for (const char* typed : {"diag.pcx", "diag.svg"}) {
+      SCOPED_TRACE(testing::Message() << typed << " " << c.Reason);
+      PlanFileFault(c.Call, EIO);
+      PlanFileFault(FileCallRemove, EIO);
+      String255 name;
+      name.AssignText(typed);
+      const int format = PrintFormatOfName(name.Ptr());
+      static ExportResult saved;
+      saved = format < 0 ? ExportDiagramExplained(name.Ptr(), Board{})
+                         : SaveVectorDiagram(name.Ptr(), format, Board{});
+      EXPECT_FALSE(saved.Ok);
+      EXPECT_EQ(PlannedFileFaults(), 0) << "both planned calls were made";
+      const std::vector<std::string> left = OwnTemporaryFiles();
+      ASSERT_EQ(left.size(), 1u);
+      EXPECT_EQ(std::string(saved.LeftBehind), left[0]);
+      static char note[6000];
+      FailedSaveNote(note, sizeof note, saved);
+      EXPECT_EQ(std::string(note), "diagedit: " + std::string(typed) +
+                                       " nicht gespeichert: " + c.Reason + "; " + left[0] +
+                                       " blieb zur\xC3\xBC"
+                                       "ck und lie\xC3\x9F sich nicht entfernen");
+      EXPECT_NE(access(typed, F_OK), 0);
+      ASSERT_EQ(unlink(left[0].c_str()), 0);
+    }
+  }
+  // Removed as usual, the temporary file is not mentioned.
+  PlanFileFault(FileCallWrite, EIO);
+  String255 name;
+  name.AssignText("diag.pcx");
+  static ExportResult saved;
+  saved = ExportDiagramExplained(name.Ptr(), Board{});
+  EXPECT_TRUE(OwnTemporaryFiles().empty());
+  static char note[6000];
+  FailedSaveNote(note, sizeof note, saved);
+  EXPECT_EQ(std::string(note), "diagedit: diag.pcx nicht gespeichert: Schreibfehler: "
+                               "Ein-/Ausgabefehler");
 }
 
 } // namespace

@@ -146,15 +146,14 @@ const TargetCase TargetCases[] = {
     {"LookFails",
      [] {
        OlderFile("target.pcx", 0600);
-       FileFaults.FailCall = FileCallLook;
-       FileFaults.FailError = EIO;
+       PlanFileFault(FileCallLook, EIO);
        return true;
      },
      "", 0, "die vorhandene Datei lässt sich nicht prüfen: Ein-/Ausgabefehler"},
     {"RightsCannotBeSet",
      [] {
        OlderFile("target.pcx", 0600);
-       FileFaults.FailNextRights = true;
+       PlanFileFault(FileCallRights, EPERM);
        return true;
      },
      "", 0, "die Zugriffsrechte der vorhandenen Datei lassen sich nicht übertragen"},

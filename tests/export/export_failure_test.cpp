@@ -1,4 +1,4 @@
-// Failed exports: every failure gives false, says why (ExportFailure), leaves no partial or
+// Failed exports: every failure gives false, says why, leaves no partial or
 // temporary file, leaves an older file of the name as it was, and the program goes on (a later
 // export succeeds). Also the failed look at the older file and the failed change of rights by
 // planned faults, the older file's group kept or its rights narrowed, and a pieces.bit cut short
@@ -16,6 +16,19 @@
 #include "platform/files/dos_files.h"
 #include "platform/machine/short_string.h"
 #include "support/test_paths.h"
+
+namespace {
+// The result of the latest export or composition here.
+ExportResult Last;
+bool Export(const uint8_t* name, const Board& board) {
+  Last = ExportDiagramExplained(name, board);
+  return Last.Ok;
+}
+bool Compose(const Board& board, uint8_t* image) {
+  Last = ComposeDiagramExplained(board, image);
+  return Last.Ok;
+}
+} // namespace
 
 class FailedExport : public ExportTest {
 protected:
@@ -40,17 +53,17 @@ protected:
     EXPECT_EQ(ListDir(Dir), before);
     EXPECT_EQ(ReadFile("DIAG.PCX"), Older);
     EXPECT_EQ(PcxError, 0);
-    EXPECT_NE(ExportFailure.Cause, 0) << "the failure is explained";
+    EXPECT_NE(Last.Cause, 0) << "the failure is explained";
   }
   void ExpectFailure(uint8_t cause, uint16_t code, uint8_t fileStep = 0) {
-    EXPECT_EQ(ExportFailure.Cause, cause);
-    EXPECT_EQ(ExportFailure.Code, code);
-    EXPECT_EQ(ExportFailure.FileStep, fileStep);
+    EXPECT_EQ(Last.Cause, cause);
+    EXPECT_EQ(Last.Code, code);
+    EXPECT_EQ(Last.FileStep, fileStep);
   }
   void ExpectLaterExportWorks() {
     FileFaults = FileFaultPlan{};
     WriteFile("pieces.bit", SyntheticPieces());
-    ASSERT_TRUE(ExportDiagram(Str("LATER").Ptr(), SampleBoard()));
+    ASSERT_TRUE(Export(Str("LATER").Ptr(), SampleBoard()));
     EXPECT_TRUE(DecodePcx(ReadFile("LATER.PCX")).Ok);
   }
   const Bytes Older = Bytes(3000, 0x42); // an earlier save of that name
@@ -59,12 +72,12 @@ protected:
 
 TEST_F(FailedExport, WithoutPiecesBitNothingIsCreated) {
   ASSERT_EQ(std::remove("pieces.bit"), 0);
-  EXPECT_FALSE(ExportDiagram(Str("DIAG").Ptr(), SampleBoard()));
-  EXPECT_FALSE(ExportDiagram(Str("NEW").Ptr(), SampleBoard()));
+  EXPECT_FALSE(Export(Str("DIAG").Ptr(), SampleBoard()));
+  EXPECT_FALSE(Export(Str("NEW").Ptr(), SampleBoard()));
   ExpectCleanFailure({"DIAG.PCX"});
   ExpectFailure(ExportImagesMissing, DosFileNotFound);
   ExpectLaterExportWorks();
-  EXPECT_EQ(ExportFailure.Cause, 0) << "a success clears the record";
+  EXPECT_EQ(Last.Cause, 0) << "a success clears the record";
 }
 
 TEST_F(FailedExport, AShortPiecesBitFailsInsteadOfExportingStaleImages) {
@@ -74,7 +87,7 @@ TEST_F(FailedExport, AShortPiecesBitFailsInsteadOfExportingStaleImages) {
   for (size_t size : {size_t(0), size_t(799), size_t(60000), size_t(119999)}) {
     SCOPED_TRACE(size);
     WriteFile("pieces.bit", Bytes(full.begin(), full.begin() + long(size)));
-    EXPECT_FALSE(ExportDiagram(Str("DIAG").Ptr(), SampleBoard()));
+    EXPECT_FALSE(Export(Str("DIAG").Ptr(), SampleBoard()));
     ExpectCleanFailure({"DIAG.PCX", "pieces.bit"});
     ExpectFailure(ExportImagesShort, DosShortRead);
   }
@@ -86,9 +99,9 @@ TEST_F(FailedExport, AShortPiecesBitFailsInsteadOfExportingStaleImages) {
 TEST_F(FailedExport, APiecesBitFailsOnlyWhereItLacksAnImageTheBoardNeeds) {
   const Bytes full = SyntheticPieces();
   WriteFile("pieces.bit", Bytes(full.begin(), full.begin() + 60800));
-  EXPECT_TRUE(ExportDiagram(Str("EMPTY").Ptr(), EmptyBoard()));
+  EXPECT_TRUE(Export(Str("EMPTY").Ptr(), EmptyBoard()));
   WriteFile("pieces.bit", Bytes(full.begin(), full.begin() + 60799));
-  EXPECT_FALSE(ExportDiagram(Str("DIAG").Ptr(), EmptyBoard()));
+  EXPECT_FALSE(Export(Str("DIAG").Ptr(), EmptyBoard()));
   ExpectCleanFailure({"DIAG.PCX", "EMPTY.PCX", "pieces.bit"});
   ExpectFailure(ExportImagesShort, DosShortRead);
 }
@@ -96,18 +109,18 @@ TEST_F(FailedExport, APiecesBitFailsOnlyWhereItLacksAnImageTheBoardNeeds) {
 // pieces.bit cut short in place (the same file, shorter) after one export: the next one fails
 // instead of printing the images that are gone, and the file of the first stays.
 TEST_F(FailedExport, APiecesBitCutShortBetweenTwoExportsFailsTheSecond) {
-  ASSERT_TRUE(ExportDiagram(Str("DIAG").Ptr(), SampleBoard()));
+  ASSERT_TRUE(Export(Str("DIAG").Ptr(), SampleBoard()));
   const Bytes first = ReadFile("DIAG.PCX");
   for (off_t size : {off_t(119999), off_t(60100), off_t(0)}) {
     SCOPED_TRACE(size);
     ASSERT_EQ(truncate("pieces.bit", size), 0);
-    EXPECT_FALSE(ExportDiagram(Str("DIAG").Ptr(), SampleBoard()));
+    EXPECT_FALSE(Export(Str("DIAG").Ptr(), SampleBoard()));
     EXPECT_EQ(ListDir(Dir), (std::vector<std::string>{"DIAG.PCX", "pieces.bit"}));
     EXPECT_EQ(ReadFile("DIAG.PCX"), first);
     ExpectFailure(ExportImagesShort, DosShortRead);
   }
   Bytes image(DiagramLineBytes * DiagramLines);
-  EXPECT_FALSE(ComposeDiagram(SampleBoard(), image.data())) << "nor is the picture composed";
+  EXPECT_FALSE(Compose(SampleBoard(), image.data())) << "nor is the picture composed";
   ExpectFailure(ExportImagesShort, DosShortRead);
 }
 
@@ -125,7 +138,7 @@ uint16_t CutAtFirstFlush(const uint8_t*, uint16_t) {
 
 TEST_F(FailedExport, APiecesBitCutShortDuringAnExportFailsIt) {
   PcxSink = CutAtFirstFlush;
-  EXPECT_FALSE(ExportDiagram(Str("DIAG").Ptr(), EmptyBoard()));
+  EXPECT_FALSE(Export(Str("DIAG").Ptr(), EmptyBoard()));
   PcxSink = nullptr;
   EXPECT_TRUE(CutPiecesBit) << "the buffer was never flushed before the end";
   ExpectCleanFailure({"DIAG.PCX", "pieces.bit"});
@@ -142,7 +155,7 @@ TEST_F(FailedExport, ANameThatCannotBeCreatedFails) {
   const std::vector<std::string> before = ListDir(Dir);
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
-    EXPECT_FALSE(ExportDiagram(Str(name.c_str()).Ptr(), SampleBoard()));
+    EXPECT_FALSE(Export(Str(name.c_str()).Ptr(), SampleBoard()));
     ExpectCleanFailure(before);
   }
   EXPECT_TRUE(ListDir(Dir + "/folder.d").empty());
@@ -156,7 +169,7 @@ TEST_F(FailedExport, ANameThatCannotBeCreatedFails) {
 TEST_F(FailedExport, AFullDiskAtAnyPointFailsAndKeepsTheOlderFile) {
   // The full size of the file first, then budgets that run out in the header, in the first and
   // in a later buffer flush, and in the final write.
-  ASSERT_TRUE(ExportDiagram(Str("SIZE").Ptr(), SampleBoard()));
+  ASSERT_TRUE(Export(Str("SIZE").Ptr(), SampleBoard()));
   const long size = long(ReadFile("SIZE.PCX").size());
   ASSERT_EQ(std::remove("SIZE.PCX"), 0);
   ASSERT_GT(size, 128 + 3 * 8192);
@@ -164,20 +177,19 @@ TEST_F(FailedExport, AFullDiskAtAnyPointFailsAndKeepsTheOlderFile) {
        {0L, 1L, 127L, 128L, 129L, 128L + 8191, 128L + 8192, 128L + 2 * 8192 + 5, size - 1}) {
     SCOPED_TRACE(budget);
     FileFaults.WriteBudget = budget;
-    EXPECT_FALSE(ExportDiagram(Str("DIAG").Ptr(), SampleBoard()));
+    EXPECT_FALSE(Export(Str("DIAG").Ptr(), SampleBoard()));
     FileFaults = FileFaultPlan{};
     ExpectCleanFailure({"DIAG.PCX", "pieces.bit"});
   }
   // Exactly enough room is enough.
   FileFaults.WriteBudget = size;
-  EXPECT_TRUE(ExportDiagram(Str("FIT").Ptr(), SampleBoard()));
+  EXPECT_TRUE(Export(Str("FIT").Ptr(), SampleBoard()));
   FileFaults = FileFaultPlan{};
   EXPECT_EQ(long(ReadFile("FIT.PCX").size()), size);
   ASSERT_EQ(std::remove("FIT.PCX"), 0);
   // A close that fails.
-  FileFaults.FailCall = FileCallClose;
-  FileFaults.FailError = ENOSPC;
-  EXPECT_FALSE(ExportDiagram(Str("DIAG").Ptr(), SampleBoard()));
+  PlanFileFault(FileCallClose, ENOSPC);
+  EXPECT_FALSE(Export(Str("DIAG").Ptr(), SampleBoard()));
   FileFaults = FileFaultPlan{};
   ExpectCleanFailure({"DIAG.PCX", "pieces.bit"});
   ExpectLaterExportWorks();
@@ -187,10 +199,10 @@ TEST_F(FailedExport, ARealFullFileSystemFailsAndKeepsTheOlderFile) {
   if (getuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
   if (!MountTmpfs(Dir + "/small", "size=16k")) GTEST_SKIP() << "tmpfs cannot be mounted here";
   WriteFile(Dir + "/small/DIAG.PCX", Older);
-  EXPECT_FALSE(ExportDiagram(Str("small/DIAG").Ptr(), SampleBoard()));
+  EXPECT_FALSE(Export(Str("small/DIAG").Ptr(), SampleBoard()));
   EXPECT_EQ(ListDir(Dir + "/small"), std::vector<std::string>{"DIAG.PCX"});
   EXPECT_EQ(ReadFile(Dir + "/small/DIAG.PCX"), Older);
-  EXPECT_FALSE(ExportDiagram(Str("small/NEW").Ptr(), SampleBoard()));
+  EXPECT_FALSE(Export(Str("small/NEW").Ptr(), SampleBoard()));
   EXPECT_EQ(ListDir(Dir + "/small"), std::vector<std::string>{"DIAG.PCX"});
   ExpectLaterExportWorks();
 }
@@ -198,7 +210,7 @@ TEST_F(FailedExport, ARealFullFileSystemFailsAndKeepsTheOlderFile) {
 TEST_F(FailedExport, AReadOnlyOlderFileStaysAsItIs) {
   // Written over directly, a read-only file would refuse; replaced by a rename, it must too.
   ASSERT_EQ(chmod("DIAG.PCX", 0444), 0);
-  EXPECT_FALSE(ExportDiagram(Str("DIAG").Ptr(), SampleBoard()));
+  EXPECT_FALSE(Export(Str("DIAG").Ptr(), SampleBoard()));
   ExpectCleanFailure({"DIAG.PCX", "pieces.bit"});
   ExpectFailure(ExportOutputFailed, FileReadOnly, FileStepLook);
   ExpectLaterExportWorks();
@@ -208,10 +220,9 @@ TEST_F(FailedExport, AReadOnlyOlderFileStaysAsItIs) {
 // "there is none": the file would be replaced without its rights.
 TEST_F(FailedExport, AFailedLookAtTheOlderFileFails) {
   ASSERT_EQ(chmod("DIAG.PCX", 0600), 0);
-  FileFaults.FailCall = FileCallLook;
-  FileFaults.FailError = EIO;
-  EXPECT_FALSE(ExportDiagram(Str("DIAG").Ptr(), SampleBoard()));
-  EXPECT_EQ(FileFaults.FailCall, FileCallNone) << "the look was made";
+  PlanFileFault(FileCallLook, EIO);
+  EXPECT_FALSE(Export(Str("DIAG").Ptr(), SampleBoard()));
+  EXPECT_EQ(PlannedFileFaults(), 0) << "the look was made";
   ExpectCleanFailure({"DIAG.PCX", "pieces.bit"});
   ExpectFailure(ExportOutputFailed, uint16_t(EIO), FileStepLook);
   ExpectLaterExportWorks();
@@ -221,18 +232,19 @@ TEST_F(FailedExport, AFailedLookAtTheOlderFileFails) {
 // by its owner alone be replaced by one that others may read.
 TEST_F(FailedExport, RightsThatCannotBeSetFail) {
   ASSERT_EQ(chmod("DIAG.PCX", 0600), 0);
-  FileFaults.FailNextRights = true;
-  EXPECT_FALSE(ExportDiagram(Str("DIAG").Ptr(), SampleBoard()));
-  EXPECT_FALSE(FileFaults.FailNextRights) << "the rights were set";
+  PlanFileFault(FileCallRights, EPERM);
+  EXPECT_FALSE(Export(Str("DIAG").Ptr(), SampleBoard()));
+  EXPECT_EQ(PlannedFileFaults(), 0) << "the rights were set";
   ExpectCleanFailure({"DIAG.PCX", "pieces.bit"});
   ExpectFailure(ExportOutputFailed, DosAccessDenied, FileStepRights);
   struct stat st;
   ASSERT_EQ(stat("DIAG.PCX", &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
   // A new file has no older rights to take: the planned fault is not reached.
-  FileFaults.FailNextRights = true;
-  EXPECT_TRUE(ExportDiagram(Str("NEW").Ptr(), SampleBoard()));
-  EXPECT_TRUE(FileFaults.FailNextRights);
+  PlanFileFault(FileCallRights, EPERM);
+  EXPECT_TRUE(Export(Str("NEW").Ptr(), SampleBoard()));
+  EXPECT_EQ(PlannedFileFaults(), 1);
+  FileFaults = FileFaultPlan{};
   ExpectLaterExportWorks();
 }
 
@@ -242,7 +254,7 @@ TEST(ExportAccessRights, AReplacedFileKeepsWhoMayReadAndWriteIt) {
   WriteFile("pieces.bit", SyntheticPieces());
   WriteFile("PRIVATE.PCX", Bytes(10, 1));
   ASSERT_EQ(chmod("PRIVATE.PCX", 0600), 0);
-  ASSERT_TRUE(ExportDiagram(Str("PRIVATE").Ptr(), SampleBoard()));
+  ASSERT_TRUE(Export(Str("PRIVATE").Ptr(), SampleBoard()));
   struct stat st;
   ASSERT_EQ(stat("PRIVATE.PCX", &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
@@ -283,10 +295,10 @@ TEST(ExportAccessRights, AReplacedFileKeepsItsGroupOrTheGroupGainsNothing) {
     WriteFile("GROUP.PCX", Bytes(10, 1));
     ASSERT_EQ(chown("GROUP.PCX", uid_t(-1), other), 0);
     ASSERT_EQ(chmod("GROUP.PCX", c.Rights), 0);
-    FileFaults.FailNextGroup = c.GroupRefused;
-    ASSERT_TRUE(ExportDiagram(Str("GROUP").Ptr(), SampleBoard()));
-    EXPECT_FALSE(FileFaults.FailNextGroup) << "the group was not looked at";
-    FileFaults.FailNextGroup = false;
+    if (c.GroupRefused) PlanFileFault(FileCallGroup, EPERM);
+    ASSERT_TRUE(Export(Str("GROUP").Ptr(), SampleBoard()));
+    EXPECT_EQ(PlannedFileFaults(), 0) << "the group was asked for";
+    FileFaults = FileFaultPlan{};
     struct stat st;
     ASSERT_EQ(stat("GROUP.PCX", &st), 0);
     EXPECT_EQ(st.st_mode & 07777, c.Saved);

@@ -35,24 +35,24 @@ void Check(std::string_view text, PositionNotation notation) {
   std::string fen = WriteFairyFen(board);
   if (!CheckUtf8(fen, error)) abort();
   Board back;
-  if (!ReadPosition(fen, notationFairyFen, back, error) || !Same(back, board)) abort();
+  if (!ReadPosition(fen, NotationFairyFen, back, error) || !Same(back, board)) abort();
   if (WriteFairyFen(back) != fen) abort();
   bool complete = false;
   std::string list = WritePieceList(board, complete);
   if (complete) {
-    if (!ReadPosition(list, notationPieceList, back, error) || !Same(back, board)) abort();
+    if (!ReadPosition(list, NotationPieceList, back, error) || !Same(back, board)) abort();
   }
   // The writers of Popeye input, LaTeX and English lists give texts that read back into the
   // board, but for what they say they leave out.
   WrittenGaps gaps;
   const std::string latex = WriteLatexDiagram(board, notes, gaps);
-  if (!ReadPosition(latex, notationAuto, back, error)) abort();
+  if (!ReadPosition(latex, NotationAuto, back, error)) abort();
   if (!gaps.Marks && !Same(back, board)) abort();
   const std::string popeye = WritePopeye(board, notes, gaps);
-  if (!ReadPosition(popeye, notationAuto, back, error)) abort();
+  if (!ReadPosition(popeye, NotationAuto, back, error)) abort();
   if (!gaps.Marks && gaps.Turned.empty() && !Same(back, board)) abort();
   const std::string english = WriteEnglishList(board, gaps);
-  if (!english.empty() && !ReadPosition(english, notationAuto, back, error)) abort();
+  if (!english.empty() && !ReadPosition(english, NotationAuto, back, error)) abort();
   if (!english.empty() && !gaps.Marks && gaps.Turned.empty() && !Same(back, board)) abort();
   LeftOutText(notes);
 }
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (error.Line < 1 || error.Column < 1 || error.Message[0] == 0) abort();
     if (size_t(error.Line - 1) > text.size() || size_t(error.Column - 1) > text.size()) abort();
   }
-  for (int notation = notationAuto; notation <= notationEnglishList; ++notation)
+  for (int notation = NotationAuto; notation <= NotationEnglishList; ++notation)
     Check(text, PositionNotation(notation));
   return 0;
 }

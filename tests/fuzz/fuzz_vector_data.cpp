@@ -21,7 +21,7 @@ namespace {
 
 VectorSet Real[3];
 VectorSet* const Sets[3] = {&VectorPieces, &VectorChars, &VectorCaption};
-const uint8_t Kinds[3] = {vectorPieces, vectorGlyphs, vectorGlyphs};
+const uint8_t Kinds[3] = {VectorKindPieces, VectorKindGlyphs, VectorKindGlyphs};
 
 Board Sample() {
   Board board;
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VectorLayout layout;
     std::string why;
     // In place, and from the recorded shapes, which are made again from the replaced set.
-    for (const DrawMode mode : {drawInPlace, drawForms}) {
+    for (const DrawMode mode : {DrawInPlace, DrawForms}) {
       if (!LayOutDiagram(board, style, layout, why)) break;
       cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 48, 64);
       cairo_t* cr = cairo_create(surface);

@@ -10,7 +10,8 @@ Every install goes into a temporary folder (DESTDIR, dpkg -x), never into the ma
 
   layout    cmake --install into a temporary DESTDIR with prefix /usr/local: exactly the files
             of the table in ExpectedFiles, with their modes, the data files equal to data/; the
-            installed diagram renders a position in an empty folder and reads it back;
+            installed diagram renders a position in an empty folder and reads it back, and
+            with its installed pieces.bit removed finds none (not the checkout's);
   window    the editor installed so, started through a link from another folder, starts
             under Xvfb in an empty folder, shows its pieces (the screen compared pixel by
             pixel with one painted from data/), places a king,
@@ -70,6 +71,9 @@ def ExpectedFiles(with_diagram):
                   for n in ICON_SIZES})
     files.update({"share/doc/diagedit/" + name: 0o644
                   for name in ("README.md", "LICENSE", "NOTICE", "copyright", "changelog.gz")})
+    files.update({"share/doc/diagedit/doc/" + name: 0o644
+                  for name in os.listdir(os.path.join(SOURCE_DIR, "doc"))
+                  if name.endswith((".md", ".png"))})
     return files
 
 
@@ -143,6 +147,14 @@ def CheckInstalledDiagram(program, scratch):
     if text.strip() != "wKe1 sKe8":
         Fail("diagram read gives %r, expected 'wKe1 sKe8'" % text)
     print("ok: the installed diagram reads its picture back in that folder", flush=True)
+    # Its data are the installed ones alone, never those of the checkout it was built from.
+    os.remove(os.path.join(os.path.dirname(program), "..", "share", "diagedit", "pieces.bit"))
+    result = subprocess.run([program, "render", "wKe1", "-o", "again.pcx"], cwd=work,
+                            capture_output=True, timeout=120)
+    if result.returncode != 1 or b"pieces.bit: no such file" not in result.stderr:
+        Fail("the installed diagram without its installed pieces.bit: code %d, %r"
+             % (result.returncode, result.stderr))
+    print("ok: the installed diagram without its pieces.bit finds none elsewhere", flush=True)
 
 
 # ---- the installed editor in a window

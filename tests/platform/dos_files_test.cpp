@@ -185,12 +185,11 @@ TEST_F(DosFilesTest, FailingCloseIsReportedAndTheFileIsReleased) {
   ASSERT_EQ(FileCreate("out.bin", file), DosOk);
   ASSERT_EQ(FileWrite(file, "abc", 3), DosOk);
   int fd = file.Fd;
-  FileFaults.FailCall = FileCallClose;
-  FileFaults.FailError = ENOSPC;
+  PlanFileFault(FileCallClose, ENOSPC);
   EXPECT_EQ(FileClose(file), DosShortWrite);
   EXPECT_EQ(file.Fd, -1);
   EXPECT_EQ(fcntl(fd, F_GETFD), -1) << "the descriptor is closed all the same";
-  EXPECT_EQ(FileFaults.FailCall, FileCallNone);
+  EXPECT_EQ(PlannedFileFaults(), 0);
   DosFile other;
   ASSERT_EQ(FileOpenRead("out.bin", other), DosOk);
   EXPECT_EQ(FileClose(other), DosOk) << "only the next close fails";
@@ -367,8 +366,7 @@ TEST_F(DosFilesTest, TheSystemsErrorIsKeptBesideTheCode) {
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.Call) << " " << c.Error);
     FileSystemError = -1;
-    FileFaults.FailCall = c.Call;
-    FileFaults.FailError = c.Error;
+    PlanFileFault(c.Call, c.Error);
     DosFile file;
     uint16_t code = DosOk;
     uint32_t got = 0;
@@ -387,7 +385,7 @@ TEST_F(DosFilesTest, TheSystemsErrorIsKeptBesideTheCode) {
     }
     EXPECT_EQ(code, c.Code);
     EXPECT_EQ(FileSystemError, c.Error);
-    EXPECT_EQ(FileFaults.FailCall, FileCallNone);
+    EXPECT_EQ(PlannedFileFaults(), 0);
     if (file.Fd >= 0) FileClose(file);
   }
   // Failures of the layer's own carry no system error; real ones carry theirs.

@@ -18,7 +18,7 @@ namespace {
 Board ListBoard(const char* list) {
   Board board{};
   PositionError error;
-  EXPECT_TRUE(ReadPosition(list, notationPieceList, board, error)) << list << ": " << error.Message;
+  EXPECT_TRUE(ReadPosition(list, NotationPieceList, board, error)) << list << ": " << error.Message;
   return board;
 }
 
@@ -37,7 +37,7 @@ std::string Differences(const Board& got, const Board& want) {
 struct FormCase {
   const char* Text;
   const char* Board; // our piece list
-  PositionNotation Notation = notationAuto;
+  PositionNotation Notation = NotationAuto;
 };
 
 void ExpectBoards(std::span<const FormCase> cases) {
@@ -55,7 +55,7 @@ struct RefusalCase {
   const char* Text;
   int Line, Column;
   const char* Says;
-  PositionNotation Notation = notationAuto;
+  PositionNotation Notation = NotationAuto;
 };
 
 void ExpectRefusals(std::span<const RefusalCase> cases) {
@@ -103,7 +103,7 @@ TEST(PopeyeInput, ReadsTheBoardInEachLanguage) {
       // Piece attributes are dropped with a note; a text that begins with the pieces.
       {"pieces white royal ka1 black kh8", "wKa1 sKh8"},
       // Forced.
-      {"pieces white kh1 black ka8", "wKh1 sKa8", notationPopeye},
+      {"pieces white kh1 black ka8", "wKh1 sKa8", NotationPopeye},
   };
   ExpectBoards(cases);
 }
@@ -116,7 +116,7 @@ TEST(PopeyeInput, KeepsWhatTheDiagramLeavesOut) {
                                 "stipulation #2\ncondition Circe Madrasi\n"
                                 "pieces white paralysing kh1 black kd7\n"
                                 "twin move h1 h2\nendproblem\n",
-                                notationAuto, board, notes, error))
+                                NotationAuto, board, notes, error))
       << error.Message;
   EXPECT_EQ(notes.Author, "Sam Loyd");
   EXPECT_EQ(notes.Source, "Le Sphinx 1867");
@@ -144,7 +144,7 @@ TEST(PopeyeInput, RefusesWhatItCannotDraw) {
       {"begin frobnicate", 1, 7, "expected a Popeye command"},
       {"begin for 8/8/8/8/8/8/8/8", 1, 7, "more than one Popeye command"},
       {"begin forsyth 8/8/8/8/8/8/8/7", 1, 15, "the forsyth board has"},
-      {"4k3/8/8/8/8/8/8/4K3", 1, 1, "expected a Popeye command", notationPopeye},
+      {"4k3/8/8/8/8/8/8/4K3", 1, 1, "expected a Popeye command", NotationPopeye},
       // No pieces: not an empty board unsaid.
       {"beginproblem\nstipulation #2\nendproblem", 3, 1, "has no pieces command"},
       {"beginproblem\nauthor A. Composer", 2, 19, "has no pieces command"},
@@ -177,19 +177,19 @@ TEST(LatexSheet, ReadsDiagramAndChessboardPackages) {
   Board board{};
   PositionNotes notes;
   PositionError error;
-  ASSERT_TRUE(ReadPositionNoted(cases[1].Text, notationAuto, board, notes, error));
+  ASSERT_TRUE(ReadPositionNoted(cases[1].Text, NotationAuto, board, notes, error));
   EXPECT_EQ(notes.Author, "Thomas Brand"); // "Surname, Given" as the package takes names
   // Several names; a surname of more than one word stays as written, so that the writer, which
   // turns "Given Surname" at its last blank, gives the same name back.
   ASSERT_TRUE(ReadPositionNoted("\\begin{diagram}\\author{Loyd, Sam; van der Berg, Jan; Kling, "
                                 "{}}\\pieces{wKe1,sKe8}\\end{diagram}",
-                                notationAuto, board, notes, error));
+                                NotationAuto, board, notes, error));
   EXPECT_EQ(notes.Author, "Sam Loyd; van der Berg, Jan; Kling");
   WrittenGaps gaps;
   EXPECT_NE(WriteLatexDiagram(board, notes, gaps)
                 .find("\\author{Loyd, Sam; van der Berg, Jan; Kling, {}}"),
             std::string::npos);
-  ASSERT_TRUE(ReadPositionNoted(cases[1].Text, notationAuto, board, notes, error));
+  ASSERT_TRUE(ReadPositionNoted(cases[1].Text, NotationAuto, board, notes, error));
   EXPECT_EQ(notes.Source, "Problemkiste");
   EXPECT_EQ(notes.Stipulation, "h#7"); // as it reads, without the escape
   ASSERT_EQ(notes.Lines.size(), 2u);
@@ -246,7 +246,7 @@ TEST(ColourGroupLists, EnglishAndGermanAsPrinted) {
       // The database list with the colour once for a group.
       {"wKe1 Dd1 Tf1 sKe8 Lf8", "wKe1 wDd1 wTf1 sKe8 sLf8"},
       {"wKa1 TRa2 Sb3 sKh8 BUh7 nLc4 Dd4 (3+2+2)", "wKa1 wTRa2 wSb3 sKh8 sBUh7 nLc4 nDd4"},
-      {"Black: Ke8 White: Ke1", "wKe1 sKe8", notationEnglishList},
+      {"Black: Ke8 White: Ke1", "wKe1 sKe8", NotationEnglishList},
   };
   ExpectBoards(cases);
   const RefusalCase refusals[] = {
@@ -255,7 +255,7 @@ TEST(ColourGroupLists, EnglishAndGermanAsPrinted) {
       {"Weiß: Ke1 Xd1", 1, 11, "expected a piece letter (K, D, T, L, S or B)"},
       {"White: Ke1 Qe1", 1, 13, "square e1 is given twice"},
       {"White: Ke9", 1, 9, "expected a square"},
-      {"Ke1 White: Kd1", 1, 1, "expected a colour", notationEnglishList},
+      {"Ke1 White: Kd1", 1, 1, "expected a colour", NotationEnglishList},
   };
   ExpectRefusals(refusals);
 }
@@ -277,7 +277,7 @@ TEST(Leniencies, CopiedTextReadsAsMeant) {
   PositionError error;
   ASSERT_TRUE(ReadPosition("'\xC2\xA0"
                            "7/8/8/8/8/8/8/8",
-                           notationAuto, board, error));
+                           NotationAuto, board, error));
   EXPECT_EQ(board[7][0].Symbol, 0xFF);
 }
 
@@ -299,16 +299,16 @@ TEST(GermanForsyth, KnightsAreNeverLostUnsaid) {
   Board board{};
   PositionNotes notes;
   PositionError error;
-  ASSERT_TRUE(ReadPositionNoted(text, notationAuto, board, notes, error)) << error.Message;
+  ASSERT_TRUE(ReadPositionNoted(text, NotationAuto, board, notes, error)) << error.Message;
   EXPECT_EQ(board[5][4].Symbol, 0xFE);
   ASSERT_EQ(notes.Warnings.size(), 1u);
   EXPECT_NE(notes.Warnings[0].find("e6, c5"), std::string::npos) << notes.Warnings[0];
   EXPECT_NE(notes.Warnings[0].find("--format fen-s"), std::string::npos) << notes.Warnings[0];
-  ASSERT_TRUE(ReadPositionNoted(text, notationFenKnightS, board, notes, error));
+  ASSERT_TRUE(ReadPositionNoted(text, NotationFenKnightS, board, notes, error));
   EXPECT_TRUE(notes.Warnings.empty());
   EXPECT_EQ(Differences(board, ListBoard("wKa1 wTb8 wLd8 sKh1 sTc8 sLg8 sSe6c5 sBg5")), "");
   // No warning where no S was read as a marker.
-  ASSERT_TRUE(ReadPositionNoted("CXT5/8/8/8/8/8/8/8", notationAuto, board, notes, error));
+  ASSERT_TRUE(ReadPositionNoted("CXT5/8/8/8/8/8/8/8", NotationAuto, board, notes, error));
   EXPECT_TRUE(notes.Warnings.empty());
   // The writer never writes a bare letter where a character stands: every character comes back
   // as itself, never as a marker or a piece.
@@ -317,7 +317,7 @@ TEST(GermanForsyth, KnightsAreNeverLostUnsaid) {
     one[3][3] = Square{3, 0, uint8_t(code), 0};
     const std::string fen = WriteFairyFen(one);
     Board back{};
-    ASSERT_TRUE(ReadPositionNoted(fen, notationAuto, back, notes, error)) << fen;
+    ASSERT_TRUE(ReadPositionNoted(fen, NotationAuto, back, notes, error)) << fen;
     EXPECT_EQ(Differences(back, one), "") << code << ": " << fen;
     EXPECT_TRUE(notes.Warnings.empty()) << fen;
   }
@@ -351,7 +351,7 @@ TEST(Writers, LatexNotesComeBackWithoutEscapes) {
     Board back{};
     PositionNotes read;
     PositionError error;
-    ASSERT_TRUE(ReadPositionNoted(latex, notationAuto, back, read, error))
+    ASSERT_TRUE(ReadPositionNoted(latex, NotationAuto, back, read, error))
         << latex << error.Message;
     EXPECT_EQ(read.Source, text) << latex;
     EXPECT_EQ(read.Stipulation, text) << latex;
@@ -373,19 +373,19 @@ TEST(Writers, RoundTrips) {
     PositionError error;
     // LaTeX carries every rotation; English lists none.
     const std::string latex = WriteLatexDiagram(turned, notes, gaps);
-    ASSERT_TRUE(ReadPositionNoted(latex, notationAuto, back, read, error))
+    ASSERT_TRUE(ReadPositionNoted(latex, NotationAuto, back, read, error))
         << latex << error.Message;
     EXPECT_EQ(Differences(back, turned), "") << latex;
     EXPECT_EQ(read.Author, "A. Composer"); // written "Composer, A.", as the package wants names
     EXPECT_EQ(read.Stipulation, "#2");
     EXPECT_FALSE(gaps.Marks);
     const std::string english = WriteEnglishList(plain, gaps);
-    ASSERT_TRUE(ReadPosition(english, notationAuto, back, error)) << english << error.Message;
+    ASSERT_TRUE(ReadPosition(english, NotationAuto, back, error)) << english << error.Message;
     EXPECT_EQ(Differences(back, plain), "") << english;
     EXPECT_TRUE(gaps.Turned.empty());
     // Popeye carries the rotations of its fairy pieces; the others are named.
     const std::string popeye = WritePopeye(turned, notes, gaps);
-    ASSERT_TRUE(ReadPositionNoted(popeye, notationAuto, back, read, error))
+    ASSERT_TRUE(ReadPositionNoted(popeye, NotationAuto, back, read, error))
         << popeye << error.Message;
     EXPECT_EQ(read.Author, "A. Composer");
     EXPECT_EQ(read.Stipulation, "#2");

@@ -465,23 +465,22 @@ TEST(PcxDecoder, EmptyRunsAndRunsAcrossAmidTheFile) {
                "left in it): the file is damaged or not a saved diagram");
 }
 
-TEST(LooksLikePcx, TellsPicturesFromText) {
+TEST(LooksLikePicture, TellsPicturesFromText) {
   Bytes header(128, 0);
   header[0] = 10, header[1] = 5, header[2] = 1;
-  EXPECT_TRUE(LooksLikePcx(header.data(), header.size()));
-  EXPECT_TRUE(LooksLikePcx(header.data(), 3)); // cut short, but a picture: refused as such
-  EXPECT_FALSE(LooksLikePcx(header.data(), 2));
+  EXPECT_TRUE(LooksLikePicture(header.data(), header.size()));
+  EXPECT_TRUE(LooksLikePicture(header.data(), 3)); // cut short, but a picture: refused as such
+  EXPECT_FALSE(LooksLikePicture(header.data(), 2));
   header[2] = 0; // not run-length encoded: a picture, refused by the reader as such
-  EXPECT_TRUE(LooksLikePcx(header.data(), header.size()));
+  EXPECT_TRUE(LooksLikePicture(header.data(), header.size()));
   header[1] = 1;
-  EXPECT_FALSE(LooksLikePcx(header.data(), header.size()));
+  EXPECT_FALSE(LooksLikePicture(header.data(), header.size()));
   const std::string fen = "4k3/8/8/8/8/8/8/4K3";
-  EXPECT_FALSE(LooksLikePcx(reinterpret_cast<const uint8_t*>(fen.data()), fen.size()));
+  EXPECT_FALSE(LooksLikePicture(reinterpret_cast<const uint8_t*>(fen.data()), fen.size()));
   const uint8_t png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   EXPECT_TRUE(LooksLikePicture(png, sizeof png));
   EXPECT_TRUE(LooksLikePicture(png, 4));
   EXPECT_FALSE(LooksLikePicture(png, 3));
-  EXPECT_FALSE(LooksLikePcx(png, sizeof png));
   EXPECT_FALSE(LooksLikePicture(reinterpret_cast<const uint8_t*>(fen.data()), fen.size()));
 }
 

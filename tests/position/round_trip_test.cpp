@@ -57,7 +57,7 @@ TEST(RoundTrip, RandomBoardsComeBackFromFairyFen) {
     std::string text = WriteFairyFen(board);
     Board back;
     PositionError error;
-    ASSERT_TRUE(ReadPosition(text, notationAuto, back, error))
+    ASSERT_TRUE(ReadPosition(text, NotationAuto, back, error))
         << text << "\ncolumn " << error.Column << ": " << error.Message;
     ASSERT_TRUE(Same(back, Canonical(board))) << text;
     EXPECT_EQ(WriteFairyFen(back), text);
@@ -85,7 +85,7 @@ TEST(RoundTrip, ThePositionWithoutTheExtensionIsTheBoardWithoutMarks) {
     }
     Board back;
     PositionError error;
-    ASSERT_TRUE(ReadPosition(text.substr(0, blank), notationFairyFen, back, error)) << text;
+    ASSERT_TRUE(ReadPosition(text.substr(0, blank), NotationFairyFen, back, error)) << text;
     ASSERT_TRUE(Same(back, expected)) << text;
   }
 }
@@ -103,7 +103,7 @@ TEST(RoundTrip, EveryCharacterOnEverySquareEdge) {
     std::string text = WriteFairyFen(board);
     Board back;
     PositionError error;
-    ASSERT_TRUE(ReadPosition(text, notationFairyFen, back, error))
+    ASSERT_TRUE(ReadPosition(text, NotationFairyFen, back, error))
         << text << "\ncolumn " << error.Column << ": " << error.Message;
     ASSERT_TRUE(Same(back, board)) << text;
   }
@@ -124,7 +124,7 @@ TEST(RoundTrip, PieceListsOfBoardsWithPiecesOnly) {
     EXPECT_TRUE(complete);
     Board back;
     PositionError error;
-    ASSERT_TRUE(ReadPosition(text, notationPieceList, back, error))
+    ASSERT_TRUE(ReadPosition(text, NotationPieceList, back, error))
         << text << "\ncolumn " << error.Column << ": " << error.Message;
     ASSERT_TRUE(Same(back, board)) << text;
   }

@@ -137,18 +137,4 @@ TEST_F(SavedDiagram, SharedPicturesReadAsTheCanonicalBoard) {
     }
 }
 
-TEST_F(SavedDiagram, ReadsAFileByName) {
-  Board board = EmptyBoard();
-  board[0][4] = Square{0, 0, 0, 1};
-  board[7][4] = Square{2, 0, 0, 0};
-  ExportedFile(board, "diag.pcx");
-  Board got;
-  PositionError error;
-  ASSERT_TRUE(ReadSavedDiagramFile(Dir + "/diag.pcx", got, error)) << error.Message;
-  EXPECT_EQ(FirstBoardDifference(got, board), "");
-  EXPECT_FALSE(ReadSavedDiagramFile(Dir + "/none.pcx", got, error));
-  EXPECT_NE(std::string(error.Message).find("none.pcx cannot be opened"), std::string::npos)
-      << error.Message;
-}
-
 } // namespace

@@ -18,10 +18,12 @@ std::string BinaryDir() {
 }
 
 std::string ScratchDir() {
-  static std::string dir;
-  if (dir.empty()) {
-    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "none";
+  // One folder per test case, also where several cases run in one process.
+  static std::string dir, made;
+  const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "none";
+  if (dir.empty() || made != name) {
+    made = name;
     for (char& c : name)
       if (c == '/') c = '_';
     dir = std::string(DIAG_BINARY_DIR) + "/scratch/" + name + "." + std::to_string(getpid());

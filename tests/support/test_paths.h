@@ -7,5 +7,5 @@ std::string SourceDir();
 std::string DataDir();
 // The build folder.
 std::string BinaryDir();
-// A fresh empty folder under the build folder for this test, made on first call.
+// A fresh empty folder under the build folder for this test case, made on its first call.
 std::string ScratchDir();

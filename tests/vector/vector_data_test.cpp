@@ -31,16 +31,16 @@ void FixChecksum(std::vector<uint8_t>& file) {
 TEST(VectorData, TheGeneratedFilesLoadWhole) {
   VectorSet set;
   ASSERT_TRUE(ParseVectorSet(ReadData("pieces.vec").data(), ReadData("pieces.vec").size(),
-                             vectorPieces, set));
+                             VectorKindPieces, set));
   EXPECT_EQ(set.Shapes.size(), 18u);
   for (uint8_t symbol = 0; symbol < 6; ++symbol)
     for (uint8_t part = 0; part < 3; ++part)
       EXPECT_NE(FindShape(set, symbol * 4u + part), nullptr);
   const std::vector<uint8_t> chars = ReadData("chars.vec");
-  ASSERT_TRUE(ParseVectorSet(chars.data(), chars.size(), vectorGlyphs, set));
+  ASSERT_TRUE(ParseVectorSet(chars.data(), chars.size(), VectorKindGlyphs, set));
   EXPECT_EQ(set.Shapes.size(), 256u); // every code of code page 437
   const std::vector<uint8_t> caption = ReadData("caption.vec");
-  ASSERT_TRUE(ParseVectorSet(caption.data(), caption.size(), vectorGlyphs, set));
+  ASSERT_TRUE(ParseVectorSet(caption.data(), caption.size(), VectorKindGlyphs, set));
   for (uint32_t cp : {uint32_t('#'), 0xFCu, 0xDFu, 0x0436u, 0x2013u, 0x2654u})
     EXPECT_NE(FindShape(set, cp), nullptr) << cp;
   EXPECT_EQ(FindShape(set, 0x2603), nullptr); // a snowman is not in it
@@ -79,15 +79,15 @@ TEST(VectorData, ADamagedFieldLoadsNothing) {
     d.Apply(file);
     if (d.FixSum) FixChecksum(file);
     VectorSet set;
-    EXPECT_FALSE(ParseVectorSet(file.data(), file.size(), vectorPieces, set)) << d.Name;
+    EXPECT_FALSE(ParseVectorSet(file.data(), file.size(), VectorKindPieces, set)) << d.Name;
     EXPECT_FALSE(set.Loaded) << d.Name;
     EXPECT_TRUE(set.Shapes.empty() && set.Ops.empty()) << d.Name;
   }
   // The glyph file read as a pieces file, and the other way round.
   const std::vector<uint8_t> chars = ReadData("chars.vec");
   VectorSet set;
-  EXPECT_FALSE(ParseVectorSet(chars.data(), chars.size(), vectorPieces, set));
-  EXPECT_FALSE(ParseVectorSet(good.data(), good.size(), vectorGlyphs, set));
+  EXPECT_FALSE(ParseVectorSet(chars.data(), chars.size(), VectorKindPieces, set));
+  EXPECT_FALSE(ParseVectorSet(good.data(), good.size(), VectorKindGlyphs, set));
 }
 
 TEST(VectorData, ADamagedFileInTheDataFolderIsNamedAndNotUsed) {
@@ -106,7 +106,7 @@ TEST(VectorData, ADamagedFileInTheDataFolderIsNamedAndNotUsed) {
   // Named for the caller, who says it in its own language; the loader itself prints nothing.
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(why, "chars.vec is damaged");
-  EXPECT_EQ(VectorLoadFailure.Fault, outlineDamaged);
+  EXPECT_EQ(VectorLoadFailure.Fault, OutlineDamaged);
   EXPECT_STREQ(VectorLoadFailure.File, "chars.vec");
   EXPECT_TRUE(VectorPieces.Loaded);
   EXPECT_FALSE(VectorChars.Loaded);
@@ -114,11 +114,10 @@ TEST(VectorData, ADamagedFileInTheDataFolderIsNamedAndNotUsed) {
 
   // A read that fails is an unreadable file with the system's error, not a damaged one.
   VectorPieces = VectorChars = VectorCaption = VectorSet();
-  FileFaults.FailCall = FileCallRead;
-  FileFaults.FailError = EIO;
+  PlanFileFault(FileCallRead, EIO);
   EXPECT_FALSE(LoadVectorData(why));
   EXPECT_EQ(why, "pieces.vec cannot be read");
-  EXPECT_EQ(VectorLoadFailure.Fault, outlineUnreadable);
+  EXPECT_EQ(VectorLoadFailure.Fault, OutlineUnreadable);
   EXPECT_EQ(VectorLoadFailure.SystemError, EIO);
   FileFaults = FileFaultPlan{};
   DataFolderOverride = nullptr;

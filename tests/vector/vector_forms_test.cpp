@@ -84,8 +84,8 @@ TEST(VectorForms, TheRecordedShapesDrawThePictureDrawnInPlace) {
     style.Flip = c.Flip;
     const double pixelsPerMm = c.PixelsPerSquare / (style.BoardMm / 8);
     const Board board = Pieces(c.Half, c.Shift);
-    const Picture expected = Draw(board, style, drawInPlace, pixelsPerMm);
-    for (const DrawMode mode : {drawPieceForms, drawForms}) {
+    const Picture expected = Draw(board, style, DrawInPlace, pixelsPerMm);
+    for (const DrawMode mode : {DrawPieceForms, DrawForms}) {
       const Picture drawn = Draw(board, style, mode, pixelsPerMm);
       ASSERT_EQ(drawn.Grey.size(), expected.Grey.size());
       size_t far = 0;

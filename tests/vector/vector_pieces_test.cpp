@@ -1,7 +1,7 @@
 // The outline pieces against the bitmap pieces: rasterised at 80 pixels a square, every one of
 // the 150 images of pieces.bit (each piece, colour and rotation on both shades, and the empty
 // squares) covers the same pixels up to the anti-aliased edge. The worst share of agreeing
-// pixels is the figure in the README.
+// pixels is the figure in doc/print.md.
 #include "vector_support.h"
 
 #include "export/images.h"

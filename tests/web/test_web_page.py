@@ -23,7 +23,7 @@ so that the blinking cursor of the command field cannot make two pictures differ
    a whole factor and clicks still land on their pixels; the page loads only its own files and
    the browser reports no script errors.
 
-The screenshot of the page with a position goes to OUT_DIR/web-editor.png (the README's picture).
+The screenshot of the page with a position goes to OUT_DIR/web-editor.png (the picture of doc/web.md).
 Exits 0 when everything held, 1 on the first failure.
 """
 

@@ -1,11 +1,11 @@
 // Key words from keyboard events without a window: presses and the text that follows them,
-// the code page 437 table, and the scan codes of the letter keys.
+// and the scan codes of the letter keys.
 #include "platform/hosts/key_words.h"
 #include "text/cp437.h"
+#include "text/utf8.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
-#include <iconv.h>
 #include <string>
 #include <vector>
 
@@ -172,17 +172,7 @@ TEST(KeyWords, SymbolsBelow20hAreTypedExceptThoseOfTheEditingKeys) {
   // Every byte but 00h, 08h, 0Dh and 1Bh is typed as itself.
   for (int b = 1; b < 256; ++b) {
     std::string utf8;
-    uint32_t cp = Cp437ToUnicode[b];
-    if (cp < 0x80) {
-      utf8 += char(cp);
-    } else if (cp < 0x800) {
-      utf8 += char(0xC0 | (cp >> 6));
-      utf8 += char(0x80 | (cp & 0x3F));
-    } else {
-      utf8 += char(0xE0 | (cp >> 12));
-      utf8 += char(0x80 | ((cp >> 6) & 0x3F));
-      utf8 += char(0x80 | (cp & 0x3F));
-    }
+    AppendUtf8(utf8, Cp437ToUnicode[b]);
     KeyWordList out = {};
     KeyText(utf8.c_str(), out);
     const bool editingKey = b == 0x08 || b == 0x0D || b == 0x1B;
@@ -221,32 +211,6 @@ TEST(KeyWords, MalformedUtf8IsDroppedAndTheRestKept) {
     KeyText(c.Text, out);
     EXPECT_EQ(std::vector<uint16_t>(out.Words, out.Words + out.Count), c.Words) << c.Text;
   }
-}
-
-TEST(Cp437, UpperHalfMatchesTheSystemConverter) {
-  iconv_t cd = iconv_open("UTF-32LE", "CP437");
-  ASSERT_NE(cd, iconv_t(-1));
-  for (int b = 0x80; b < 0x100; ++b) {
-    char in = char(b);
-    uint32_t cp = 0;
-    char* inp = &in;
-    char* outp = reinterpret_cast<char*>(&cp);
-    size_t inLeft = 1, outLeft = sizeof cp;
-    ASSERT_NE(iconv(cd, &inp, &inLeft, &outp, &outLeft), size_t(-1)) << b;
-    EXPECT_EQ(Cp437ToUnicode[b], cp) << std::hex << b;
-  }
-  iconv_close(cd);
-}
-
-TEST(Cp437, EveryByteMapsBackToItself) {
-  for (int b = 0; b < 256; ++b) {
-    uint8_t back = 0;
-    ASSERT_TRUE(UnicodeToCp437(Cp437ToUnicode[b], back)) << b;
-    EXPECT_EQ(back, b);
-  }
-  uint8_t unused;
-  EXPECT_FALSE(UnicodeToCp437(0x20AC, unused)); // euro sign
-  EXPECT_FALSE(UnicodeToCp437(0x00C0, unused)); // A grave
 }
 
 } // namespace

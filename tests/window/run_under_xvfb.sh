@@ -8,6 +8,11 @@ set -u
 binary=${1:?usage: run_under_xvfb.sh TEST_BINARY [gtest options...]}
 shift
 
+# A UTF-8 locale of its own, whatever the caller's is (a minimal system has none set):
+# xdotool type turns the characters it is given into key symbols through the locale, and
+# refuses any beyond ASCII in the C locale ("Invalid multi-byte sequence encountered").
+export LC_ALL=C.UTF-8
+
 . "$(dirname "$0")/../../tools/xvfb.sh"
 RequireTools run_under_xvfb.sh test Xvfb xdotool import
 StartXvfb run_under_xvfb.sh 1280x1024

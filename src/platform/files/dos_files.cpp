@@ -11,15 +11,18 @@
 // a file cut short meanwhile is seen as short at once.
 //
 // The data files are opened from the current folder and, where one is missing there, from the
-// installed copies in ../share/diagedit/ beside the folder of the program's own file.
+// installed copies in ../share/diagedit/ beside the folder of the program's own file (for a
+// program run in the folder it was built in, from its checkout's data folder).
 #include "platform/files/dos_files.h"
 
-#include "platform/files/folder_files.h"
+#include "platform/files/replace_steps.h"
 #include "text/cp437.h"
+#include "text/utf8.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -31,6 +34,7 @@ FileFaultPlan FileFaults;
 FileTally FileCalls;
 int FileSystemError = 0;
 const char* DataFolderOverride = nullptr;
+CheckoutDataFolders CheckoutData;
 
 uint16_t FileFailure(uint16_t code, int err) {
   FileSystemError = err;
@@ -42,10 +46,22 @@ bool FileMissing(uint16_t code, int error) {
 }
 
 bool FilePlannedFault(uint8_t call, int& err) {
-  if (FileFaults.FailCall != call || call == FileCallNone) return false;
-  FileFaults.FailCall = FileCallNone;
-  err = FileFaults.FailError;
+  if (FileFaults.Count == 0 || FileFaults.Planned[0].Call != call || call == FileCallNone)
+    return false;
+  err = FileFaults.Planned[0].Error;
+  for (int i = 1; i < FileFaults.Count; ++i)
+    FileFaults.Planned[i - 1] = FileFaults.Planned[i];
+  FileFaults.Planned[--FileFaults.Count] = PlannedFileFault{};
   return true;
+}
+
+void PlanFileFault(uint8_t call, int error) {
+  if (call != FileCallNone && FileFaults.Count < FileFaultLimit)
+    FileFaults.Planned[FileFaults.Count++] = {call, error};
+}
+
+int PlannedFileFaults() {
+  return FileFaults.Count;
 }
 
 namespace {
@@ -69,19 +85,6 @@ struct HostName {
   }
 };
 
-void AppendUtf8(HostName& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out.Add(char(cp));
-  } else if (cp < 0x800) {
-    out.Add(char(0xC0 | (cp >> 6)));
-    out.Add(char(0x80 | (cp & 0x3F)));
-  } else {
-    out.Add(char(0xE0 | (cp >> 12)));
-    out.Add(char(0x80 | ((cp >> 6) & 0x3F)));
-    out.Add(char(0x80 | (cp & 0x3F)));
-  }
-}
-
 // The Linux path for a DOS name; false for a name the file system cannot take (a NUL byte
 // would silently cut it short, and a name beyond the system's path length).
 bool HostPath(std::string_view name, HostName& path) {
@@ -95,7 +98,10 @@ bool HostPath(std::string_view name, HostName& path) {
     } else if (c >= 0x20 && c < 0x7F) {
       path.Add(char(c));
     } else { // the upper half, and the symbols of 01h..1Fh and 7Fh ("\x15" is "§")
-      AppendUtf8(path, Cp437ToUnicode[c]);
+      char bytes[Utf8MaxBytes];
+      const int count = EncodeUtf8(Cp437ToUnicode[c], bytes);
+      for (int k = 0; k < count; ++k)
+        path.Add(bytes[k]);
     }
   }
   return !path.Overflow;
@@ -200,9 +206,30 @@ struct DataFolderRecord {
 };
 DataFolderRecord DataFolder;
 
+// The folder as the data folder, when it is one and its name fits.
+void UseFolder(const char* folder) {
+  const size_t length = std::strlen(folder);
+  if (length == 0 || length >= sizeof DataFolder.Path) return;
+  std::memcpy(DataFolder.Path, folder, length + 1);
+  struct stat st;
+  if (stat(DataFolder.Path, &st) != 0 || !S_ISDIR(st.st_mode)) DataFolder.Path[0] = 0;
+}
+
+// Whether the program's folder, the first length bytes of exe (its last "/" included), is the
+// folder it was built in, as CheckoutData names it (links in that name resolved).
+bool InBuildFolder(const char* exe, size_t length) {
+  if (CheckoutData.BuildFolder == nullptr || CheckoutData.DataFolder == nullptr) return false;
+  char built[PATH_MAX];
+  if (realpath(CheckoutData.BuildFolder, built) == nullptr) return false;
+  const size_t builtLength = std::strlen(built); // without the last "/", but for "/" itself
+  const size_t folderLength = length > 1 ? length - 1 : length;
+  return builtLength == folderLength && std::memcmp(built, exe, folderLength) == 0;
+}
+
 // The folder beside the folder of the running program's file, as the system names that file
 // (links resolved, so the name's parent folder is the real one): "/usr/bin/diagedit" gives
-// "/usr/share/diagedit/". Stays "" when the name cannot be read or the folder does not exist.
+// "/usr/share/diagedit/"; for the program in its build folder, the checkout's data folder.
+// Stays "" when the name cannot be read or the folder does not exist.
 void FindDataFolder() {
   DataFolder.Found = true;
   static constexpr char Beside[] = "share/diagedit/";
@@ -212,6 +239,10 @@ void FindDataFolder() {
   size_t end = size_t(n); // past the last "/" of the program's folder
   while (end > 0 && exe[end - 1] != '/')
     --end;
+  if (InBuildFolder(exe, end)) {
+    UseFolder(CheckoutData.DataFolder);
+    return;
+  }
   size_t parent = end > 1 ? end - 1 : end; // past the last "/" of the folder above it
   while (parent > 1 && exe[parent - 1] != '/')
     --parent;
@@ -393,7 +424,11 @@ uint16_t FileClose(DosFile& file) {
 uint16_t FileErase(std::string_view name) {
   HostName path;
   if (!HostPath(name, path)) return NameFault(path);
-  if (unlink(path.CStr()) != 0) return FileFailure(NameErrorCode(errno, path), errno);
+  int err = 0;
+  if (FilePlannedFault(FileCallRemove, err) || unlink(path.CStr()) != 0) {
+    if (err == 0) err = errno;
+    return FileFailure(NameErrorCode(err, path), err);
+  }
   return DosOk;
 }
 
@@ -434,6 +469,8 @@ uint16_t LookAtTarget(HostName& path, FileReplacement& replacement) {
     if (nameLength >= sizeof replacement.Target) return FileFailure(DosPathNotFound, ENAMETOOLONG);
     std::memcpy(replacement.Target, path.Text + folderLength, nameLength);
     replacement.Target[nameLength] = 0;
+    std::memcpy(replacement.Place, path.Text, folderLength); // shorter than the path
+    replacement.Place[folderLength] = 0;
     int folder = AT_FDCWD;
     if (folderLength > 0) {
       HostName folderPath;
@@ -471,14 +508,16 @@ uint16_t LookAtTarget(HostName& path, FileReplacement& replacement) {
   }
 }
 
-// Where the name leads, by path or beneath the save folder; the folder stays open on success.
-// Only a look for a save takes the planned fault (FileCallLook).
+} // namespace
+
 uint16_t LookAtName(std::string_view name, FileReplacement& replacement, bool forSave) {
   replacement.File = DosFile{};
   replacement.Folder = -1;
   replacement.OwnsFolder = false;
   replacement.Target[0] = 0;
   replacement.Temp[0] = 0;
+  replacement.Place[0] = 0;
+  replacement.LeftBehind[0] = 0;
   replacement.Replaces = false;
   replacement.Rights = 0;
   replacement.Group = 0;
@@ -490,13 +529,12 @@ uint16_t LookAtName(std::string_view name, FileReplacement& replacement, bool fo
   int planned = 0;
   if (forSave && FilePlannedFault(FileCallLook, planned))
     return FileFailure(NameErrorCode(planned, target), planned);
-  const uint16_t result = SaveFolder >= 0 ? LookBeneath(SaveFolder, target.CStr(), replacement)
+  const int saveFolder = OpenedSaveFolder();
+  const uint16_t result = saveFolder >= 0 ? LookBeneath(saveFolder, target.CStr(), replacement)
                                           : LookAtTarget(target, replacement);
   if (result != DosOk) ReleaseFolder(replacement);
   return result;
 }
-
-} // namespace
 
 uint16_t FileBeginReplace(std::string_view name, FileReplacement& replacement) {
   uint16_t result = LookAtName(name, replacement, true);
@@ -514,19 +552,4 @@ uint16_t FileFinishReplace(FileReplacement& replacement) {
 
 void FileAbandonReplace(FileReplacement& replacement) {
   AbandonInFolder(replacement);
-}
-
-uint16_t FileReplacePlace(std::string_view name, FilePlace& place) {
-  static FileReplacement look; // two paths of 4 KiB: kept off the stack
-  uint16_t result = LookAtName(name, look, false);
-  struct stat st;
-  if (result == DosOk && !FolderStat(look.Folder, st))
-    result = FileFailure(FileErrorCode(errno, false), errno);
-  if (result == DosOk) {
-    place.FolderDevice = uint64_t(st.st_dev);
-    place.FolderInode = uint64_t(st.st_ino);
-    std::memcpy(place.Name, look.Target, sizeof place.Name);
-  }
-  ReleaseFolder(look);
-  return result;
 }

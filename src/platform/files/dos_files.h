@@ -56,8 +56,19 @@ uint16_t FileOpenData(std::string_view name, DosFile& file);
 // folder that holds the running program, found from the program's own path with every link
 // resolved, so that an install moved elsewhere or unpacked anywhere finds its own copies
 // ("/usr/bin/diagedit" gives "/usr/share/diagedit/"). "" when there is no such folder (as for
-// the program in its build folder) or the program's path cannot be found. Found once and kept.
+// the editor in its build folder) or the program's path cannot be found. Found once and kept.
+// A program that runs from the folder it was built in, and was given that folder in
+// CheckoutData, takes the data folder of its checkout instead.
 const char* InstalledDataFolder();
+// The folder a program is built in and the data folder of its checkout (each ending in "/"),
+// set by a program's main before it opens a data file; both nullptr, the default, for none.
+// Only the program file that stands in that build folder uses the checkout's data folder: an
+// installed or copied one keeps to ../share/diagedit/ beside itself.
+struct CheckoutDataFolders {
+  const char* BuildFolder = nullptr;
+  const char* DataFolder = nullptr;
+};
+extern CheckoutDataFolders CheckoutData;
 // For tests: a folder (ending in "/") used instead of the one found from the program's path.
 extern const char* DataFolderOverride;
 // Creates a file for writing, truncating one of that name to length 0.
@@ -133,14 +144,21 @@ struct FileReplacement {
   uint32_t Group = 0;         // the older file's group
   uint8_t FailedStep = 0;     // the step of the latest failure, 0 while none
   int SystemError = 0;        // the system's error number behind that failure (FileSystemError)
+  // The path of Folder as the look reached it, ending in "/" ("" for the current folder); for
+  // a name beneath a save folder, that folder's path and the way beneath it.
+  char Place[FilePathLimit];
+  // After a failure: the temporary file that could not be removed either, by its path (Place
+  // and Temp), for the user to remove; "" when nothing was left behind.
+  char LeftBehind[FilePathLimit];
 };
 // Looks at the file of the name and creates the temporary file. On failure nothing is left
-// behind and FailedStep tells which step failed.
+// behind (unless its removal failed too: LeftBehind) and FailedStep tells which step failed.
 uint16_t FileBeginReplace(std::string_view name, FileReplacement& replacement);
 // Commits and closes the temporary file and gives it the name. On failure the temporary file
-// is removed and an older file of the name stays as it was.
+// is removed (where that fails too, LeftBehind names it) and an older file of the name stays
+// as it was.
 uint16_t FileFinishReplace(FileReplacement& replacement);
-// Gives up: closes and removes the temporary file.
+// Gives up: closes and removes the temporary file (LeftBehind names it where that fails).
 void FileAbandonReplace(FileReplacement& replacement);
 // Removes the temporary files that process pid left in folder (a Linux path ending in "/", or ""
 // for the current folder; beneath the save folder while one is open) when it ended before
@@ -158,30 +176,41 @@ extern FileTally FileCalls;
 
 // Fault injection for tests: after WriteBudget more bytes, writes fail as on a full disk
 // (negative means no limit): the write that crosses the budget stores what still fits and
-// reports DosShortWrite, as does every later one. FailNextRights makes the next change of a
-// temporary file's rights fail as refused (EPERM), FailNextGroup the next change of a temporary
-// file's group as refused (EPERM).
+// reports DosShortWrite, as does every later one.
 //
-// FailCall makes the next call of one kind fail once with the system error FailError, as the
-// system would have failed it: the code returned is the one that error gives there (a close
-// failing with ENOSPC releases the file and reports DosShortWrite, as a deferred write error
-// shows itself; a look failing with EIO is not taken for "no such file").
+// PlanFileFault makes the next call of one kind fail once with a system error, as the system
+// would have failed it: the code returned is the one that error gives there (a close failing
+// with ENOSPC releases the file and reports DosShortWrite, as a deferred write error shows
+// itself; a look failing with EIO is not taken for "no such file"). Several planned faults are
+// met one after the other, in the order planned: a failed write, then a failed removal of the
+// temporary file that the write leaves.
 enum : uint8_t {
   FileCallNone,
   FileCallOpen,   // an open for reading (FileOpenRead, FileOpenData), with its look at the name
   FileCallRead,   // FileRead
   FileCallLook,   // the look at a file to be replaced
   FileCallCreate, // the creation of a file (FileCreate, FileCreateNew, a temporary file)
+  FileCallRights, // giving a temporary file the older file's access rights
+  FileCallGroup,  // giving a temporary file the older file's group (refused: its rights narrow)
   FileCallWrite,  // FileWrite
   FileCallCommit, // FileCommit
   FileCallClose,  // FileClose
   FileCallRename, // FileRename, and the rename that finishes a replacement
+  FileCallRemove, // FileErase, and the removal of a temporary file given up
 };
+struct PlannedFileFault {
+  uint8_t Call = FileCallNone;
+  int Error = 0;
+};
+constexpr int FileFaultLimit = 4;
 struct FileFaultPlan {
   int64_t WriteBudget = -1;
-  bool FailNextRights = false;
-  bool FailNextGroup = false;
-  uint8_t FailCall = FileCallNone;
-  int FailError = 0;
+  PlannedFileFault Planned[FileFaultLimit]; // the faults not met yet, the next one first
+  int Count = 0;
 };
 extern FileFaultPlan FileFaults;
+// Plans the failure of the next call of that kind with the system error, after those planned
+// before it (FileCallNone plans nothing).
+void PlanFileFault(uint8_t call, int error);
+// How many planned faults have not been met yet.
+int PlannedFileFaults();

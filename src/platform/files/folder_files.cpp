@@ -5,6 +5,8 @@
 // time with openat and O_NOFOLLOW, each link read and followed here while it stays inside.
 #include "platform/files/folder_files.h"
 
+#include "platform/files/replace_steps.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -21,8 +23,27 @@ int SaveFolder = -1;
 bool StepwiseLookOnly = false;
 
 namespace {
-struct stat SaveFolderStat; // taken when the save folder is opened
+struct stat SaveFolderStat;         // taken when the save folder is opened
+char SaveFolderText[FilePathLimit]; // its path, ending in "/"; "" for "." and while none is open
+
+// Appends length bytes of text to the path held in place (of FilePathLimit bytes); false, with
+// place unchanged, when they do not fit.
+bool AppendPath(char* place, const char* text, size_t length) {
+  const size_t at = std::strlen(place);
+  if (at + length >= FilePathLimit) return false;
+  std::memcpy(place + at, text, length);
+  place[at + length] = 0;
+  return true;
+}
 } // namespace
+
+int OpenedSaveFolder() {
+  return SaveFolder;
+}
+
+const char* SaveFolderPath() {
+  return SaveFolderText;
+}
 
 bool OpenSaveFolder(const char* path, bool makeLast, int& code) {
   CloseSaveFolder();
@@ -45,6 +66,10 @@ bool OpenSaveFolder(const char* path, bool makeLast, int& code) {
     return false;
   }
   SaveFolder = fd;
+  SaveFolderText[0] = 0;
+  if (std::strcmp(path, ".") != 0 && AppendPath(SaveFolderText, path, std::strlen(path)) &&
+      SaveFolderText[std::strlen(SaveFolderText) - 1] != '/' && !AppendPath(SaveFolderText, "/", 1))
+    SaveFolderText[0] = 0;
   return true;
 }
 
@@ -59,6 +84,7 @@ bool FolderStat(int folder, struct stat& st) {
 void CloseSaveFolder() {
   if (SaveFolder >= 0) close(SaveFolder);
   SaveFolder = -1;
+  SaveFolderText[0] = 0;
 }
 
 bool MayFollowLink(const struct stat& folder, const struct stat& link) {
@@ -94,6 +120,13 @@ namespace {
 // A failure that the system reported with err.
 uint16_t SystemFailure(int err, bool folderMissing) {
   return FileFailure(FileErrorCode(err, folderMissing), err);
+}
+
+// Starts the place of a name beneath base: the save folder's own path.
+void BeginPlace(int base, FileReplacement& replacement) {
+  replacement.Place[0] = 0;
+  if (base == SaveFolder)
+    AppendPath(replacement.Place, SaveFolderText, std::strlen(SaveFolderText));
 }
 
 constexpr int LinkLimit = 40;   // as many links as the system itself follows
@@ -148,6 +181,8 @@ bool LookAtOnce(int base, const char* path, FileReplacement& replacement, uint16
   }
   replacement.Folder = folder;
   replacement.OwnsFolder = folder != base;
+  BeginPlace(base, replacement);
+  if (slash != nullptr) AppendPath(replacement.Place, path, size_t(slash - path) + 1);
   struct stat st;
   bool link = false;
   result = LookAtLast(folder, replacement, st, link);
@@ -161,11 +196,28 @@ bool LookAtOnce(int base, const char* path, FileReplacement& replacement, uint16
 #endif
 }
 
-// The folders walked so far: Fds[0] is the save folder, Fds[Depth] the current one.
+// The folders walked so far: Fds[0] is the save folder, Fds[Depth] the current one; Path the
+// way down to it, each folder ending in "/", Ends[d] its length at depth d.
 struct FolderWalk {
   int Fds[DepthLimit];
   int Depth = 0;
+  char Path[PATH_MAX];
+  size_t Ends[DepthLimit];
   int Top() const { return Fds[Depth]; }
+  // Enters folder fd, the part name of the current one.
+  void Enter(int fd, const char* name) {
+    Fds[++Depth] = fd;
+    size_t at = Ends[Depth - 1];
+    const size_t length = std::strlen(name);
+    if (at + length + 1 < sizeof Path) {
+      std::memcpy(Path + at, name, length);
+      at += length;
+      Path[at++] = '/';
+    }
+    Ends[Depth] = at;
+  }
+  // Goes back to the folder above.
+  void Leave() { close(Fds[Depth--]); }
   void Close(int keep) {
     for (int i = Depth; i > 0; --i)
       if (i != keep) close(Fds[i]);
@@ -202,6 +254,7 @@ uint16_t LookStepwise(int base, const char* path, FileReplacement& replacement) 
   static FolderWalk walk;
   walk.Fds[0] = base;
   walk.Depth = 0;
+  walk.Ends[0] = 0;
   char rest[PATH_MAX];
   if (std::strlen(path) >= sizeof rest) return FileFailure(DosPathNotFound, ENAMETOOLONG);
   std::strcpy(rest, path);
@@ -234,7 +287,7 @@ uint16_t LookStepwise(int base, const char* path, FileReplacement& replacement) 
           result = FileLeavesFolder;
           break;
         }
-        close(walk.Fds[walk.Depth--]);
+        walk.Leave();
       }
       if (last) {
         result = FileNotRegular;
@@ -258,7 +311,7 @@ uint16_t LookStepwise(int base, const char* path, FileReplacement& replacement) 
           result = DosPathNotFound;
           break;
         }
-        walk.Fds[++walk.Depth] = fd;
+        walk.Enter(fd, part);
         continue;
       }
       // A link on the way: openat refuses it (O_NOFOLLOW); it is followed here.
@@ -276,6 +329,8 @@ uint16_t LookStepwise(int base, const char* path, FileReplacement& replacement) 
   if (result == DosOk || result == FileNotRegular || result == FileReadOnly) {
     replacement.Folder = walk.Top();
     replacement.OwnsFolder = walk.Depth > 0;
+    BeginPlace(base, replacement);
+    AppendPath(replacement.Place, walk.Path, walk.Ends[walk.Depth]);
     walk.Close(walk.Depth);
   } else {
     walk.Close(-1);
@@ -330,13 +385,27 @@ uint16_t CreateTemp(FileReplacement& replacement) {
   return result;
 }
 
-// Closes the temporary file if it is open and removes it.
+// Closes the temporary file if it is open and removes it. Where the removal fails (for
+// another reason than the file being gone already), LeftBehind names the file by its path for
+// the user; the failure that led here stays the one reported (FileSystemError is kept).
 void RemoveTemp(FileReplacement& replacement) {
   if (replacement.File.Fd >= 0) {
     close(replacement.File.Fd);
     replacement.File.Fd = -1;
   }
-  if (replacement.Temp[0] != 0) unlinkat(replacement.Folder, replacement.Temp, 0);
+  if (replacement.Temp[0] != 0) {
+    int err = 0;
+    if (!FilePlannedFault(FileCallRemove, err) &&
+        unlinkat(replacement.Folder, replacement.Temp, 0) != 0)
+      err = errno;
+    if (err != 0 && err != ENOENT) {
+      char* left = replacement.LeftBehind;
+      left[0] = 0;
+      if (!AppendPath(left, replacement.Place, std::strlen(replacement.Place)) ||
+          !AppendPath(left, replacement.Temp, std::strlen(replacement.Temp)))
+        std::memcpy(left, replacement.Temp, sizeof replacement.Temp); // the name alone
+    }
+  }
   replacement.Temp[0] = 0;
 }
 
@@ -349,9 +418,8 @@ void KeepGroup(FileReplacement& replacement) {
   struct stat st;
   if (fstat(replacement.File.Fd, &st) == 0 && uint32_t(st.st_gid) == replacement.Group) return;
   bool given = false;
-  if (FileFaults.FailNextGroup)
-    FileFaults.FailNextGroup = false;
-  else
+  int err = 0;
+  if (!FilePlannedFault(FileCallGroup, err))
     given = fchown(replacement.File.Fd, uid_t(-1), gid_t(replacement.Group)) == 0;
   if (!given) replacement.Rights = RightsForAnyGroup(replacement.Rights);
 }
@@ -377,12 +445,9 @@ uint16_t BeginInFolder(FileReplacement& replacement) {
     replacement.FailedStep = FileStepRights;
     KeepGroup(replacement);
     int err = 0;
-    if (FileFaults.FailNextRights) {
-      FileFaults.FailNextRights = false;
-      err = EPERM;
-    } else if (fchmod(replacement.File.Fd, mode_t(replacement.Rights)) != 0) {
+    if (!FilePlannedFault(FileCallRights, err) &&
+        fchmod(replacement.File.Fd, mode_t(replacement.Rights)) != 0)
       err = errno;
-    }
     if (err != 0) {
       AbandonInFolder(replacement);
       return FileFailure(err == EPERM || err == EACCES ? uint16_t(DosAccessDenied) : uint16_t(err),
@@ -449,4 +514,19 @@ void FileRemoveTemps(const std::string& folder, long pid) {
     if (digits) unlinkat(dirfd(dir), name, 0);
   }
   closedir(dir);
+}
+
+uint16_t FileReplacePlace(std::string_view name, FilePlace& place) {
+  static FileReplacement look; // four paths of 4 KiB: kept off the stack
+  uint16_t result = LookAtName(name, look, false);
+  struct stat st;
+  if (result == DosOk && !FolderStat(look.Folder, st))
+    result = FileFailure(FileErrorCode(errno, false), errno);
+  if (result == DosOk) {
+    place.FolderDevice = uint64_t(st.st_dev);
+    place.FolderInode = uint64_t(st.st_ino);
+    std::memcpy(place.Name, look.Target, sizeof place.Name);
+  }
+  ReleaseFolder(look);
+  return result;
 }

@@ -42,30 +42,3 @@ uint16_t FileReplacePlace(std::string_view name, FilePlace& place);
 // For tests: looks beneath the save folder one step at a time even where openat2 could take
 // the whole folder part at once, so that both ways are tested alike.
 extern bool StepwiseLookOnly;
-
-// ---- The shared rules and steps, for dos_files.cpp
-// A failure: code for the caller, the system's error err (0 for a failure of the layer's own)
-// kept in FileSystemError for the messages.
-uint16_t FileFailure(uint16_t code, int err);
-// True, once, where the fault plan fails this kind of call (FileFaults.FailCall); err is then
-// the planned error.
-bool FilePlannedFault(uint8_t call, int& err);
-
-// The folder's record (that of the save folder as it was opened). False when it cannot be had.
-bool FolderStat(int folder, struct stat& st);
-// Whether a link (looked at without following it) in a folder may be followed.
-bool MayFollowLink(const struct stat& folder, const struct stat& link);
-// Judges what stands under name in folder (looked at without following a link, into st, not
-// itself a link): records it in replacement as the file replaced, or says why it must not be.
-uint16_t JudgeReplaced(int folder, const char* name, const struct stat& st,
-                       FileReplacement& replacement);
-// Resolves a relative path beneath base into replacement (Folder, Target and what is there).
-uint16_t LookBeneath(int base, const char* path, FileReplacement& replacement);
-// Creates the temporary file in replacement.Folder and gives it the older file's rights.
-uint16_t BeginInFolder(FileReplacement& replacement);
-// Commits, closes and renames the temporary file to the target in replacement.Folder.
-uint16_t FinishInFolder(FileReplacement& replacement);
-// Closes and removes the temporary file, and releases the folder.
-void AbandonInFolder(FileReplacement& replacement);
-// Releases the folder of a replacement (when this replacement opened it).
-void ReleaseFolder(FileReplacement& replacement);

@@ -74,10 +74,10 @@ struct QuadTable {
   QuadTable() {
     for (uint32_t key = 0; key < 65536; ++key)
       for (int i = 0; i < 4; ++i) {
-        uint32_t colour = 0;
+        uint32_t color = 0;
         for (int p = 0; p < 4; ++p)
-          colour |= ((key >> (4 * p + 3 - i)) & 1) << p;
-        Pixels[key][i] = VgaPalette[colour];
+          color |= ((key >> (4 * p + 3 - i)) & 1) << p;
+        Pixels[key][i] = VgaPalette[color];
       }
   }
 };

@@ -3,12 +3,9 @@
 // note on standard error says that this build lacks the format.
 #include "vector/vector_save.h"
 
-#include "export/diagram_export.h"
-#include "export/pcx_writer.h"
-
-bool SaveVectorDiagram(const uint8_t* name, int, const Board&) {
-  ExportFailure = ExportFailureRecord();
-  PcxFileName.Assign(name);
-  ExportFailure.Cause = ExportFormatUnavailable;
-  return false;
+ExportResult SaveVectorDiagram(const uint8_t* name, int, const Board&) {
+  ExportResult result;
+  result.File.Assign(name);
+  result.Cause = ExportFormatUnavailable;
+  return result;
 }

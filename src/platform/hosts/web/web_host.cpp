@@ -19,6 +19,7 @@
 #include "platform/machine/bios_keyboard.h"
 #include "platform/machine/vga.h"
 #include "text/cp437.h"
+#include "text/utf8.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -159,7 +160,7 @@ const char* RefuseSaveName(const uint8_t* name) {
   std::string shown;
   bool folder = false;
   for (int i = 1; i <= length; ++i) {
-    AppendCp437AsUtf8(shown, name[i]);
+    AppendUtf8(shown, Cp437ToUnicode[name[i]]);
     if (name[i] == '/' || name[i] == '\\' || name[i] == ':') folder = true;
   }
   if (length == 0 || name[1] == '.') {

@@ -1,13 +1,15 @@
 #!/usr/bin/python3
 """End-to-end runs of the command-line tool, typed as a user would type them.
 
-Usage: diagram_cli.py <path-to-diagram> <source-dir>
+Usage: test_diagram_cli.py <path-to-diagram> <source-dir> [<scenario>]
 
-Runs build/diagram in scratch folders holding copies of the data files and checks what a user
+Runs build/diagram in scratch folders holding copies of the data files (in empty ones too, where
+the tool in its build folder finds the checkout's data files) and checks what a user
 sees: the files it writes (read back with Pillow and compared with diagrams composed here from
 pieces.bit and bigfont.fon), its standard output, its messages on standard error and its exit
-codes (0 done, 1 some work failed, 2 a wrong command line). Exits 0 when everything held, 1 on
-the first failure.
+codes (0 done, 1 some work failed, 2 a wrong command line). Runs the one scenario named, or else
+every scenario, each to its first failure, and tells which failed; exits 0 when everything held.
+With --list, prints the names of the scenarios.
 """
 
 import os
@@ -41,13 +43,14 @@ def Ok(message):
     print("ok: " + message, flush=True)
 
 
-def Run(args, cwd, stdin=None):
-    result = subprocess.run([TOOL] + args, cwd=cwd, input=stdin, capture_output=True, timeout=60)
+def Run(args, cwd, stdin=None, tool=None):
+    result = subprocess.run([tool or TOOL] + args, cwd=cwd, input=stdin, capture_output=True,
+                            timeout=60)
     return result.returncode, result.stdout, result.stderr.decode("utf-8", "replace")
 
 
-def Expect(args, cwd, code, stdin=None, what=None):
-    rc, out, err = Run(args, cwd, stdin)
+def Expect(args, cwd, code, stdin=None, what=None, tool=None):
+    rc, out, err = Run(args, cwd, stdin, tool)
     if rc != code:
         Fail("diagram %s: exit code %d, expected %d; stderr: %s" % (" ".join(args), rc, code, err))
     if code != 0 and not err.startswith("diagram: "):
@@ -62,6 +65,14 @@ def Workdir():
     for name in ("pieces.bit", "bigfont.fon"):
         shutil.copy(os.path.join(SOURCE, "data", name), work)
     return work
+
+
+def DetachedTool():
+    """A copy of the tool outside its build folder: it has neither the checkout's data files nor
+    installed ones beside it, so that a data file missing in the current folder stays missing."""
+    folder = tempfile.mkdtemp(prefix="diagram_detached_")
+    shutil.copy(TOOL, folder)
+    return os.path.join(folder, os.path.basename(TOOL))
 
 
 def ReadBytes(path):
@@ -276,14 +287,18 @@ def BadPositionAndData():
     _, err = Expect(["render", "wKe1", "sKz9", "-o", "x.pcx"], work, 1, what="position:1:")
     if "wKe1 sKz9" not in err or "^" not in err:
         Fail("the message on a bad position does not show the text and the place: %r" % err)
+    detached = DetachedTool()
     os.remove(os.path.join(work, "bigfont.fon"))
-    Expect(["render", "4k3/8/8/8/3'x4/8/8/4K3", "-o", "x.pcx"], work, 1, what="bigfont.fon")
-    Expect(["render", "wKe1", "-o", "glyphless.pcx"], work, 0)  # no character: no glyph needed
+    Expect(["render", "4k3/8/8/8/3'x4/8/8/4K3", "-o", "x.pcx"], work, 1, what="bigfont.fon",
+           tool=detached)
+    # no character: no glyph needed
+    Expect(["render", "wKe1", "-o", "glyphless.pcx"], work, 0, tool=detached)
     os.remove(os.path.join(work, "pieces.bit"))
     for name in ("x.pcx", "x.png"):
-        Expect(["render", "wKe1", "-o", name], work, 1, what="pieces.bit")
+        Expect(["render", "wKe1", "-o", name], work, 1, what="pieces.bit", tool=detached)
     if Listing(work) != ["glyphless.pcx"]:
         Fail("failed renders left files: %s" % Listing(work))
+    shutil.rmtree(os.path.dirname(detached))
     # An empty argument: the message alone, without an empty line and a caret under nothing.
     for empty in ("", "  "):
         _, err = Expect(["convert", empty], work, 1, what="the text is empty")
@@ -314,6 +329,43 @@ def BadPositionAndData():
                "diagram: 2 of 2 positions failed, 0 rendered\n"):
         Fail("a Latin-1 batch: %r" % err)
     Ok("a bad position, a missing bigfont.fon or pieces.bit: exit code 1, a message, no file")
+
+
+def CheckoutData():
+    """The tool in its build folder finds the data files of its checkout from an empty folder,
+    through a link too; the current folder's files still win; a copy elsewhere finds none."""
+    work = tempfile.mkdtemp(prefix="diagram_checkout_")
+    Expect(["render", "4k3/8/8/3'x4/8/8/8/4K3", "-o", "x.pcx"], work, 0)
+    Expect(["render", "wKe1 sKe8", "-o", "x.pdf"], work, 0)
+    with open(os.path.join(work, "x.pcx"), "rb") as f:
+        rendered = f.read()
+    with_data = Workdir()
+    Expect(["render", "4k3/8/8/3'x4/8/8/8/4K3", "-o", "x.pcx"], with_data, 0)
+    if ReadBytes(os.path.join(with_data, "x.pcx")) != rendered:
+        Fail("the diagram drawn with the checkout's data files differs from the one drawn with "
+             "copies in the current folder")
+    out, _ = Expect(["read", "x.pcx"], work, 0)
+    if out != b"4k3/8/8/3'x4/8/8/8/4K3\n":
+        Fail("reading back with the checkout's data files: %r" % out)
+    os.symlink(TOOL, os.path.join(work, "linked"))
+    Expect(["render", "wKe1", "-o", "linked.pcx"], work, 0, tool=os.path.join(work, "linked"))
+    # A data file of the current folder wins over the checkout's, even a damaged one.
+    with open(os.path.join(work, "chars.vec"), "wb") as f:
+        f.write(b"x")
+    _, err = Expect(["render", "wKe1", "-o", "y.pdf"], work, 1)
+    if err != "diagram: chars.vec is damaged\n":
+        Fail("a damaged chars.vec in the current folder: %r" % err)
+    with open(os.path.join(work, "pieces.bit"), "wb") as f:
+        f.write(b"")
+    Expect(["render", "wKe1", "-o", "y.pcx"], work, 1, what="pieces.bit")
+    detached = DetachedTool()
+    Expect(["render", "wKe1", "-o", "z.pcx"], with_data, 0, tool=detached)
+    os.remove(os.path.join(with_data, "pieces.bit"))
+    Expect(["render", "wKe1", "-o", "z.pcx"], with_data, 1, what="pieces.bit: no such file",
+           tool=detached)
+    for folder in (work, with_data, os.path.dirname(detached)):
+        shutil.rmtree(folder)
+    Ok("in its build folder the tool finds the checkout's data files, the current folder's win")
 
 
 def NoTerminalControlsEchoed():
@@ -1051,40 +1103,48 @@ def NeutralPieceFirst():
        "options or lists")
 
 
+# Every scenario, in the order of a whole run; each is also a test entry of its own.
+SCENARIOS = [HelpAndVersion, UsageErrors, RenderPcxAndPng, NamesAndFolders, BadPositionAndData,
+             CheckoutData, NoTerminalControlsEchoed, Unwritable, Batch, Interrupt, BatchLinks,
+             BatchSpellings, BatchFolderMoved, SharedStickyFolder, ReadmeBatchExample, PgnBatch,
+             SignalsLeaveNoTemporaryFile, CountAfterAWorkerDied, TooLargeInput, Convert,
+             NeutralPieceFirst, FullStandardOutput]
+
+
 def main():
     global TOOL, SOURCE, DATA
-    if len(sys.argv) != 3:
-        Fail("usage: diagram_cli.py <path-to-diagram> <source-dir>")
+    if sys.argv[1:] == ["--list"]:
+        for scenario in SCENARIOS:
+            print(scenario.__name__)
+        return
+    usage = "usage: test_diagram_cli.py <path-to-diagram> <source-dir> [<scenario>] | --list"
+    if len(sys.argv) not in (3, 4):
+        Fail(usage)
     TOOL, SOURCE = os.path.abspath(sys.argv[1]), sys.argv[2]
+    chosen = SCENARIOS
+    if len(sys.argv) == 4:
+        chosen = [scenario for scenario in SCENARIOS if scenario.__name__ == sys.argv[3]]
+        if not chosen:
+            Fail("no scenario %r; --list names them" % sys.argv[3])
     DATA = ReadData(SOURCE)
-    scratch = tempfile.tempdir
-    tempfile.tempdir = tempfile.mkdtemp(prefix="diagram_cli_e2e_")
-    try:
-        HelpAndVersion()
-        UsageErrors()
-        RenderPcxAndPng()
-        NamesAndFolders()
-        BadPositionAndData()
-        NoTerminalControlsEchoed()
-        Unwritable()
-        Batch()
-        Interrupt()
-        BatchLinks()
-        BatchSpellings()
-        BatchFolderMoved()
-        SharedStickyFolder()
-        ReadmeBatchExample()
-        PgnBatch()
-        SignalsLeaveNoTemporaryFile()
-        CountAfterAWorkerDied()
-        TooLargeInput()
-        Convert()
-        NeutralPieceFirst()
-        FullStandardOutput()
-    finally:
-        shutil.rmtree(tempfile.tempdir, ignore_errors=True)
-        tempfile.tempdir = scratch
-    print("PASS", flush=True)
+    failed = []
+    for scenario in chosen:
+        # Each scenario in a scratch folder of its own; a failure ends the scenario (Fail exits)
+        # and the others still run.
+        scratch = tempfile.tempdir
+        tempfile.tempdir = tempfile.mkdtemp(prefix="diagram_cli_e2e_")
+        try:
+            scenario()
+        except SystemExit as e:
+            if e.code:
+                failed.append(scenario.__name__)
+        finally:
+            shutil.rmtree(tempfile.tempdir, ignore_errors=True)
+            tempfile.tempdir = scratch
+    for name in failed:
+        print("FAILED: " + name, flush=True)
+    print("%d passed, %d failed" % (len(chosen) - len(failed), len(failed)), flush=True)
+    sys.exit(1 if failed else 0)
 
 
 if __name__ == "__main__":

@@ -3,7 +3,7 @@
 window and saved with Alt+P, and the same board given to `diagram render` as text, must give
 the same bytes.
 
-Usage: render_matches_save.py <path-to-diagedit> <path-to-diagram> <source-dir>
+Usage: test_render_matches_save.py <path-to-diagedit> <path-to-diagram> <source-dir>
 
 Starts a virtual X server, runs diagedit in a scratch folder with the data files, types a board
 through the command field (pieces of every colour, turned pieces, a character, marked squares
@@ -22,7 +22,7 @@ from PIL import Image
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import test_editor_window as window  # noqa: E402  the X server, the session, the reference
-from diagram_cli import FenOf  # noqa: E402
+from test_diagram_cli import FenOf  # noqa: E402
 
 # The board, typed as square commands: a menu hot key, then the commands typed in that mode.
 # The letters are the German piece letters; Alt+D turns the pieces placed after it.
@@ -100,7 +100,7 @@ def Render(tool, workdir, args):
 
 def main():
     if len(sys.argv) != 4:
-        Fail("usage: render_matches_save.py <diagedit> <diagram> <source-dir>")
+        Fail("usage: test_render_matches_save.py <diagedit> <diagram> <source-dir>")
     editor, tool = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     source_dir = sys.argv[3]
     data = window.ReadData(source_dir)

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """End-to-end runs of diagram read: saved diagrams back to position text, as a user types it.
 
-Usage: diagram_read.py <path-to-diagram> <source-dir>
+Usage: test_diagram_read.py <path-to-diagram> <source-dir>
 
 In a scratch folder with copies of the data files: random positions (pieces of every colour,
 type and rotation, characters, marked regions) rendered with diagram render and read back with
@@ -38,13 +38,14 @@ def Ok(message):
     print("ok: " + message, flush=True)
 
 
-def Run(args, cwd, stdin=None):
-    result = subprocess.run([TOOL] + args, cwd=cwd, input=stdin, capture_output=True, timeout=120)
+def Run(args, cwd, stdin=None, tool=None):
+    result = subprocess.run([tool or TOOL] + args, cwd=cwd, input=stdin, capture_output=True,
+                            timeout=120)
     return result.returncode, result.stdout.decode("utf-8"), result.stderr.decode("utf-8", "replace")
 
 
-def Expect(args, cwd, code=0, stdin=None):
-    rc, out, err = Run(args, cwd, stdin)
+def Expect(args, cwd, code=0, stdin=None, tool=None):
+    rc, out, err = Run(args, cwd, stdin, tool)
     if rc != code:
         Fail("diagram %s: exit code %d, expected %d; stderr: %s" % (" ".join(args), rc, code, err))
     return out, err
@@ -188,7 +189,12 @@ def main():
         if out != "wKe4 sKe8\n" or "leaves out" not in err:
             Fail("diagram read --format list: %r, %r" % (out, err))
         os.remove(os.path.join(work, "bigfont.fon"))
-        _, err = Expect(["read", "kings.pcx"], work, 1)
+        # A copy of the tool outside its build folder, which would find the checkout's files.
+        detached = os.path.join(work, "detached")
+        os.mkdir(detached)
+        shutil.copy(TOOL, detached)
+        _, err = Expect(["read", "kings.pcx"], work, 1,
+                        tool=os.path.join(detached, os.path.basename(TOOL)))
         if "bigfont.fon is missing" not in err:
             Fail("without bigfont.fon: %r" % err)
         Ok("piece lists and a missing data file")

@@ -2,7 +2,7 @@
 """End-to-end runs of the print outputs of the command-line tool, each file judged by an
 independent reader.
 
-Usage: print_outputs.py <path-to-diagram> <source-dir>
+Usage: test_print_outputs.py <path-to-diagram> <source-dir>
 
 One varied board (every piece type, colour and rotation, a character, marked squares) goes to
 SVG, PDF, EPS and a PNG drawn at a size. The SVG is rendered by rsvg-convert and by headless
@@ -300,7 +300,7 @@ def OutlineFileFaults(work):
 def main():
     global TOOL, SOURCE, FEN_EXTRA
     if len(sys.argv) != 3:
-        Fail("usage: print_outputs.py <path-to-diagram> <source-dir>")
+        Fail("usage: test_print_outputs.py <path-to-diagram> <source-dir>")
     TOOL, SOURCE = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     work = tempfile.mkdtemp(prefix="print_outputs_")
     for name in ("pieces.bit", "bigfont.fon", "pieces.vec", "chars.vec", "caption.vec"):

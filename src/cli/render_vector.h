@@ -1,0 +1,17 @@
+// Rendering a board into a print output (SVG, PDF, EPS, or a PNG at a resolution), drawn from
+// the outlines.
+#pragma once
+#include "board/board.h"
+#include "cli/render_target.h"
+
+#include <string>
+
+// Whether the target is drawn from the outlines: SVG, PDF, EPS, or a PNG with a resolution.
+bool IsVectorTarget(const RenderTarget& target);
+
+// The outline files, loaded on the first vector target; false with why when one is missing or
+// damaged.
+bool LoadVectorOutlines(std::string& why);
+
+// Draws board into a vector target and saves it (or writes it to standard output for "-").
+RenderFault RenderVectorTarget(const Board& board, const RenderTarget& target, std::string& why);
