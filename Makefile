@@ -72,10 +72,14 @@ fuzz: deps-test
 # its icons, embedded.js for a page opened from the disk), a folder for any static web server.
 # Built with Debian's emscripten and its prebuilt system libraries only (a frozen cache: nothing
 # is built into it or downloaded).
+# The print module's libraries (cairo, pixman, libpng, zlib, libspng) are built first from
+# Debian's source packages into $(WEB_BUILD)/libraries, once (tools/web-libraries.sh).
 web:
 	@tools/install-deps.sh web
+	JOBS=$(JOBS) tools/web-libraries.sh $(WEB_BUILD)/libraries
 	NODE_PATH=/usr/share/nodejs EM_FROZEN_CACHE=1 emcmake cmake -S . -B $(WEB_BUILD) \
-	  -DCMAKE_BUILD_TYPE=Release -DDIAG_TESTS=OFF
+	  -DCMAKE_BUILD_TYPE=Release -DDIAG_TESTS=OFF \
+	  -DDIAG_WEB_LIBRARIES=$(abspath $(WEB_BUILD))/libraries/prefix -DDIAG_PNG=ON
 	NODE_PATH=/usr/share/nodejs EM_FROZEN_CACHE=1 cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # Builds the page and serves its folder, and only that, on http://localhost:$(PORT)/ until

@@ -283,6 +283,144 @@
     });
   }
 
+  // ---- the print module: the print formats drawn by the desktop's own code
+
+  var Formats = { png: 2, svg: 3, pdf: 4, eps: 5 };
+  var printer = null; // a promise of the print module, loaded on the first drawing
+  var PrintData = ['pieces.vec', 'chars.vec', 'caption.vec'];
+
+  function LoadScript(name) {
+    return new Promise(function (resolve, reject) {
+      var script = document.createElement('script');
+      script.src = name;
+      script.onload = resolve;
+      script.onerror = function () { reject(LoadError(name, 'die Datei fehlt')); };
+      document.head.appendChild(script);
+    });
+  }
+
+  // The module compiled once; each drawing gets an instance of its own, so that every file
+  // starts from the same state as the desktop's program does (cairo numbers its surfaces).
+  function LoadPrinter() {
+    if (printer) return printer;
+    var files;
+    if (location.protocol === 'file:') {
+      files = LoadScript('embedded-print.js').then(function () {
+        var kept = window.diagprintEmbedded;
+        var Bytes = function (name) {
+          var text = atob(kept[name]);
+          var bytes = new Uint8Array(text.length);
+          for (var k = 0; k < text.length; ++k) bytes[k] = text.charCodeAt(k);
+          return bytes;
+        };
+        return [Bytes('diagprint.wasm'), PrintData.map(Bytes)];
+      });
+    } else {
+      files = Promise.all([
+        Fetch('diagprint.wasm').then(function (r) { return ReadCounted('diagprint.wasm', r); }),
+        Promise.all(PrintData.map(function (name) {
+          return Fetch(name).then(function (r) { return ReadCounted(name, r); });
+        }))]);
+    }
+    printer = Promise.all([files, LoadScript('diagprint.js')]).then(function (loaded) {
+      return WebAssembly.compile(loaded[0][0]).then(function (module) {
+        return { module: module, data: loaded[0][1] };
+      });
+    });
+    printer.catch(function () { printer = null; });
+    return printer;
+  }
+
+  function NewPrinter(loaded) {
+    return createDiagprint({
+      noExitRuntime: true,
+      print: function (text) { console.log(text); },
+      printErr: function (text) { console.log(text); },
+      instantiateWasm: function (imports, receive) {
+        WebAssembly.instantiate(loaded.module, imports).then(function (instance) {
+          receive(instance, loaded.module);
+        });
+        return {};
+      },
+      preRun: [function (m) {
+        m.FS.mkdir(Folder);
+        PrintData.forEach(function (name, k) {
+          m.FS.writeFile(Folder + '/' + name, loaded.data[k]);
+        });
+        m.FS.chdir(Folder);
+      }],
+    });
+  }
+
+  // The board of the position text in a format (Formats), as the file's bytes.
+  function DrawPrint(text, format) {
+    var started = performance.now();
+    return LoadPrinter().then(NewPrinter).then(function (m) {
+      var size = m.lengthBytesUTF8(text) + 1;
+      var at = m._malloc(size);
+      m.stringToUTF8(text, at, size);
+      var ok = m._PrintDiagram(at, format);
+      m._free(at);
+      if (!ok) throw new Error('die Zeichnung lie\u00df sich nicht anlegen: ' +
+                               m.UTF8ToString(m._PrintWhy()));
+      var from = m._PrintBytes();
+      status.printMs = performance.now() - started;
+      return m.HEAPU8.slice(from, from + m._PrintSize());
+    }, function (error) {
+      throw new Error('das Druckmodul l\u00e4sst sich nicht laden: ' + error.message);
+    });
+  }
+
+  // "Bild kopieren": the diagram as the PNG the editor saves, on the clipboard.
+  document.getElementById('bild').addEventListener('click', function () {
+    var board = BoardNow();
+    if (!board) return;
+    var item = DrawPrint(board.text, Formats.png).then(function (bytes) {
+      return new Blob([bytes], { type: 'image/png' });
+    });
+    var copied;
+    try {
+      // The promise goes into the clipboard item at once, while the click still counts.
+      copied = navigator.clipboard.write([new ClipboardItem({ 'image/png': item })]);
+    } catch (e) {
+      copied = item.then(function (blob) {
+        return navigator.clipboard.write([new ClipboardItem({ 'image/png': blob })]);
+      });
+    }
+    copied.then(function () { Hint('Bild kopiert'); }, function (error) {
+      Say('Das Bild lie\u00df sich nicht kopieren: ' + (error && error.message || error));
+    });
+    if (Running()) canvas.focus();
+  });
+
+  // "Drucken": the diagram alone, as its SVG at its own size (the board 45 mm wide), printed
+  // from a frame of its own.
+  document.getElementById('drucken').addEventListener('click', function () {
+    var board = BoardNow();
+    if (!board) return;
+    DrawPrint(board.text, Formats.svg).then(function (bytes) {
+      var old = document.getElementById('druckrahmen');
+      if (old) old.remove();
+      var url = URL.createObjectURL(new Blob([bytes], { type: 'image/svg+xml' }));
+      var frame = document.createElement('iframe');
+      frame.id = 'druckrahmen';
+      frame.style.cssText = 'position: fixed; width: 0; height: 0; border: 0; left: -10px;';
+      frame.srcdoc = '<!DOCTYPE html><html><head><style>@page { margin: 20mm; } ' +
+        'body { margin: 0; }</style></head><body><img id="diagramm" src="' + url +
+        '"></body></html>';
+      frame.onload = function () {
+        var image = frame.contentDocument.getElementById('diagramm');
+        var go = function () {
+          status.printed = frame.contentWindow.document.body.innerHTML;
+          frame.contentWindow.focus();
+          frame.contentWindow.print();
+        };
+        if (image.complete) go(); else image.onload = go;
+      };
+      document.body.appendChild(frame);
+    }, function (error) { Say(error.message); });
+  });
+
   // ---- saved files become downloads
 
   function Download(name, bytes) {
@@ -337,6 +475,12 @@
       print: function (text) { console.log(text); },
       printErr: ProgramSays,
       showFrame: ShowFrame,
+      drawPrint: function (text, format) {
+        return DrawPrint(text, format).catch(function (error) {
+          ProgramSays('diagedit: ' + error.message);
+          throw error;
+        });
+      },
       fileSaved: function (name, bytes) {
         if (module.abandoned) return;
         Download(name, bytes);

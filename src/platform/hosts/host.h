@@ -3,10 +3,14 @@
 // host (a script, for tests) both fill in this table.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 inline void NoFileSaved(const char*) {}
 inline const char* NoSaveNameRefusal(const uint8_t*) {
   return nullptr;
+}
+inline bool NoDrawPrint(const char*, int, std::vector<uint8_t>&) {
+  return false;
 }
 
 struct HostTable {
@@ -26,6 +30,10 @@ struct HostTable {
   // German line naming it; null when it can. A host's own limits come on top of the file
   // system's: a web page has no folders to save into.
   const char* (*SaveNameRefusal)(const uint8_t* name) = NoSaveNameRefusal;
+  // Draws the board (its position text) in a print format (VectorFormat) into bytes, for a
+  // program that leaves the print formats to its host; false when the host cannot.
+  bool (*DrawPrint)(const char* positionText, int format, std::vector<uint8_t>& bytes) =
+      NoDrawPrint;
 };
 
 // The host in use; all entries do nothing until a host is installed.

@@ -39,6 +39,12 @@ void WebHostDisplay(int open);
 int WebHostFixedTicks();
 // The program saved the file name (UTF-8): its size bytes, for the page to download.
 void WebHostSaved(const char* name, const uint8_t* bytes, int size);
+// Sleeps while the page draws the board of the position text in a print format (its print
+// module, loaded on the first call); the drawing's size in bytes, or -1 when it failed (the
+// page says why).
+int WebHostPrint(const char* positionText, int format);
+// Copies the bytes of the latest drawing to bytes, which holds its size.
+void WebHostTakePrint(uint8_t* bytes);
 }
 
 namespace {
@@ -181,12 +187,21 @@ const char* RefuseSaveName(const uint8_t* name) {
   return why.c_str();
 }
 
+bool DrawPrint(const char* positionText, int format, std::vector<uint8_t>& bytes) {
+  const int size = WebHostPrint(positionText, format);
+  if (size < 0) return false;
+  bytes.resize(size_t(size));
+  WebHostTakePrint(bytes.data());
+  return true;
+}
+
 } // namespace
 
 void StartWebHost() {
   Host = {OpenDisplay, CloseDisplay, Poll, ReadTicks};
   Host.FileSaved = HandSavedFile;
   Host.SaveNameRefusal = RefuseSaveName;
+  Host.DrawPrint = DrawPrint;
 }
 
 // A page shows a start's message beside the canvas; there is no shell to take an exit code.
