@@ -32,8 +32,8 @@ struct HostTable {
   const char* (*SaveNameRefusal)(const uint8_t* name) = NoSaveNameRefusal;
   // Draws the board (its position text) in a print format (VectorFormat) into bytes, for a
   // program that leaves the print formats to its host; false when the host cannot.
-  bool (*DrawPrint)(const char* positionText, int format, std::vector<uint8_t>& bytes) =
-      NoDrawPrint;
+  bool (*DrawPrint)(const char* positionText, int format,
+                    std::vector<uint8_t>& bytes) = NoDrawPrint;
 };
 
 // The host in use; all entries do nothing until a host is installed.
