@@ -5,6 +5,10 @@ anywhere, sharp on every screen, usable by touch, the browser's keys left to the
 Usage: test_web_everyday.py WEB_BUILD DESKTOP_FRAME DIAGEDIT DIAGRAM SOURCE_DIR OUT_DIR
 (the arguments of test_web_page.py, whose helpers this test shares)
 
+0. Every format the desktop saves (PCX, PNG, SVG, PDF, EPS) saved in the page, from the server
+   and from the disk, byte for byte diagram render's; a PNG picture dropped on the page opens;
+   "Bild kopieren" puts a PNG on the clipboard, "Drucken" prints the diagram alone.
+
 1. Names the page cannot save under (empty, only an extension, a folder) are refused with a
    message and no download; the quit screen hides the canvas; "kopiert: ..." goes with a new
    start; the copy buttons copy the board after quitting, and "Link kopieren" an address that
@@ -231,6 +235,96 @@ def CheckMessages(s):
     Ok("a PGN note is shown as a note, not in the error colour")
 
 
+# ---- every format of the desktop
+
+DATA_FILES = ["small.bit", "pieces.bit", "bigfont.fon", "pieces.vec", "chars.vec",
+                            "caption.vec"]
+# The saves' names, and what diagram render is told for the same picture: the editor's PNG is
+# the print PNG at 300 dots an inch.
+FORMATS = [("probe.png", ["--dpi", "300"]), ("probe.svg", []), ("probe.PDF", []),
+           ("probe.eps", []), ("probe.pcx", [])]
+
+
+def RenderAs(position, name, extra):
+    """The bytes of diagram render for the position into a file of the name."""
+    import shutil
+    import subprocess
+    work = tempfile.mkdtemp(prefix="web-render-")
+    try:
+        for data in DATA_FILES:
+            shutil.copy(os.path.join(base.SOURCE, "data", data), work)
+        run = subprocess.run([base.DIAGRAM, "render", position, "-o", name] + extra, cwd=work,
+                             capture_output=True, timeout=60)
+        if run.returncode != 0:
+            Fail("diagram render: %s" % run.stderr.decode())
+        with open(os.path.join(work, name), "rb") as f:
+            return f.read()
+    finally:
+        shutil.rmtree(work)
+
+
+def SaveAll(s, where):
+    """Saves POSITION in every format; each download equals diagram render's file."""
+    page = s.page
+    saved = {}
+    for name, extra in FORMATS:
+        page.Send([Hot("p")] + Type(name) + [ENTER])
+        got = WaitDownload(page, s.downloads, name)
+        want = RenderAs(POSITION, name, extra)
+        if got != want:
+            folder = os.path.join(base.OUT, "web-failures")
+            os.makedirs(folder, exist_ok=True)
+            with open(os.path.join(folder, "page-" + name), "wb") as f:
+                f.write(got)
+            Fail("%s: the page saved %s (%d bytes), not diagram render's file (%d bytes); "
+                 "it is in %s" % (where, name, len(got), len(want), folder))
+        os.remove(os.path.join(s.downloads, name))
+        saved[name] = got
+        Ok("%s: %s is byte for byte diagram render's" % (where, name))
+    if page.Js("return document.getElementById('meldung').textContent"):
+        Fail("saving showed %r" % Text(page, "meldung"))
+    return saved
+
+
+def CheckFormats(s):
+    page = s.page
+    GrantClipboard(s)
+    page.Load("?position=" + POSITION.replace("*", "%2A"))
+    saved = SaveAll(s, "from the server")
+    # A PNG picture of diagram render dropped on the page opens as the desktop opens it.
+    page.Load()
+    DropFile(page, "bitmap.png", RenderAs(POSITION, "bitmap.png", []))
+    page.WaitFor("the PNG open", lambda: page.Js("return window.diagedit.text()") == POSITION)
+    page.Idle()
+    want, _ = DesktopFrame([], ["--position=" + POSITION])
+    Compare("a dropped PNG", page.Canvas(), want)
+    # Bild kopieren: the same PNG on the clipboard.
+    Click(page, "bild")
+    page.WaitFor("the picture copied", lambda: Text(page, "hinweis") == "Bild kopiert")
+    copied = page.d.execute_async_script("""
+        var done = arguments[0];
+        navigator.clipboard.read().then(function (items) {
+          return items[0].getType('image/png');
+        }).then(function (blob) { return blob.arrayBuffer(); }).then(function (b) {
+          var s = '', a = new Uint8Array(b);
+          for (var k = 0; k < a.length; ++k) s += String.fromCharCode(a[k]);
+          done(btoa(s));
+        }, function (e) { done('failed: ' + e); });""")
+    if copied.startswith("failed") or base64.b64decode(copied)[:8] != b"\x89PNG\r\n\x1a\n":
+        Fail("Bild kopieren put %r on the clipboard" % copied[:80])
+    Ok("Bild kopieren puts a PNG picture of the diagram on the clipboard")
+    # Drucken: the SVG alone in a frame of its own, printed.
+    page.Js("window.diagedit.printed = null;")
+    Click(page, "drucken")
+    page.WaitFor("the print", lambda: page.Js("return window.diagedit.printed"))
+    frame = page.Js("""var f = document.getElementById('druckrahmen');
+        var img = f.contentDocument.getElementById('diagramm');
+        return [img.naturalWidth, img.naturalHeight, f.contentDocument.body.children.length];""")
+    if frame[0] <= 0 or frame[2] != 1:
+        Fail("Drucken printed %r" % frame)
+    Ok("Drucken prints the diagram alone (%d x %d)" % (frame[0], frame[1]))
+
+
 # ---- 2. no work lost
 
 def LeaveQuestions(driver):
@@ -369,6 +463,10 @@ def CheckOpensEverywhere(s):
     page.Send(events)
     want, _ = DesktopFrame(events)
     Compare("a board set up in the page opened from the disk", page.Canvas(), want)
+    page.d.get("file://" + os.path.join(WEB, "index.html") + "?position=" +
+               POSITION.replace("*", "%2A"))
+    WaitRunning(page)
+    SaveAll(s, "from the disk")
 
 
 def CheckWrongType():
@@ -713,6 +811,7 @@ def main():
     os.makedirs(base.OUT, exist_ok=True)
     s = Session()
     try:
+        CheckFormats(s)
         CheckNames(s)
         CheckQuitScreen(s)
         CheckMessages(s)
