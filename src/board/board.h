@@ -2,7 +2,9 @@
 // file a; the editor edits it, the export renders it, position texts read and write it. A square
 // holds a piece (a colour, a type and a rotation), or with ColorNone a character code (0 on an
 // empty square), and a mark flag for regions. The named values below are the ones the rooms
-// above use; a new board size, piece type or colour starts here.
+// above use; a new board size, piece type or colour starts here, and what else each of them
+// needs (data files, letters of the notations, the screen's layout) is listed in
+// doc/development.md, "Where to start".
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -82,6 +84,24 @@ constexpr bool IsBlankSquare(const Square& s) {
 // (row, column) lies on the board.
 constexpr bool OnBoard(int row, int column) {
   return row >= 0 && row < BoardSize && column >= 0 && column < BoardSize;
+}
+
+// Square names: the file letter 'a' names column 0, the rank digit '1' row 0, one character
+// each ("e1"). A larger board needs names of more characters, and the readers' messages that
+// count ranks and squares read again.
+static_assert(BoardSize <= 9, "a square name is one file letter and one rank digit");
+constexpr char FileLetter(int column) {
+  return char('a' + column);
+}
+constexpr char RankDigit(int row) {
+  return char('1' + row);
+}
+// The column of a file letter, the row of a rank digit; -1 for any other character.
+constexpr int ColumnOfFile(uint32_t c) {
+  return c >= 'a' && c < 'a' + BoardSize ? int(c - 'a') : -1;
+}
+constexpr int RowOfRank(uint32_t c) {
+  return c >= '1' && c < '1' + BoardSize ? int(c - '1') : -1;
 }
 
 // King, queen (Dame), rook (Turm), bishop (Läufer), knight (Springer), pawn (Bauer).

@@ -60,9 +60,10 @@ int RunConvert() {
   const bool written = StandardOutputWritten();
   for (const std::string& warning : warnings)
     Report("warning: " + warning);
-  // What the text held beside the board goes where the notation can carry it (Popeye, LaTeX);
+  // What the text held beside the board goes where the notation can carry it (CarriesNotes);
   // elsewhere it is said.
-  if (Options.To != "popeye" && Options.To != "latex") ReportLeftOut(notes);
+  const NotationEntry* to = Options.To.empty() ? nullptr : NotationEntryNamed(Options.To);
+  if (to == nullptr || !to->CarriesNotes) ReportLeftOut(notes);
   if (!written) {
     Report("standard output could not take the result");
     return ExitFailed;

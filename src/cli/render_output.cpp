@@ -36,7 +36,7 @@ std::string GlyphsFault(const Board& board) {
   const int square = MissingGlyphSquare(board);
   const std::string on =
       square < 0 ? std::string("the board")
-                 : std::string(1, char('a' + square % BoardSize)) + char('1' + square / BoardSize);
+                 : std::string{FileLetter(square % BoardSize), RankDigit(square / BoardSize)};
   const std::string effect = ": the character on " + on + " cannot be printed";
   if (GlyphFileLoad.Code == DosShortRead) return "bigfont.fon is too short" + effect;
   if (FileMissing(GlyphFileLoad.Code, GlyphFileLoad.SystemError))

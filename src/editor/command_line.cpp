@@ -128,7 +128,7 @@ void NormalizeLine() {
   if (line.Length() == 1) return;
 
   const uint8_t c2 = UpperCase(line[2]);
-  if (c2 >= 'A' && c2 <= 'H') {
+  if (ColumnOfFile(uint32_t(c2) + 32) >= 0) { // a file letter, in either case
     line[2] = uint8_t(c2 + 32);
   } else {
     line[2] = 0;
@@ -137,7 +137,7 @@ void NormalizeLine() {
   if (line.Length() == 2) return;
 
   const uint8_t c3 = line[3];
-  if (!(c3 >= '1' && c3 <= '8')) {
+  if (RowOfRank(c3) < 0) {
     line[3] = 0;
     Editor.CursorPos = 3;
   }
@@ -175,9 +175,9 @@ void ExecuteLine() {
   // a..h and 1..8; the range test keeps the square on the board all the same.
   if (line.Length() < 3) return;
   const uint8_t file = line[2], rank = line[3];
-  if (!(file >= 'a' && file <= 'h') || !(rank >= '1' && rank <= '8')) return;
-  const int16_t column = int16_t(file - 'a');
-  const int16_t row = int16_t(rank - '1');
+  if (ColumnOfFile(file) < 0 || RowOfRank(rank) < 0) return;
+  const int16_t column = int16_t(ColumnOfFile(file));
+  const int16_t row = int16_t(RowOfRank(rank));
   if (ModeIsPiece())
     SetSquare(row, column, Editor.CurColor, Editor.CurRotation, Editor.CurPiece);
   else if (Editor.Mode == ModeLetter)

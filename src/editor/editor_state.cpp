@@ -16,7 +16,7 @@ template <int N> constexpr LabelString Label(const char (&text)[N]) {
 }
 } // namespace
 
-const LabelString MenuLabels[8] = {
+const LabelString MenuLabels[MenuItemCount] = {
     Label("Wei\xE1"),   Label("Neutral"), Label("Schwarz"),   Label("Zeichen"),
     Label("Markieren"), Label("Drehen"),  Label("sPeichern"), Label("Beenden"),
 };

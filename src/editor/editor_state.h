@@ -19,6 +19,7 @@ enum EditMode : uint8_t {
   ItemSave = 6,
   ItemQuit = 7,
 };
+constexpr int MenuItemCount = ItemQuit + 1;
 
 constexpr int InputLineMax = 48;
 using InputLineString = ShortString<InputLineMax>;
@@ -48,4 +49,4 @@ extern Board Diagram;
 
 // "Weiß", "Neutral", "Schwarz", "Zeichen", "Markieren", "Drehen", "sPeichern", "Beenden" in
 // code page 437.
-extern const LabelString MenuLabels[8];
+extern const LabelString MenuLabels[MenuItemCount];

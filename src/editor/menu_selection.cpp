@@ -15,12 +15,13 @@
 
 namespace {
 // The Alt-letter key words of the eight items, in item order (US layout scan codes).
-constexpr uint16_t HotKeys[8] = {0x1100, 0x3100, 0x1F00, 0x2C00, 0x3200, 0x2000, 0x1900, 0x3000};
+constexpr uint16_t HotKeys[MenuItemCount] = {0x1100, 0x3100, 0x1F00, 0x2C00,
+                                             0x3200, 0x2000, 0x1900, 0x3000};
 } // namespace
 
 void SelectMenuItem(uint8_t item) {
   HideCursor();
-  if (item < 5) {
+  if (item <= ModeMark) {
     SetDrawColor(15);
     SetDrawOp(opXor);
     DrawSelectionFrame(); // removes the frame from the item selected so far
@@ -51,7 +52,7 @@ void MenuHitTest(Event& ev) {
 }
 
 void HotKeyHandler(Event& ev) {
-  for (uint8_t item = 0; item < 8; ++item)
+  for (uint8_t item = 0; item < MenuItemCount; ++item)
     if (ev.KeyCode == HotKeys[item]) {
       SelectMenuItem(item);
       break;

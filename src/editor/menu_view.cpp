@@ -15,7 +15,7 @@
 #include "platform/machine/short_string.h"
 
 namespace {
-constexpr int16_t ItemLeft = 399, ItemRight = 559, ItemTop = 20, ItemHeight = 20, ItemCount = 8;
+constexpr int16_t ItemLeft = 399, ItemRight = 559, ItemTop = 20, ItemHeight = 20;
 } // namespace
 
 MenuRect MenuItemRect(int item) {
@@ -24,7 +24,7 @@ MenuRect MenuItemRect(int item) {
 }
 
 int MenuItemAt(int x, int y) {
-  if (x < ItemLeft || x >= ItemRight || y < ItemTop || y >= ItemTop + ItemHeight * ItemCount)
+  if (x < ItemLeft || x >= ItemRight || y < ItemTop || y >= ItemTop + ItemHeight * MenuItemCount)
     return -1;
   return (y - ItemTop) / ItemHeight;
 }
@@ -65,7 +65,7 @@ void DrawMenu() {
   SetDrawOp(opReplace);
   SetDrawColor(11);
   FillBox(379, 0, 619, 280);
-  for (int i = 0; i < ItemCount; ++i) {
+  for (int i = 0; i < MenuItemCount; ++i) {
     const MenuRect item = MenuItemRect(i);
     SetDrawColor(15);
     FillBox(item.Left, item.Top, item.Right, item.Bottom);

@@ -10,7 +10,8 @@ struct MenuRect {
   int16_t Left, Top, Right, Bottom;
 };
 
-// The rectangle of menu item 0..7; neighbouring items share their border row.
+// The rectangle of menu item 0 .. MenuItemCount - 1 (editor_state.h); neighbouring items share
+// their border row.
 MenuRect MenuItemRect(int item);
 // The menu item that a press at (x, y) selects, or -1: the item's rectangle without its right
 // column and bottom row.

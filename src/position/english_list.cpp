@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr const char* EnglishLetters = "KQRBNP";
-constexpr const char* GermanLetters = "KDTLSB";
-
 struct Heading {
   int Color;    // by Color: 0 white, 1 neutral, 2 black
   int Language; // 0 English, 1 German, -1 either
@@ -105,7 +102,7 @@ bool ReadEnglishListText(TextCursor& c, Board& board, PositionError& error) {
       DescribeWord(c, what, sizeof what);
       return Fail(error, c, "found %s, expected a colour such as White: or Black:", what);
     }
-    const char* letters = language == 1 ? GermanLetters : EnglishLetters;
+    const char* letters = language == 1 ? PieceLetters : FenLetters;
     int type = TypePawn; // a bare square is a pawn
     const uint32_t letter = PeekChar(c);
     const char* at = letter < 0x80 && letter != 0 ? strchr(letters, int(letter)) : nullptr;
@@ -127,7 +124,7 @@ bool ReadEnglishListText(TextCursor& c, Board& board, PositionError& error) {
       if (!ReadSquareName(c, row, column)) break;
       if (given[row][column].Line != 0) {
         return Fail(error, start, "square %c%c is given twice, first at line %d, column %d",
-                    char('a' + column), char('1' + row), given[row][column].Line,
+                    FileLetter(column), RankDigit(row), given[row][column].Line,
                     given[row][column].Column);
       }
       given[row][column] = start;
@@ -155,7 +152,7 @@ std::string WriteEnglishList(const Board& board, WrittenGaps& gaps) {
           const Square& s = board[row][column];
           if (s.Color != color || s.Symbol != type) continue;
           group += ' ';
-          group += EnglishLetters[type];
+          group += FenLetters[type];
           AppendSquareName(group, row, column);
         }
       }

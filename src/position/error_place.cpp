@@ -37,16 +37,12 @@ std::string PrintableText(std::string_view text) {
 std::string ErrorPlace(std::string_view text, const PositionError& error) {
   const std::string_view shown = LineOf(text, error.Line > 0 ? error.Line : 1);
   if (error.Column <= 0 || shown.find_first_not_of(" \t") == std::string_view::npos) return "";
-  // The caret stands under the column's character: columns count characters, so the bytes
-  // that continue a UTF-8 sequence take no place; a tab is copied to keep the alignment.
+  // The caret stands under the column's character: columns count characters (UTF-8 sequences,
+  // as the text cursor counts them), not bytes; a tab is copied to keep the alignment.
   const std::string line = PrintableText(shown);
+  const int length = line.size() > size_t(1 << 30) ? 1 << 30 : int(line.size());
   std::string caret;
-  int column = 1;
-  for (size_t i = 0; i < line.size() && column < error.Column; ++i) {
-    const uint8_t c = uint8_t(line[i]);
-    if ((c & 0xC0) == 0x80) continue;
-    caret += c == '\t' ? '\t' : ' ';
-    ++column;
-  }
+  for (int pos = 0, column = 1; pos < length && column < error.Column; ++column)
+    caret += NextUtf8(line.data(), length, pos) == '\t' ? '\t' : ' ';
   return "  " + line + "\n  " + caret + "^\n";
 }

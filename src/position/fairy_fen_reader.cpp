@@ -12,11 +12,6 @@
 
 namespace {
 
-int FenLetterType(uint32_t upper) {
-  const char* at = upper < 0x80 ? strchr(FenLetters, int(upper)) : nullptr;
-  return at != nullptr && upper != 0 ? int(at - FenLetters) : -1;
-}
-
 const FenMarker* FindMarker(uint32_t upper) {
   for (const FenMarker& marker : FenMarkers) {
     if (uint32_t(marker.Letter) == upper) return &marker;
@@ -230,7 +225,7 @@ bool IsChessField(int index, std::string_view word) {
   case 1: // KQkq, or the files of the rooks as Shredder-FEN and X-FEN write them
     return word == "-" || (word.size() <= 4 && all("KQkqABCDEFGHabcdefgh"));
   case 2:
-    return word == "-" || (word.size() == 2 && word[0] >= 'a' && word[0] <= 'h' &&
+    return word == "-" || (word.size() == 2 && ColumnOfFile(uint8_t(word[0])) >= 0 &&
                            (word[1] == '3' || word[1] == '6'));
   default: // the clocks; "-" where a program that does not count them leaves them out
     return word == "-" || (word.size() <= 6 && all("0123456789"));
@@ -273,15 +268,15 @@ bool ReadExtensionSquares(TextCursor& c, Board& board, bool chars, uint64_t& cha
     } else {
       uint64_t bit = uint64_t(1) << (row * BoardSize + column);
       if (charSquares & bit) {
-        return Fail(error, start, "square %c%c is given twice in chars=", char('a' + column),
-                    char('1' + row));
+        return Fail(error, start, "square %c%c is given twice in chars=", FileLetter(column),
+                    RankDigit(row));
       }
       charSquares |= bit;
       if (!IsBlankSquare(board[row][column])) {
         return Fail(error, start,
                     "square %c%c is not empty in the board field, expected chars= only for "
                     "empty squares",
-                    char('a' + column), char('1' + row));
+                    FileLetter(column), RankDigit(row));
       }
       if (PeekChar(c) != ':') {
         DescribeChar(PeekChar(c), what, sizeof what);

@@ -139,22 +139,22 @@ bool ReadChessboardPieces(TextCursor inner, int color, Board& board, PositionErr
     SkipSpace(inner);
     if (AtEnd(inner)) return true;
     const uint32_t letter = PeekChar(inner);
-    const char* at = letter < 0x80 && letter != 0 ? strchr("KQRBNPkqrbnp", int(letter)) : nullptr;
-    if (at == nullptr) {
+    const bool black = letter >= 'a' && letter <= 'z';
+    const int type = FenLetterType(black ? letter - ('a' - 'A') : letter);
+    if (type < 0) {
       DescribeNotSquare(inner, what, sizeof what);
       return Fail(error, inner,
                   "found %s, expected a piece (K Q R B N P, lower case black) and its square",
                   what);
     }
-    const int index = int(at - "KQRBNPkqrbnp");
     Advance(inner);
     int row, column;
     if (!ReadSquareName(inner, row, column)) {
       DescribeNotSquare(inner, what, sizeof what);
       return Fail(error, inner, "found %s after the piece, expected its square", what);
     }
-    const int colorOf = color >= 0 ? color : index < PieceTypeCount ? ColorWhite : ColorBlack;
-    board[row][column] = PieceSquare(uint8_t(colorOf), uint8_t(index % PieceTypeCount));
+    const int colorOf = color >= 0 ? color : black ? ColorBlack : ColorWhite;
+    board[row][column] = PieceSquare(uint8_t(colorOf), uint8_t(type));
     SkipSpace(inner);
     if (AtEnd(inner)) return true;
     if (PeekChar(inner) != ',') {

@@ -49,6 +49,9 @@ struct NotationEntry {
   // has characters or marked squares, which the notation cannot carry; null when it can.
   const char* Written;
   const char* MarksLeftOut;
+  // The writer carries what the text held beside the board (stipulation, author, source and
+  // the other notes); where it does not, diagram convert says what it left out.
+  bool CarriesNotes = false;
 };
 
 // In the order in which the options and help texts list them.

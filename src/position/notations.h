@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
-// The English piece letters of Fairy FEN, in the order of the piece types (K D T L S B).
-constexpr char FenLetters[7] = "KQRBNP";
+// The English piece letters of Fairy FEN, in the order of the piece types (K D T L S B):
+// Fairy FEN, LaTeX and the English lists read and write them.
+constexpr char FenLetters[PieceTypeCount + 1] = "KQRBNP";
+// The piece type of an upper-case English letter, or -1.
+int FenLetterType(uint32_t upper);
 
 // Reads a square name "a1".."h8" at the cursor; on success moves past it. Row 0..7 is rank 1..8,
 // column 0..7 file a..h.

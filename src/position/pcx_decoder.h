@@ -5,14 +5,17 @@
 // every run against the end of its scan line and of the file; a file that breaks any of this is
 // refused with a message that names the field or the scan line and byte.
 #pragma once
+#include "export/diagram_export.h"
 #include "position/position_text.h"
 
 #include <cstddef>
 #include <cstdint>
 
 constexpr int PcxHeaderSize = 128;
-constexpr int DiagramSize = 640;    // pixels across and down
-constexpr int DiagramRowBytes = 80; // bytes of one line of pixels
+// The picture that the export composes (diagram_export.h), as the decoders fill it.
+constexpr int DiagramSize = DiagramLines;         // pixels across and down
+constexpr int DiagramRowBytes = DiagramLineBytes; // bytes of one line of pixels
+static_assert(DiagramRowBytes * 8 == DiagramSize, "the picture is square");
 constexpr int DiagramPixelBytes = DiagramSize * DiagramRowBytes;
 
 // True when the bytes start like a PCX file: the ZSoft mark 10 and a known version (0, 2, 3, 4

@@ -40,8 +40,8 @@ bool GroupedEntry(const TextCursor& c) {
   const int left = c.Length - c.Pos;
   if (left < 3 || IndexIn(PieceLetters, uint8_t(at[0])) < 0) return false;
   const int square = left >= 4 && IndexIn(RotationLetters, uint8_t(at[1])) >= 0 ? 2 : 1;
-  return left >= square + 2 && at[square] >= 'a' && at[square] <= 'h' && at[square + 1] >= '1' &&
-         at[square + 1] <= '8';
+  return left >= square + 2 && ColumnOfFile(uint8_t(at[square])) >= 0 &&
+         RowOfRank(uint8_t(at[square + 1])) >= 0;
 }
 
 bool ReadEntry(TextCursor& c, Board& board, TextCursor (&given)[BoardSize][BoardSize],
@@ -86,10 +86,10 @@ bool ReadEntry(TextCursor& c, Board& board, TextCursor (&given)[BoardSize][Board
     if (first.Line != 0) {
       if (first.Line == start.Line) {
         return Fail(error, start, "square %c%c is given twice, first at column %d",
-                    char('a' + column), char('1' + row), first.Column);
+                    FileLetter(column), RankDigit(row), first.Column);
       }
       return Fail(error, start, "square %c%c is given twice, first at line %d, column %d",
-                  char('a' + column), char('1' + row), first.Line, first.Column);
+                  FileLetter(column), RankDigit(row), first.Line, first.Column);
     }
     given[row][column] = start;
     board[row][column] = PieceSquare(uint8_t(color), uint8_t(type), uint8_t(rotation));

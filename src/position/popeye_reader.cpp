@@ -11,6 +11,7 @@
 #include "position/popeye_pieces.h"
 #include "position/position_text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -204,7 +205,7 @@ std::string RestOfLine(TextCursor& c) {
 bool AllSquares(std::string_view text) {
   if (text.empty() || text.size() % 2 != 0) return false;
   for (size_t i = 0; i < text.size(); i += 2) {
-    if (text[i] < 'a' || text[i] > 'h' || text[i + 1] < '1' || text[i + 1] > '8') return false;
+    if (ColumnOfFile(uint8_t(text[i])) < 0 || RowOfRank(uint8_t(text[i + 1])) < 0) return false;
   }
   return true;
 }
@@ -222,8 +223,8 @@ bool PutPiece(PopeyeState& s, const Token& token, int row, int column, Square pi
               PositionError& error) {
   const uint64_t bit = uint64_t(1) << (row * BoardSize + column);
   if (s.Given & bit) {
-    return Fail(error, token.Start, "square %c%c is given twice", char('a' + column),
-                char('1' + row));
+    return Fail(error, token.Start, "square %c%c is given twice", FileLetter(column),
+                RankDigit(row));
   }
   s.Given |= bit;
   (*s.Target)[row][column] = piece;
@@ -278,7 +279,7 @@ bool ReadPieceWord(PopeyeState& s, const Token& token, const std::string& word, 
                                 : "r d t f c p");
   }
   for (size_t i = split; i < word.size(); i += 2) {
-    const int column = word[i] - 'a', row = word[i + 1] - '1';
+    const int column = ColumnOfFile(uint8_t(word[i])), row = RowOfRank(uint8_t(word[i + 1]));
     if (!PutPiece(s, token, row, column,
                   PieceSquare(uint8_t(color), uint8_t(type), uint8_t(rotation)), error))
       return false;
@@ -301,7 +302,7 @@ bool ReadForsythWord(PopeyeState& s, const Token& token, PositionError& error) {
       column = 0;
       continue;
     }
-    if (ch >= '1' && ch <= '8') {
+    if (RowOfRank(ch) >= 0) { // a digit 1..BoardSize: as many empty squares
       column += int(ch - '0');
       if (column > BoardSize) return Fail(error, c, "rank %d has more than 8 squares", row + 1);
       continue;
@@ -439,7 +440,8 @@ bool ReadPopeyeText(TextCursor& c, Board& board, ReadContext& context, PositionE
       std::string attributes;
       while ((have = NextToken(c, token))) {
         const std::string piece = AsciiLower(token.Text);
-        if (token.Text.find_first_of("12345678") != std::string_view::npos) {
+        if (std::any_of(token.Text.begin(), token.Text.end(),
+                        [](char ch) { return RowOfRank(uint8_t(ch)) >= 0; })) { // a square's rank
           if (color < 0) {
             return Fail(error, token.Start,
                         "found a piece before its colour, expected white, black or neutral "

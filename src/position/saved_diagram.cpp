@@ -25,8 +25,8 @@ uint8_t Pixels[DiagramPixelBytes + 16]; // the cells' lines are read 16 bytes at
 
 // The square of cell k in reading order, for messages: "a8", ...
 void SquareName(int k, char name[3]) {
-  name[0] = char('a' + k % BoardSize);
-  name[1] = char('1' + BoardSize - 1 - k / BoardSize);
+  name[0] = FileLetter(k % BoardSize);
+  name[1] = RankDigit(BoardSize - 1 - k / BoardSize);
   name[2] = 0;
 }
 

@@ -2,6 +2,7 @@
 #include "position/notations.h"
 
 #include <cstdio>
+#include <cstring>
 
 const FenMarker FenMarkers[6] = {
     {'C', 0x09, "circle"},   // white circle
@@ -12,21 +13,26 @@ const FenMarker FenMarkers[6] = {
     {'A', 0, "arrow"},       // an arrow joins squares; one square cannot show it
 };
 
+int FenLetterType(uint32_t upper) {
+  const char* at = upper < 0x80 ? strchr(FenLetters, int(upper)) : nullptr;
+  return at != nullptr && upper != 0 ? int(at - FenLetters) : -1;
+}
+
 bool ReadSquareName(TextCursor& cursor, int& row, int& column) {
   if (cursor.Pos + 2 > cursor.Length) return false;
-  char file = cursor.Text[cursor.Pos];
-  char rank = cursor.Text[cursor.Pos + 1];
-  if (file < 'a' || file > 'h' || rank < '1' || rank > '8') return false;
-  column = file - 'a';
-  row = rank - '1';
+  const int file = ColumnOfFile(uint8_t(cursor.Text[cursor.Pos]));
+  const int rank = RowOfRank(uint8_t(cursor.Text[cursor.Pos + 1]));
+  if (file < 0 || rank < 0) return false;
+  column = file;
+  row = rank;
   Advance(cursor);
   Advance(cursor);
   return true;
 }
 
 void AppendSquareName(std::string& out, int row, int column) {
-  out += char('a' + column);
-  out += char('1' + row);
+  out += FileLetter(column);
+  out += RankDigit(row);
 }
 
 void DescribeNotSquare(const TextCursor& cursor, char* out, int size) {

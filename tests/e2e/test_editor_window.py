@@ -351,10 +351,19 @@ class Session:
         PROCESSES.append(self.proc)
         os.environ["DISPLAY"] = display  # for xdotool and import
         # This editor's own window: one of an editor that just ended may not be gone yet.
-        found = Run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(self.proc.pid),
-                     "--name", "^Diagrammeditor$"])
-        if found is None or found.returncode != 0 or not found.stdout.split():
-            Fail("the window 'Diagrammeditor' did not appear (editor %s)" % self.State())
+        # A search fails at once when a window that it is looking at goes away meanwhile
+        # (BadWindow), so it is asked again until the deadline.
+        deadline = time.time() + WAIT_SECONDS
+        while True:
+            found = Run(["xdotool", "search", "--sync", "--onlyvisible", "--pid",
+                         str(self.proc.pid), "--name", "^Diagrammeditor$"])
+            if found is not None and found.returncode == 0 and found.stdout.split():
+                break
+            if time.time() > deadline or self.proc.poll() is not None:
+                why = found.stderr.decode(errors="replace").strip() if found else "timed out"
+                Fail("the window 'Diagrammeditor' did not appear (editor %s; xdotool: %s)"
+                     % (self.State(), why or "nothing found"))
+            time.sleep(0.2)
         self.window = Window(int(found.stdout.split()[0]))
         self.window.Move(*PARK)
         Run(["xdotool", "windowfocus", "--sync", str(self.window.wid)])  # keys go to the editor

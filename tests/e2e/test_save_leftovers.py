@@ -42,7 +42,11 @@ def Run(tool, work, inject, target):
     for call in inject:
         command += ["-e", "inject=%s:error=EIO:when=1" % call]
     command += [tool, "render", BOARD, "-o", target]
-    return subprocess.run(command, cwd=work, capture_output=True, text=True, timeout=60)
+    # LeakSanitizer cannot look at a traced process (a sanitizer build says so and fails): the
+    # leak check is left to the runs without strace.
+    env = dict(os.environ)
+    env["ASAN_OPTIONS"] = "detect_leaks=0:" + env.get("ASAN_OPTIONS", "")
+    return subprocess.run(command, cwd=work, capture_output=True, text=True, timeout=60, env=env)
 
 
 def main():

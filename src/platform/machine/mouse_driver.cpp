@@ -42,26 +42,25 @@ static int16_t Clamp(int v, int16_t lo, int16_t hi) {
   return int16_t(v);
 }
 
-void MouseSetHorizontalRange(int16_t minimum, int16_t maximum) {
+// One axis's range, its bounds in either order; the position is moved into it.
+static void SetRange(int16_t minimum, int16_t maximum, int16_t& low, int16_t& high,
+                     uint16_t& position) {
   if (minimum > maximum) {
     int16_t t = minimum;
     minimum = maximum;
     maximum = t;
   }
-  MouseDriver.MinX = minimum;
-  MouseDriver.MaxX = maximum;
-  MouseDriver.PosX = uint16_t(Clamp(int16_t(MouseDriver.PosX), minimum, maximum));
+  low = minimum;
+  high = maximum;
+  position = uint16_t(Clamp(int16_t(position), minimum, maximum));
+}
+
+void MouseSetHorizontalRange(int16_t minimum, int16_t maximum) {
+  SetRange(minimum, maximum, MouseDriver.MinX, MouseDriver.MaxX, MouseDriver.PosX);
 }
 
 void MouseSetVerticalRange(int16_t minimum, int16_t maximum) {
-  if (minimum > maximum) {
-    int16_t t = minimum;
-    minimum = maximum;
-    maximum = t;
-  }
-  MouseDriver.MinY = minimum;
-  MouseDriver.MaxY = maximum;
-  MouseDriver.PosY = uint16_t(Clamp(int16_t(MouseDriver.PosY), minimum, maximum));
+  SetRange(minimum, maximum, MouseDriver.MinY, MouseDriver.MaxY, MouseDriver.PosY);
 }
 
 void MouseSetMickeyRatio(int16_t horizontal, int16_t vertical) {
