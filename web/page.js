@@ -434,6 +434,7 @@
     link.remove();
     setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
     status.downloads.push(name);
+    status.downloadMs = performance.now();
   }
 
   // ---- starting the program
@@ -644,6 +645,7 @@
 
   function OnKeyDown(e) {
     if (e.code === 'AltRight') rightAltDown = true;
+    if (e.key === 'Enter') status.enterMs = performance.now();
     if (!Running()) return;
     var altGraph = e.getModifierState && e.getModifierState('AltGraph');
     // Right Alt is AltGr on many layouts: held, it takes part as the window host's Right Alt
