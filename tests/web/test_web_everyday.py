@@ -580,6 +580,13 @@ def CheckEven(s, ratio, width=1000, height=800, smallest=1):
             Fail("at ratio %s the screen is not the canvas at %d x %d device pixels a pixel "
                  "(in %s)" % (ratio, factor, factor, folder))
         Ok("at ratio %s every VGA pixel covers %d x %d device pixels" % (ratio, factor, factor))
+        if ratio == 1.5:
+            # A Windows laptop at 150 %: the problem saved as a PDF and a PNG.
+            for name, extra in [("laptop.pdf", []), ("laptop.png", ["--dpi", "300"])]:
+                page.Send([Hot("p")] + Type(name) + [ENTER])
+                if WaitDownload(page, s.downloads, name) != RenderAs(POSITION, name, extra):
+                    Fail("at 150 %% the page saved another %s" % name)
+            Ok("at 150 % a PDF and a PNG are saved as diagram render writes them")
     finally:
         s.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
@@ -644,6 +651,15 @@ def CheckPhone(s):
         saved = WaitDownload(page, s.downloads, "handy.pcx")
         if saved != Render("8/8/8/8/8/2K5/8/7Q"):
             Fail("the phone saved another picture than diagram render's")
+        # The same board as a PDF and a PNG, which the phone's system opens.
+        for name, extra in [("handy.pdf", []), ("handy.png", ["--dpi", "300"])]:
+            Touch(s, save.x, save.y)
+            d.execute_cdp_cmd("Input.insertText", {"text": name})
+            page.Idle()
+            page.Send([ENTER])
+            if WaitDownload(page, s.downloads, name) != RenderAs("8/8/8/8/8/2K5/8/7Q", name,
+                                                                  extra):
+                Fail("the phone's %s is not diagram render's" % name)
         Ok("on a phone a problem set up by taps and a long press is saved through the "
            "on-screen keyboard's input")
     finally:
@@ -776,6 +792,16 @@ def CheckKeys(s):
                 keys = lead + keys + Type("e4") + [ENTER]
             desktop, _ = DesktopFrame(keys)
             Compare(what, page.Canvas(), desktop)
+        if platform == MAC:
+            # A Mac with a German layout: a problem set up and saved as a PDF and a PNG.
+            page.Load()
+            page.Send([Palette(1)] + Command("Dd4") + [Palette(0)] + Command("Kh1"))
+            for name, extra in [("mac.pdf", []), ("mac.png", ["--dpi", "300"])]:
+                page.Send([Hot("p")] + Type(name) + [ENTER])
+                if WaitDownload(page, s.downloads, name) != RenderAs(
+                        "8/8/8/8/3Q4/8/8/7K", name, extra):
+                    Fail("on the Mac the page saved another %s" % name)
+            Ok("on a Mac with a German layout a problem is saved as a PDF and a PNG")
     s.driver.execute_cdp_cmd("Emulation.setUserAgentOverride", {
         "userAgent": s.driver.execute_script("return navigator.userAgent")})
 
