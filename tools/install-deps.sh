@@ -4,10 +4,10 @@
 # (groups: build, test, data, bench, install, package, format, web, browser)
 #   build   what the editor and the other programs need to build (make build, make run)
 #   test    what make test and make fuzz use besides: GoogleTest, the virtual X server and the
-#           tools that drive and photograph the window, the picture readers, and clang with
-#           its sanitizer and libFuzzer runtimes for the fuzz targets, clang-format for the
-#           format check, pdflatex with the chess-problem diagram package (and the pstricks it
-#           loads) for the LaTeX output
+#           tools that drive and photograph the window, the picture readers, NumPy and SciPy
+#           (which measure the pieces' strokes), and clang with its sanitizer and libFuzzer
+#           runtimes for the fuzz targets, clang-format for the format check, pdflatex with
+#           the chess-problem diagram package (and the pstricks it loads) for the LaTeX output
 #   data    the fonts and Pillow that make data turns into the data files
 #   bench   what make bench and the scripts in bench/ use
 #   install what make install and its tests use
@@ -19,8 +19,8 @@
 set -euo pipefail
 declare -A GROUPS_PKGS=(
   [build]="cmake g++ make libsdl2-dev libcli11-dev libspng-dev libcairo2-dev pkg-config"
-  [test]="googletest libgtest-dev xvfb xdotool imagemagick netpbm ffmpeg python3 python3-pil python3-xlib x11-utils clang-14 libclang-rt-14-dev clang-format librsvg2-bin qpdf poppler-utils ghostscript texlive-latex-base texlive-games texlive-pstricks chromium strace"
-  [data]="python3 python3-pil fonts-dejavu-core console-setup-linux xfonts-base python3-fonttools"
+  [test]="googletest libgtest-dev xvfb xdotool imagemagick netpbm ffmpeg python3 python3-pil python3-numpy python3-scipy python3-xlib x11-utils clang-14 libclang-rt-14-dev clang-format librsvg2-bin qpdf poppler-utils ghostscript texlive-latex-base texlive-games texlive-pstricks chromium strace"
+  [data]="python3 python3-pil fonts-dejavu-core fonts-noto-core console-setup-linux xfonts-base python3-fonttools"
   [install]="dpkg-dev file desktop-file-utils groff-base man-db"
   [package]="dpkg-dev file lintian"
   [bench]="libbenchmark-dev python3 python3-pil xvfb xdotool x11-apps texlive-latex-base texlive-games texlive-pstricks poppler-utils"

@@ -5,10 +5,18 @@
   data/pieces.bit   150 images of 80 x 80 pixels, the cells of the saved 640 x 640 diagram
   data/bigfont.fon  256 glyphs of 16 x 32 pixels in code page 437 order, for letter squares
 
-The piece drawings are the chess symbols of DejaVu Sans (fonts-dejavu-core), rendered with
-FreeType through Pillow separately at each image size and thresholded to one bit; the glyphs
-come from the Terminus 32x16 console fonts (console-setup-linux). The output is the same, byte
-for byte, on every run with the same packages.
+The piece drawings are the chess symbols of Noto Sans Symbols 2 (fonts-noto-core), in the
+classic design of printed diagrams, rendered with FreeType through Pillow separately at each
+image size and thresholded to one bit; tools/make_vector_data.py makes the print outlines from
+the same glyphs, placed as the 80 x 80 images place them. The glyphs come from the Terminus
+32x16 console fonts (console-setup-linux). The output is the same, byte for byte, on every run
+with the same packages.
+
+The earlier design, DejaVu Sans's chess symbols (fonts-dejavu-core), stays reproducible: the
+pictures saved with it must still read back. make data also writes its 80 x 80 image set as
+  src/position/earlier_pieces.cpp       the images, run-length coded, for the reader's catalogue
+  tests/position/earlier/pieces.bit     the same image set as a file, for the tests that save
+                                        pictures with it
 
 Image files: rows top to bottom, bit 7 leftmost, 1 = paper (light), 0 = ink. Image number
   Shade x 75                                            empty square (1, 2, 76, 77: copies)
@@ -21,12 +29,15 @@ with fine diagonal lines, white pieces as outlines, black pieces filled, neutral
 on the left half and black on the right; on dark squares the hatching keeps clear of the piece
 by a small halo. Only the piece turns with the rotation, the hatching stays.
 
-Usage: tools/make_data.py [--sheets DIR] [--zoom N]
+Usage: tools/make_data.py [--sheets DIR] [--zoom N] [--earlier DIR]
   --sheets DIR  also writes PNG contact sheets of both image sets (as on screen: paper white,
                 ink blue; as printed: black on white) and of the glyphs, for looking at them.
+  --earlier DIR also writes both image sets of the earlier design into DIR (small.bit and
+                pieces.bit as they were delivered), with their sheets when --sheets is given.
 """
 
 import argparse
+import io
 import math
 import os
 import sys
@@ -37,6 +48,7 @@ from console_fonts import Cp437Char, ReadPsf
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DATA_DIR = os.path.join(ROOT, "data")
+NOTO_SYMBOLS = "/usr/share/fonts/truetype/noto/NotoSansSymbols2-Regular.ttf"
 DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 CONSOLE_FONTS = "/usr/share/consolefonts"
 TERMINUS_FIRST = "Uni3-Terminus32x16.psf.gz"
@@ -46,8 +58,8 @@ TERMINUS_FIRST = "Uni3-Terminus32x16.psf.gz"
 # --------------------------------------------------------------------------------------------
 
 # Piece types in the editor's order K D T L S B: king, queen (Dame), rook (Turm), bishop
-# (Läufer), knight (Springer), pawn (Bauer). DejaVu's outlined (white) symbols start at U+2654,
-# the filled (black) ones at U+265A, both in the order K Q R B N P.
+# (Läufer), knight (Springer), pawn (Bauer). The outlined (white) symbols start at U+2654, the
+# filled (black) ones at U+265A, both in the order K Q R B N P.
 SYMBOL_COUNT = 6
 BISHOP = 3
 WHITE_SYMBOL_BASE = 0x2654
@@ -70,18 +82,122 @@ class SetStyle:
         self.Hatch = hatch  # period of the diagonal hatching in pixels
 
 
-# At 40 pixels the thin strokes of the white pieces need a lower threshold to stay unbroken;
-# 45 and 90 pixel fonts leave the largest pieces 3 to 4 or 7 to 8 pixels clear of the edges.
-SMALL = SetStyle(size=40, font_px=45, white_ink=0.40, black_paper=0.55, halo=1, hatch=4)
-LARGE = SetStyle(size=80, font_px=90, white_ink=0.45, black_paper=0.50, halo=2, hatch=4)
+class Design:
+    """A piece design: the font whose chess symbols are drawn and how each image set is
+    drawn from it."""
+
+    def __init__(self, name, font, package, open_bishop, small, large, weights=None):
+        self.Name = name
+        self.FontFile = font  # the TrueType file
+        self.Package = package  # the Debian package that ships it
+        self.OpenBishop = open_bishop  # the white bishop's head is to be opened (BishopHead)
+        self.Small = small  # the 40 x 40 set
+        self.Large = large  # the 80 x 80 set
+        # Chess symbol -> font units by which its holes shrink, their edges moved into the
+        # paper (thicker strokes), or when negative grow (thinner strokes, wider paper lines);
+        # the outer edge, and with it the piece's silhouette, stays, and so do islands of ink
+        # in a hole.
+        self.Weights = weights or {}
+        self.Adjusted = None  # the bytes of the font with the weights applied, once made
+
+    def Font(self):
+        """The font that the drawings read: the file's path, or with weights a file object of
+        its own over the adjusted font's bytes."""
+        if not self.Weights:
+            return self.FontFile
+        if self.Adjusted is None:
+            self.Adjusted = WeightedFont(self.FontFile, self.Weights)
+        return io.BytesIO(self.Adjusted)
 
 
-def RenderCoverage(char, font_px, canvas):
+def ContourArea(points):
+    return sum(x0 * y1 - x1 * y0 for (x0, y0), (x1, y1) in zip(points, points[1:] + points[:1])) / 2
+
+
+def Offset(points, delta):
+    """The closed polygon of a contour's points (on and off the curve alike) moved delta units
+    to the left of its direction of travel, each point along the bisector of its two edges
+    (as FreeType emboldens an outline)."""
+    n = len(points)
+    out = []
+    for i in range(n):
+        (px, py), (x, y), (nx, ny) = points[i - 1], points[i], points[(i + 1) % n]
+        normals = []
+        for dx, dy in ((x - px, y - py), (nx - x, ny - y)):
+            length = math.hypot(dx, dy) or 1.0
+            normals.append((-dy / length, dx / length))
+        (ax, ay), (bx, by) = normals
+        d = 1.0 + ax * bx + ay * by
+        if d < 0.25:  # a sharp turn: no further than twice delta
+            d = 0.25
+        out.append((x + (ax + bx) * delta / d, y + (ay + by) * delta / d))
+    return out
+
+
+def WeightedFont(path, weights):
+    """The TrueType font with the chess symbols' inner contours moved as weights says (see
+    Design.Weights), as the bytes of a font file."""
+    from fontTools.ttLib import TTFont
+    font = TTFont(path)
+    glyf = font["glyf"]
+    cmap = font.getBestCmap()
+    for char, delta in sorted(weights.items()):
+        glyph = glyf[cmap[ord(char)]]
+        coords, ends, _ = glyph.getCoordinates(glyf)
+        contours, start = [], 0
+        for end in ends:
+            contours.append(list(coords[start:end + 1]))
+            start = end + 1
+        boxes = [(min(x for x, _ in c), min(y for _, y in c), max(x for x, _ in c),
+                  max(y for _, y in c)) for c in contours]
+
+        def Depth(k):
+            a = boxes[k]
+            return sum(1 for j, b in enumerate(boxes) if j != k and a != b and a[0] >= b[0]
+                       and a[1] >= b[1] and a[2] <= b[2] and a[3] <= b[3])
+
+        moved = []
+        for k, contour in enumerate(contours):
+            if Depth(k) != 1:  # an outer edge, or an island of ink in a hole (a cross)
+                moved += contour
+                continue
+            # The ink around a hole grows by delta: the hole shrinks (grows when negative).
+            left = Offset(contour, abs(delta))
+            bigger = abs(ContourArea(left)) > abs(ContourArea(contour))
+            moved += left if bigger == (delta < 0) else Offset(contour, -abs(delta))
+        for i, (x, y) in enumerate(moved):
+            coords[i] = (round(x), round(y))
+        glyph.recalcBounds(glyf)
+    out = io.BytesIO()
+    font.save(out)
+    return out.getvalue()
+
+
+# The classic design. Its symbols stand 0.82 em tall (the king and queen reach below the base
+# line): 41 and 82 pixel fonts leave the tallest pieces 3 or 6 to 7 pixels clear of the edges.
+# The weights even out the strokes (tests/vector/stroke_weights.py measures them): the white
+# pawn's outline, which is the heaviest as the font draws it, thinner from the inside, the king
+# and knight a little too, the bishop's a little heavier; the black king's and knight's paper
+# lines a little wider, so that their thinnest do not fill in.
+CLASSIC = Design("classic", NOTO_SYMBOLS, "fonts-noto-core", False,
+                 SetStyle(size=40, font_px=41, white_ink=0.50, black_paper=0.55, halo=1, hatch=4),
+                 SetStyle(size=80, font_px=82, white_ink=0.50, black_paper=0.50, halo=2, hatch=4),
+                 weights={"♔": -2, "♗": 4, "♘": -2, "♙": -12, "♚": -4, "♞": -4})
+
+# The earlier design. At 40 pixels the thin strokes of the white pieces need a lower threshold
+# to stay unbroken; 45 and 90 pixel fonts leave the largest pieces 3 to 4 or 7 to 8 pixels
+# clear of the edges.
+EARLIER = Design("earlier", DEJAVU, "fonts-dejavu-core", True,
+                 SetStyle(size=40, font_px=45, white_ink=0.40, black_paper=0.55, halo=1, hatch=4),
+                 SetStyle(size=80, font_px=90, white_ink=0.45, black_paper=0.50, halo=2, hatch=4))
+
+
+def RenderCoverage(char, font_px, canvas, design):
     """char rendered OVERSAMPLE times larger than font_px on a square of canvas image pixels
     (hi-res, grey levels 0..255 = coverage). The glyph lies well inside the square and is moved
     into place later."""
     hi = canvas * OVERSAMPLE
-    font = ImageFont.truetype(DEJAVU, font_px * OVERSAMPLE)
+    font = ImageFont.truetype(design.Font(), font_px * OVERSAMPLE)
     im = Image.new("L", (hi, hi), 0)
     ImageDraw.Draw(im).text((hi // 4, hi // 4), char, font=font, fill=255)
     return im
@@ -247,17 +363,17 @@ class PieceDrawing:
         self.Clear = clear
 
 
-def DrawPieces(style):
-    """Renders the six piece types for one image set, centred in the image on a common base
-    line. Returns a list of PieceDrawing in Symbol order."""
+def DrawPieces(design, style):
+    """Renders the six piece types for one image set of the design, centred in the image on a
+    common base line. Returns a list of PieceDrawing in Symbol order."""
     n = style.Size
     canvas = 2 * n
     renders = []
     for symbol in range(SYMBOL_COUNT):
-        white = RenderCoverage(chr(WHITE_SYMBOL_BASE + symbol), style.FontPx, canvas)
-        if symbol == BISHOP:
+        white = RenderCoverage(chr(WHITE_SYMBOL_BASE + symbol), style.FontPx, canvas, design)
+        if symbol == BISHOP and design.OpenBishop:
             white = OpenBishopHead(white)
-        black = RenderCoverage(chr(BLACK_SYMBOL_BASE + symbol), style.FontPx, canvas)
+        black = RenderCoverage(chr(BLACK_SYMBOL_BASE + symbol), style.FontPx, canvas, design)
         shape = Silhouette([white, black])
         renders.append((white, black, shape))
 
@@ -301,12 +417,13 @@ def Hatching(style):
     return Grid(n, [(x + y) % style.Hatch == phase for y in range(n) for x in range(n)])
 
 
-def BuildImageSet(style):
-    """The 150 images of one set as Grids (True = ink), in file order."""
+def BuildImageSet(design, style, drawings=None):
+    """The 150 images of one set of the design as Grids (True = ink), in file order; drawings,
+    when given, those of DrawPieces(design, style)."""
     n = style.Size
     light = Grid(n)
     dark = Hatching(style)
-    drawings = DrawPieces(style)
+    drawings = drawings or DrawPieces(design, style)
     images = []
     for shade, square in ((0, light), (1, dark)):
         images += [square, square, square]  # the empty square and its two copies
@@ -485,11 +602,73 @@ def GlyphSheet(glyphs, zoom):
 # --------------------------------------------------------------------------------------------
 
 
-def WriteFile(name, data):
-    path = os.path.join(DATA_DIR, name)
+def WriteFile(name, data, folder=DATA_DIR):
+    path = os.path.join(folder, name)
     with open(path, "wb") as f:
         f.write(data)
     print(f"{path}: {len(data)} bytes")
+
+
+def RunLengths(data):
+    """data as (count, byte) pairs, count 1..255, in order."""
+    pairs = []
+    for b in data:
+        if pairs and pairs[-1][1] == b and pairs[-1][0] < 255:
+            pairs[-1][0] += 1
+        else:
+            pairs.append([1, b])
+    return pairs
+
+
+EARLIER_SOURCE = os.path.join(ROOT, "src", "position", "earlier_pieces.cpp")
+EARLIER_FIXTURE = os.path.join(ROOT, "tests", "position", "earlier")
+
+
+def PackInk(grid):
+    """Grid bytes as the image files lay them out, but 1 = ink."""
+    return bytes(0xFF ^ b for b in PackImage(grid))
+
+
+def EarlierPiecesSource(drawings):
+    """The C++ source that holds what the earlier design's 80 x 80 image set is composed from:
+    per piece type the white and the black piece and the area kept clear of hatching, as
+    BuildImageSet composes them."""
+    data = b"".join(PackInk(d.Ink[0]) + PackInk(d.Ink[2]) + PackInk(d.Clear) for d in drawings)
+    pairs = RunLengths(data)
+    lines = [
+        "// What the 80 x 80 image set of the earlier piece design (DejaVu Sans's chess symbols) is",
+        "// composed from, so that the pictures saved with it still read back: for each piece type",
+        "// K D T L S B the white piece, the black piece and the area kept clear of the hatching",
+        "// on a dark square, 800 bytes each (rows of 10 bytes, bit 7 the leftmost pixel, 1 = ink),",
+        "// run-length coded as (count, byte) pairs.",
+        "//",
+        "// Generated by tools/make_data.py (make data); do not edit.",
+        '#include "position/earlier_pieces.h"',
+        "",
+        "// clang-format off",
+        f"const uint8_t EarlierPieceRuns[{2 * len(pairs)}] = {{",
+    ]
+    flat = [v for pair in pairs for v in pair]
+    for start in range(0, len(flat), 16):
+        lines.append("    " + " ".join(f"{v:3d}," for v in flat[start:start + 16]))
+    lines += ["};", "// clang-format on", "",
+              "const uint32_t EarlierPieceRunBytes = sizeof EarlierPieceRuns;", ""]
+    assert sum(c for c, _ in pairs) == len(data) == SYMBOL_COUNT * 3 * 800
+    return "\n".join(lines)
+
+
+def RequireFont(design):
+    if not os.path.exists(design.FontFile):
+        sys.exit(f"missing {design.FontFile}: install {design.Package}")
+
+
+def WriteSheets(folder, sets, zoom):
+    os.makedirs(folder, exist_ok=True)
+    for name, images in sets:
+        SheetImage(images, SCREEN_PAPER, SCREEN_INK, zoom).save(
+            os.path.join(folder, f"{name}_screen.png"))
+        SheetImage(images, PRINT_PAPER, PRINT_INK, zoom).save(
+            os.path.join(folder, f"{name}_print.png"))
 
 
 def main():
@@ -497,27 +676,39 @@ def main():
                                      "data/bigfont.fon.")
     parser.add_argument("--sheets", metavar="DIR", help="also write PNG sheets into DIR")
     parser.add_argument("--zoom", type=int, default=1, help="enlargement of the sheets")
+    parser.add_argument("--earlier", metavar="DIR",
+                        help="also write the image sets of the earlier design into DIR")
     args = parser.parse_args()
-    if not os.path.exists(DEJAVU):
-        sys.exit(f"missing {DEJAVU}: install fonts-dejavu-core")
+    RequireFont(CLASSIC)
+    RequireFont(EARLIER)
 
-    small = BuildImageSet(SMALL)
-    large = BuildImageSet(LARGE)
+    small = BuildImageSet(CLASSIC, CLASSIC.Small)
+    large = BuildImageSet(CLASSIC, CLASSIC.Large)
+    earlier_drawings = DrawPieces(EARLIER, EARLIER.Large)
+    earlier_large = BuildImageSet(EARLIER, EARLIER.Large, earlier_drawings)
     glyphs = BuildGlyphs()
     os.makedirs(DATA_DIR, exist_ok=True)
     WriteFile("small.bit", b"".join(PackImage(g) for g in small))
     WriteFile("pieces.bit", b"".join(PackImage(g) for g in large))
     WriteFile("bigfont.fon", glyphs)
+    with open(EARLIER_SOURCE, "w") as f:
+        f.write(EarlierPiecesSource(earlier_drawings))
+    print(f"{EARLIER_SOURCE}: the earlier design's pieces.bit")
+    os.makedirs(EARLIER_FIXTURE, exist_ok=True)
+    WriteFile("pieces.bit", b"".join(PackImage(g) for g in earlier_large), EARLIER_FIXTURE)
 
     if args.sheets:
-        os.makedirs(args.sheets, exist_ok=True)
-        for name, images in (("small", small), ("pieces", large)):
-            SheetImage(images, SCREEN_PAPER, SCREEN_INK, args.zoom).save(
-                os.path.join(args.sheets, f"{name}_screen.png"))
-            SheetImage(images, PRINT_PAPER, PRINT_INK, args.zoom).save(
-                os.path.join(args.sheets, f"{name}_print.png"))
+        WriteSheets(args.sheets, (("small", small), ("pieces", large)), args.zoom)
         GlyphSheet(glyphs, args.zoom).save(os.path.join(args.sheets, "bigfont.png"))
         print(f"sheets in {args.sheets}")
+    if args.earlier:
+        earlier_small = BuildImageSet(EARLIER, EARLIER.Small)
+        os.makedirs(args.earlier, exist_ok=True)
+        WriteFile("small.bit", b"".join(PackImage(g) for g in earlier_small), args.earlier)
+        WriteFile("pieces.bit", b"".join(PackImage(g) for g in earlier_large), args.earlier)
+        if args.sheets:
+            WriteSheets(os.path.join(args.sheets, "earlier"),
+                        (("small", earlier_small), ("pieces", earlier_large)), args.zoom)
 
 
 if __name__ == "__main__":

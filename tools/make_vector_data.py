@@ -2,10 +2,12 @@
 """Builds the outlines of the print outputs (SVG, PDF, EPS, smooth PNG) from the same freely
 licensed fonts as the bitmaps:
 
-  data/pieces.vec   the six piece types as curves, placed in the square exactly as the 80 x 80
-                    images of pieces.bit place them (tools/make_data.py)
+  data/pieces.vec   the six piece types as curves, the chess symbols of Noto Sans Symbols 2
+                    (the classic design, tools/make_data.py), placed in the square exactly as
+                    the 80 x 80 images of pieces.bit place them
   data/chars.vec    the 256 characters of code page 437 from DejaVu Sans Mono, for squares
-  data/caption.vec  a proportional face (DejaVu Sans) for the caption around the board
+  data/caption.vec  a proportional face (DejaVu Sans) for the caption around the board, its
+                    chess figurines those of the pieces
 
 The fonts are read with fontTools; the output is the same, byte for byte, on every run with
 the same packages.
@@ -39,8 +41,8 @@ start of the base line, points within -4 x units..4 x units. Layers are filled w
 non-zero rule, each over the ones before.
 
 Pieces, unrotated, per symbol (K D T L S B):
-  part 0  the white piece: the white symbol in ink; the bishop's head then opened as the
-          bitmaps have it (a paper disc, the cross in ink again)
+  part 0  the white piece: the white symbol in ink; where the design opens the bishop's head
+          (the earlier one did), as the bitmaps have it: a paper disc, the cross in ink again
   part 1  the black piece: the black symbol in ink
   part 2  the silhouette: the outline of the black symbol without its inner lines, in paper
 What is composed, as the bitmaps compose it, is done by the renderer (src/vector): the
@@ -149,23 +151,26 @@ def Flatten(contours):
     return [op for c in contours for op in c]
 
 
-def PieceShapes():
-    """The 18 shapes of pieces.vec, placed as DrawPieces places the LARGE image set."""
-    style = md.LARGE
+def PieceShapes(design):
+    """The 18 shapes of pieces.vec, placed as DrawPieces places the design's 80 x 80 image
+    set."""
+    style = design.Large
     n = style.Size
     canvas = 2 * n
     hi = n * md.OVERSAMPLE
-    font = TTFont(md.DEJAVU)
+    font = TTFont(design.Font())
     em = font["head"].unitsPerEm
     px = style.FontPx * md.OVERSAMPLE
     scale = px / em
-    ascent = ImageFont.truetype(md.DEJAVU, px).getmetrics()[0]
+    ascent = ImageFont.truetype(design.Font(), px).getmetrics()[0]
     origin = (canvas * md.OVERSAMPLE) // 4  # where RenderCoverage puts the text
 
     renders = []
     for symbol in range(md.SYMBOL_COUNT):
-        white = md.RenderCoverage(chr(md.WHITE_SYMBOL_BASE + symbol), style.FontPx, canvas)
-        black = md.RenderCoverage(chr(md.BLACK_SYMBOL_BASE + symbol), style.FontPx, canvas)
+        white = md.RenderCoverage(chr(md.WHITE_SYMBOL_BASE + symbol), style.FontPx, canvas,
+                                  design)
+        black = md.RenderCoverage(chr(md.BLACK_SYMBOL_BASE + symbol), style.FontPx, canvas,
+                                  design)
         renders.append((white, md.Silhouette([white, black])))
     boxes = [shape.getbbox() for _, shape in renders]
     top = min(b[1] for b in boxes)
@@ -188,7 +193,7 @@ def PieceShapes():
         white_ink = Contours(font, md.WHITE_SYMBOL_BASE + symbol, Map)
         black_ink = Contours(font, md.BLACK_SYMBOL_BASE + symbol, Map)
         white_layers = [(INK, Flatten(white_ink))]
-        if symbol == md.BISHOP:
+        if symbol == md.BISHOP and design.OpenBishop:
             cx, cy, radius, stroke, _ = md.BishopHead(white)
             centre = Hires(cx, cy)
             white_layers.append((PAPER, Flatten(Circle(centre[0], centre[1],
@@ -223,6 +228,32 @@ def GlyphShapes(path, codes):
     return font, shapes
 
 
+def ChessSymbolsHeight(font):
+    """The height of the font's twelve chess symbols together, in its units."""
+    glyph_set = font.getGlyphSet()
+    cmap = font.getBestCmap()
+    bottom, top = 0, 0
+    for cp in range(0x2654, 0x2660):
+        pen = BoundsPen(glyph_set)
+        glyph_set[cmap[cp]].draw(pen)
+        bottom, top = min(bottom, pen.bounds[1]), max(top, pen.bounds[3])
+    return top - bottom
+
+
+def FigurineShapes(design, caption_font):
+    """The chess figurines of the caption face drawn in the design: its chess symbols scaled to
+    the caption face's own figurines' height, in the caption face's units, y downwards."""
+    font = TTFont(design.Font())
+    scale = ChessSymbolsHeight(caption_font) / ChessSymbolsHeight(font)
+    cmap = font.getBestCmap()
+    hmtx = font["hmtx"]
+    shapes = []
+    for cp in range(0x2654, 0x2660):
+        contours = Contours(font, cp, lambda pt: (pt[0] * scale, -pt[1] * scale))
+        shapes.append((cp, round(hmtx[cmap[cp]][0] * scale), [(INK, Flatten(contours))]))
+    return shapes
+
+
 def Pack(kind, units, ascent, descent, shapes):
     out = bytearray(b"DGV1")
     out += struct.pack("<BBHhhH", kind, 0, units, ascent, descent, len(shapes))
@@ -243,11 +274,12 @@ def Metrics(font):
 
 
 def main():
+    md.RequireFont(md.CLASSIC)
     for path in (md.DEJAVU, DEJAVU_MONO):
         if not os.path.exists(path):
             sys.exit(f"missing {path}: install fonts-dejavu-core")
     os.makedirs(DATA_DIR, exist_ok=True)
-    md.WriteFile("pieces.vec", Pack(1, PIECE_UNITS, 0, 0, PieceShapes()))
+    md.WriteFile("pieces.vec", Pack(1, PIECE_UNITS, 0, 0, PieceShapes(md.CLASSIC)))
     mono, chars = GlyphShapes(DEJAVU_MONO, [(c, ord(Cp437Char(c))) for c in range(1, 256)])
     chars.insert(0, (0, chars[0][1], []))  # code 0: the empty square, nothing printed
     md.WriteFile("chars.vec", Pack(2, *Metrics(mono), chars))
@@ -255,6 +287,9 @@ def main():
     have = sans_font.getBestCmap()
     codes = [(cp, cp) for lo, hi in CAPTION_RANGES for cp in range(lo, hi + 1) if cp in have]
     sans, caption = GlyphShapes(md.DEJAVU, codes)
+    figurines = {key: shape for key, *shape in FigurineShapes(md.CLASSIC, sans)}
+    caption = [(key, *figurines[key]) if key in figurines else (key, advance, layers)
+               for key, advance, layers in caption]
     md.WriteFile("caption.vec", Pack(2, *Metrics(sans), caption))
 
 

@@ -1,5 +1,6 @@
 // The cell catalogue: composed through the export (ComposeDiagram over a few boards that hold
-// every content on both shades), indexed by a hash of each cell's interior, and matched cell by
+// every content on both shades; for the earlier design's pieces with its image set in memory
+// in place of pieces.bit), indexed by a hash of each cell's interior, and matched cell by
 // cell with the outline rules.
 //
 // The interior (lines 2..77, pixels 2..77) is what no outline ever touches, so a picture's cell
@@ -13,6 +14,7 @@
 #include "export/images.h"
 #include "platform/files/dos_files.h"
 #include "platform/files/file_identity.h"
+#include "position/earlier_pieces.h"
 
 #include <bit>
 #include <cstdio>
@@ -110,21 +112,27 @@ struct Catalogue {
 };
 Catalogue Cat;
 
+// The piece of image number p within a shade's block, less the 3 of empty squares.
+Square PieceOfImage(int p) {
+  return PieceSquare(uint8_t(p % PieceColorCount), uint8_t(p / PieceColorCount % PieceTypeCount),
+                     uint8_t(p / (PieceColorCount * PieceTypeCount)));
+}
+
+// The first entry of the earlier design's pieces.
+constexpr int EarlierFirst = 1 + CataloguePieces + 255;
+static_assert(CataloguePieces == PieceImageCount);
+
 // The square that catalogue entry n stands for.
 Square EntrySquare(int n) {
   if (n == 0) return EmptySquare;
-  if (n <= PieceImageCount) {
-    const int p = n - 1; // image number within the shade's block, less the 3 of empty squares
-    return PieceSquare(uint8_t(p % PieceColorCount), uint8_t(p / PieceColorCount % PieceTypeCount),
-                       uint8_t(p / (PieceColorCount * PieceTypeCount)));
-  }
-  return CharacterSquare(uint8_t(n - PieceImageCount));
+  if (n <= PieceImageCount) return PieceOfImage(n - 1);
+  if (n < EarlierFirst) return CharacterSquare(uint8_t(n - PieceImageCount));
+  return PieceOfImage(n - EarlierFirst);
 }
 
-// Entry n is placed on board n / 32, row (n % 32) / 4, in columns 2k and 2k + 1 (k = n % 4),
-// which are of opposite shades.
+// Entries are composed 32 to a board: entry first + k on row k / 4, in columns 2j and 2j + 1
+// (j = k % 4), which are of opposite shades.
 constexpr int EntriesPerBoard = 32;
-constexpr int CatalogueBoards = (CatalogueSize + EntriesPerBoard - 1) / EntriesPerBoard;
 uint8_t Picture[DiagramLines * DiagramLineBytes];
 
 bool Fail(PositionError& error, const char* text) {
@@ -156,28 +164,44 @@ void Insert(int shade, int n) {
   }
 }
 
-bool Compose(PositionError& error) {
+// Composes the entries first .. end - 1 into the catalogue's cells with the export's images.
+bool ComposeEntries(int first, int end) {
   Board board;
-  for (int b = 0; b < CatalogueBoards; ++b) {
+  for (int b = first; b < end; b += EntriesPerBoard) {
     for (auto& row : board.Squares)
       for (auto& s : row)
         s = EmptySquare;
-    for (int k = 0; k < EntriesPerBoard && b * EntriesPerBoard + k < CatalogueSize; ++k)
+    for (int k = 0; k < EntriesPerBoard && b + k < end; ++k)
       for (int c = 2 * (k % 4); c < 2 * (k % 4) + 2; ++c)
-        board[k / 4][c] = EntrySquare(b * EntriesPerBoard + k);
-    if (!ComposeDiagram(board, Picture))
-      return Fail(error, "pieces.bit cannot be read completely (it must hold 150 images of 80 x "
-                         "80 pixels, 120,000 bytes)");
-    for (int k = 0; k < EntriesPerBoard && b * EntriesPerBoard + k < CatalogueSize; ++k)
+        board[k / 4][c] = EntrySquare(b + k);
+    if (!ComposeDiagram(board, Picture)) return false;
+    for (int k = 0; k < EntriesPerBoard && b + k < end; ++k)
       for (int c = 2 * (k % 4); c < 2 * (k % 4) + 2; ++c) {
         const int row = k / 4;
         const uint8_t* cell =
             Picture + DiagramLineBytes * CellLines * (BoardSize - 1 - row) + CellBytes * c;
-        uint8_t* to = Cat.Cells[Shade(row, c)][b * EntriesPerBoard + k];
+        uint8_t* to = Cat.Cells[Shade(row, c)][b + k];
         for (int y = 0; y < CellLines; ++y)
           std::memcpy(to + CellBytes * y, cell + DiagramLineBytes * y, CellBytes);
       }
   }
+  return true;
+}
+
+// The earlier design's image set, which the export reads in place of pieces.bit while its
+// pieces are composed.
+uint8_t EarlierImages[EarlierImageSetBytes];
+
+bool Compose(PositionError& error) {
+  if (!ComposeEntries(0, EarlierFirst))
+    return Fail(error, "pieces.bit cannot be read completely (it must hold 150 images of 80 x "
+                       "80 pixels, 120,000 bytes)");
+  const CellImageMemory delivered = CellImagesInMemory;
+  ComposeEarlierPieces(EarlierImages);
+  CellImagesInMemory = CellImageMemory{EarlierImages, EarlierImageSetBytes};
+  const bool earlier = ComposeEntries(EarlierFirst, CatalogueSize);
+  CellImagesInMemory = delivered;
+  if (!earlier) return Fail(error, "the pieces of the earlier design cannot be composed");
   for (int shade = 0; shade < 2; ++shade) {
     for (Slot& slot : Cat.Table[shade])
       slot.First = -1;

@@ -1,8 +1,10 @@
 // The catalogue of everything a cell of a saved diagram can show before outlines are drawn
 // over it: for each square shade, the empty square, the 72 pieces and the 255 characters
 // printed over the empty square, each composed by the export itself from pieces.bit and
-// bigfont.fon. Matching a cell of a picture against the catalogue says which contents can have
-// made it, and with which of the 16 combinations of outline sides.
+// bigfont.fon, and the 72 pieces as the earlier piece design drew them (position/
+// earlier_pieces.h), so that pictures saved before the design changed still read. Matching a cell
+// of a picture against the catalogue says which contents can have made it, and with which of the 16
+// combinations of outline sides.
 //
 // The catalogue is built on first use and kept while both data files stay the same (the same
 // file identity, or for files written just now the same bytes), so that reading many pictures
@@ -18,8 +20,10 @@ enum : uint8_t { SideTop = 1, SideBottom = 2, SideLeft = 4, SideRight = 8 };
 
 // Contents per shade, in canonical order: the empty square first, then the pieces in the order
 // of their image numbers (colour fastest, then type, then rotation), then the characters 1 to
-// 255. Where two contents draw the same cell, the earlier one stands for both.
-constexpr int CatalogueSize = 1 + PieceColorCount * PieceTypeCount * RotationCount + 255;
+// 255, then the pieces of the earlier design in the same order. Where two contents draw the
+// same cell, the earlier one stands for both.
+constexpr int CataloguePieces = PieceColorCount * PieceTypeCount * RotationCount;
+constexpr int CatalogueSize = 1 + CataloguePieces + 255 + CataloguePieces;
 
 // Makes sure the catalogue matches pieces.bit and bigfont.fon of the current folder, composing
 // it anew when either file changed. False, with a message, when a file is missing or short.

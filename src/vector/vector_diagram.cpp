@@ -9,6 +9,7 @@
 #include "vector/vector_diagram.h"
 
 #include "export/images.h"
+#include "position/notations.h"
 #include "text/utf8.h"
 #include "vector/vector_data.h"
 #include "vector/vector_forms.h"
@@ -23,7 +24,8 @@ namespace {
 
 constexpr double CaptionEmShare = 0.07; // of the board width
 constexpr double CoordinateEmShare = 0.055;
-constexpr double LineGapShare = 0.25; // of the em, between lines
+constexpr double LineGapShare = 0.25;   // of the em, between lines
+constexpr double MarkerShare = 1.0 / 3; // a marker's width or height, of a square
 
 // Paints a recorded shape in the current user space, which is that of the shape's units.
 void PaintForm(cairo_t* cr, const ShapeForm& form) {
@@ -94,10 +96,52 @@ double CapHeight(const VectorSet& set) {
   return -top;
 }
 
-void DrawCharacter(cairo_t* cr, DrawMode mode, uint8_t code, double x, double y, double side,
-                   double charMm) {
+// Whether the character is one of the markers that the web diagrammers' letters put on a
+// square (D C S T: the dot, the circle, the square, the triangle), not a letter.
+bool IsMarker(uint8_t code) {
+  for (const FenMarker& m : FenMarkers)
+    if (code != 0 && m.Character == code && m.Character != uint8_t(m.Letter)) return true;
+  return false;
+}
+
+// The paper under a marker of glyph bounds b (units of chars.vec, scaled by k millimetres a unit,
+// centred on (cx, cy)) on a dark square: its outline, a disc for the round ones, grown by the
+// pieces' halo, so that the hatching keeps clear of it as of a piece.
+void ClearUnderMarker(cairo_t* cr, uint8_t code, const ShapeBounds& b, double k, double cx,
+                      double cy, double side) {
+  const double w = (b.X1 - b.X0) * k, h = (b.Y1 - b.Y0) * k;
+  if (code == 0x07 || code == 0x09) {
+    cairo_arc(cr, cx, cy, std::max(w, h) / 2, 0, 2 * M_PI);
+  } else if (code == 0x1E) {
+    cairo_move_to(cr, cx, cy - h / 2);
+    cairo_line_to(cr, cx + w / 2, cy + h / 2);
+    cairo_line_to(cr, cx - w / 2, cy + h / 2);
+    cairo_close_path(cr);
+  } else {
+    cairo_rectangle(cr, cx - w / 2, cy - h / 2, w, h);
+  }
+  Paint(cr, PaintPaper);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, HaloUnits() / VectorPieces.Units * side);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke(cr);
+}
+
+// A letter stands on the base line a capital's height (charMm) high; a marker's glyph is drawn
+// a third of a square across, centred on the square, as diagrams draw their markers.
+void DrawCharacter(cairo_t* cr, DrawMode mode, uint8_t code, bool dark, double x, double y,
+                   double side, double charMm) {
   const VectorShape* glyph = FindShape(VectorChars, code);
   if (glyph == nullptr) return;
+  if (IsMarker(code) && glyph->LayerCount > 0) {
+    const ShapeBounds b = BoundsOf(VectorChars, *glyph, 0);
+    const double k = side * MarkerShare / std::max(1, std::max(b.X1 - b.X0, b.Y1 - b.Y0));
+    const double cx = x + side / 2, cy = y + side / 2;
+    if (dark) ClearUnderMarker(cr, code, b, k, cx, cy, side);
+    DrawGlyph(cr, mode, VectorChars, *glyph, cx - (b.X0 + b.X1) / 2.0 * k,
+              cy - (b.Y0 + b.Y1) / 2.0 * k, k * VectorChars.Units);
+    return;
+  }
   const double em = charMm * VectorChars.Units / CapHeight(VectorChars);
   const double advance = glyph->Advance * em / VectorChars.Units;
   DrawGlyph(cr, mode, VectorChars, *glyph, x + (side - advance) / 2, y + (side + charMm) / 2, em);
@@ -313,7 +357,7 @@ void DrawDiagram(cairo_t* cr, DrawMode mode, const Board& board, const VectorSty
       if (IsPieceSquare(sq))
         DrawPiece(cr, mode, sq, DarkShown(style, x, y), left, top, s);
       else if (sq.Symbol != 0)
-        DrawCharacter(cr, mode, sq.Symbol, left, top, s, style.CharMm);
+        DrawCharacter(cr, mode, sq.Symbol, DarkShown(style, x, y), left, top, s, style.CharMm);
     }
   DrawMarks(cr, board, style, layout);
   if (style.Frame) {

@@ -5,7 +5,8 @@ Usage: test_diagram_read.py <path-to-diagram> <source-dir>
 
 In a scratch folder with copies of the data files: random positions (pieces of every colour,
 type and rotation, characters, marked regions) rendered with diagram render and read back with
-diagram read give the canonical text of the position (diagram convert's); a folder of diagrams
+diagram read give the canonical text of the position (diagram convert's), also when they were
+saved with the earlier piece design (tests/position/earlier/pieces.bit); a folder of diagrams
 read in one run gives a batch that diagram render --batch turns into the very same files again;
 and pictures that the data files cannot have drawn are refused with the file and the square
 named, exit code 1, the other files still read. A diagram sent through ImageMagick, netpbm,
@@ -110,6 +111,22 @@ def main():
             if got != want:
                 Fail("render then read of %r gave %r, expected %r" % (text, got, want))
         Ok("render then read gives the position back (40 random positions)")
+
+        # Saved with the earlier piece design, as PCX and PNG: read with the delivered files.
+        earlier = os.path.join(work, "earlier")
+        os.mkdir(earlier)
+        shutil.copy(os.path.join(source, "tests", "position", "earlier", "pieces.bit"), earlier)
+        shutil.copy(os.path.join(source, "data", "bigfont.fon"), earlier)
+        for i in range(12):
+            text = RandomFen(rng)
+            want, _ = Expect(["convert", "--to", "fen", "--", text], work)
+            name = "earlier/%02d.%s" % (i, "png" if i % 3 == 2 else "pcx")
+            Expect(["render", "-o", os.path.basename(name), "--", text], earlier)
+            got, _ = Expect(["read", name], work)
+            if got != want:
+                Fail("%s, saved with the earlier pieces, reads as %r, expected %r"
+                     % (name, got, want))
+        Ok("pictures saved with the earlier piece design read back (12 random positions)")
 
         # A folder of diagrams: read into a batch, rendered again into the same files.
         os.mkdir(os.path.join(work, "first"))

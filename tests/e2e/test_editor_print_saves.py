@@ -58,10 +58,11 @@ def InkShare(im, column, row):
 
 def ExpectKingOnE4(png_path, what):
     """A light square with the king (e4) carries ink, an empty light one (e6) none, an empty
-    dark one (f4) its hatching."""
+    dark one (f4) its hatching. (The white king of the classic design inks 14 % of the cell
+    here.)"""
     im = Image.open(png_path).convert("L")
     e4, e6, f4 = InkShare(im, 4, 4), InkShare(im, 4, 2), InkShare(im, 5, 4)
-    if not (e4 > 0.15 and e6 < 0.01 and 0.05 < f4 < 0.6):
+    if not (e4 > 0.1 and e6 < 0.01 and 0.05 < f4 < 0.6):
         w.Fail("%s: ink on e4 %.2f, e6 %.2f, f4 %.2f: not a king on e4 of a hatched board"
                % (what, e4, e6, f4))
 

@@ -18,12 +18,15 @@ Under a virtual X server that logs every client connecting to it:
 5. A saved diagram re-saved by other programs (ImageMagick, netpbm, ffmpeg, Pillow, GIMP; PCX
    and PNG, see travelled_pictures.py) opens with its board; a PCX picture of encoding 0 is
    refused with the message diagram read gives.
+6. A picture saved with the earlier piece design (tests/position/earlier/pieces.bit) opens with
+   its board.
 
 Exits 0 when everything held, 1 on the first failure.
 """
 
 import os
 import re
+import shutil
 import subprocess
 import sys
 import time
@@ -214,6 +217,17 @@ def main():
         RunRefused(editor, workdir, display, ["unencoded"],
                    r"^diagedit: unencoded: the PCX picture is not run-length encoded \(encoding "
                    r"byte 0\)\n$", "a PCX picture of encoding 0 is named as diagram read names it")
+
+        # Saved with the earlier piece design: opens with the board it was saved from.
+        earlier = os.path.join(workdir, "earlier")
+        os.mkdir(earlier)
+        shutil.copy(os.path.join(source_dir, "tests", "position", "earlier", "pieces.bit"), earlier)
+        shutil.copy(os.path.join(source_dir, "data", "bigfont.fon"), earlier)
+        subprocess.run([tool, "render", "-o", os.path.join(workdir, "earlier.PCX"), "--",
+                        FEN_TEXT.strip()], cwd=earlier, check=True, timeout=60)
+        s = OpenAndLook(editor, data, workdir, display, ["earlier.PCX"], FEN_BOARD,
+                        "a picture saved with the earlier piece design")
+        QuitAtOnce(s, "earlier.PCX")
 
     e2e.RunInFreshFolder(source_dir, "diagedit_e2e_open_", Scenario, ["-audit", "4"])
 

@@ -10,8 +10,8 @@
 
 namespace {
 
-// Set from measurement: the worst image (a black knight turned a quarter, on a dark square) agrees
-// in 98.77% of its pixels, the mean is 99.6%.
+// Set from measurement: the worst image (a white rook turned a quarter, on a dark square) agrees
+// in 98.59% of its pixels, the mean is 99.5%.
 constexpr double WorstImageAgreement = 0.985;
 
 TEST(VectorPieces, EveryImageAgreesWithTheBitmap) {
