@@ -1,8 +1,8 @@
 #!/bin/bash
 # The libraries of the page's print module, built with emscripten from Debian's source packages:
-# zlib, libpng (which cairo's PNG and SVG surfaces need), pixman, cairo (image, PDF, PostScript
-# and SVG surfaces; no font backends: the diagrams' captions are drawn from the program's own
-# outlines) and libspng.
+# zlib, libpng (which cairo's PNG and SVG surfaces need), pixman, FreeType, cairo (image, PDF,
+# PostScript and SVG surfaces, and FreeType fonts for captions drawn from font files, without
+# fontconfig: the page names its font files itself) and libspng.
 #
 # Usage: tools/web-libraries.sh FOLDER
 #
@@ -27,7 +27,7 @@ apt_options=(-o "Dir::Etc::SourceList=$folder/apt/sources.list"
              -o "Dir::State::Lists=$folder/apt/lists" -o "Dir::Cache=$folder/apt/cache"
              -o "APT::Get::List-Cleanup=0" -o "Debug::NoLocking=1")
 fetch_sources() {
-  [ -f "$stamps/sources" ] && return
+  [ -f "$stamps/sources-2" ] && return
   mkdir -p "$folder/apt/sources.list.d" "$folder/apt/lists/partial" \
     "$folder/apt/cache/archives/partial"
   : >"$folder/apt/sources.list"
@@ -38,11 +38,12 @@ fetch_sources() {
   if [ -f /etc/apt/sources.list ]; then
     sed -n -e 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list >"$folder/apt/sources.list"
   fi
-  echo "web-libraries: the sources of zlib, libpng1.6, pixman, cairo and libspng (apt-get source)"
+  echo "web-libraries: the sources of zlib, libpng1.6, pixman, freetype, cairo and libspng" \
+    "(apt-get source)"
   apt-get "${apt_options[@]}" update >>"$log" 2>&1
   (cd "$folder/src" && apt-get "${apt_options[@]}" source --download-only \
-    zlib libpng1.6 pixman cairo libspng >>"$log" 2>&1) || true
-  touch "$stamps/sources"
+    zlib libpng1.6 pixman freetype cairo libspng >>"$log" 2>&1) || true
+  touch "$stamps/sources-2"
 }
 
 # The unpacked source of a package, its Debian patches applied; where a part of the package is
@@ -74,7 +75,7 @@ build() {
   local name=$1
   [ -f "$stamps/$name" ] && return
   echo "web-libraries: building $name"
-  "build_$name" >>"$log" 2>&1 || { echo "web-libraries: $name failed (see $log)" >&2; exit 1; }
+  "build_${name%-*}" >>"$log" 2>&1 || { echo "web-libraries: $name failed (see $log)" >&2; exit 1; }
   touch "$stamps/$name"
 }
 
@@ -111,14 +112,28 @@ build_pixman() {
   emmake make install-pkgconfigDATA
 }
 
+build_freetype() {
+  cd "$(unpacked freetype)"
+  # The zlib above, not FreeType's own copy of it, whose names would clash with it.
+  rm -rf embuild
+  emcmake cmake -S . -B embuild -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
+    -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" \
+    -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
+    -DCMAKE_INSTALL_PREFIX="$prefix"
+  cmake --build embuild -j"$jobs"
+  cmake --install embuild
+}
+
 build_cairo() {
   cd "$(unpacked cairo)"
+  # A build of an earlier run of this script, without FreeType, is done again.
+  [ -f Makefile ] && emmake make distclean
   settle_autotools
   # config.sub of cairo 1.16 does not know wasm32; the compiler is emscripten's all the same.
   ax_cv_c_float_words_bigendian=no CFLAGS=-O2 CPPFLAGS="-I$prefix/include" \
     LDFLAGS="-L$prefix/lib" emconfigure ./configure --host=i686-pc-linux-gnu --disable-shared \
     --enable-static --prefix="$prefix" --enable-xlib=no --enable-xlib-xrender=no \
-    --enable-xcb=no --enable-xlib-xcb=no --enable-xcb-shm=no --enable-ft=no --enable-fc=no \
+    --enable-xcb=no --enable-xlib-xcb=no --enable-xcb-shm=no --enable-ft=yes --enable-fc=no \
     --enable-png=yes --enable-svg=yes --enable-pdf=yes --enable-ps=yes --enable-script=no \
     --enable-interpreter=no --enable-trace=no --enable-gobject=no --disable-valgrind \
     --enable-quartz=no --enable-win32=no --enable-egl=no --enable-glx=no --enable-wgl=no \
@@ -142,5 +157,6 @@ fetch_sources
 build zlib
 build libpng
 build pixman
-build cairo
+build freetype
+build cairo-ft
 build libspng
