@@ -75,5 +75,12 @@ mkdir "$work/print"
 cp "$root/data/pieces.vec" "$root/data/chars.vec" "$root/data/caption.vec" "$work/print/"
 "$python" "$here/pdf_bench.py" "$build/diagram" "$work/print" 3 | tee -a "$out/bench-summary.txt"
 
+# Pages of diagrams: diagram sheet setting 1,000 problems with their captions and solutions as
+# one PDF against pdflatex setting them with the diagram package; its memory at 10,000.
+echo
+mkdir "$work/sheet"
+cp "$root/data/pieces.vec" "$root/data/chars.vec" "$root/data/caption.vec" "$work/sheet/"
+"$python" "$here/sheet_bench.py" "$build/diagram" "$work/sheet" 3 | tee -a "$out/bench-summary.txt"
+
 echo
 "$python" "$here/goals.py" "$BENCH_GOALS" | tee -a "$out/bench-summary.txt"

@@ -1,7 +1,7 @@
-// The planning of a batch: its lines, the names of their outputs and the refusals decided
-// before any rendering, and the shares of the worker processes. Two spellings of one file are
-// told apart by where they lead beneath the output folder, so that the workers, which inherit
-// the folder, never write one file twice.
+// The planning of a batch: its lines (a PGN file's games, a Popeye input's problems), the names of
+// their outputs and the refusals decided before any rendering, and the shares of the worker
+// processes. Two spellings of one file are told apart by where they lead beneath the output folder,
+// so that the workers, which inherit the folder, never write one file twice.
 #include "cli/batch_plan.h"
 
 #include "cli/caption_fields.h"
@@ -58,6 +58,26 @@ std::vector<BatchLine> SplitBatchLines(std::string_view input) {
     lines.push_back(std::move(entry));
   }
   if (!lines.empty()) return lines;
+  // A Popeye input of several problems (nextproblem): one position per problem, numbered by
+  // its first line. A batch of Popeye inputs one a line has its first problem end on its first
+  // line. A problem that begins within a line (after "nextproblem" on the same line) counts
+  // its columns there from its beginning.
+  const std::vector<ProblemText> problems = SplitPopeyeProblems(input);
+  if (!problems.empty() &&
+      input.substr(problems[0].Begin, problems[0].End - problems[0].Begin).find('\n') !=
+          std::string_view::npos) {
+    for (const ProblemText& problem : problems) {
+      BatchLine entry;
+      entry.Number = problem.Line;
+      const size_t start = problem.LineStart;
+      const bool blank = input.substr(start, problem.Begin - start).find_first_not_of(" \t") ==
+                         std::string_view::npos;
+      entry.Text = input.substr(blank ? start : problem.Begin,
+                                problem.End - (blank ? start : problem.Begin));
+      lines.push_back(std::move(entry));
+    }
+    return lines;
+  }
   if (input.substr(0, 3) == "\xEF\xBB\xBF") input.remove_prefix(3); // a UTF-8 byte order mark
   int number = 0;
   while (!input.empty()) {

@@ -53,7 +53,8 @@ struct BatchJob {
   std::string Message; // of a failed job, without "diagram: "
 };
 
-// The batch's lines: the games of a PGN file, each numbered by its first line, or else every
+// The batch's lines: the games of a PGN file or the problems of a Popeye input of several
+// (nextproblem), each numbered by its first line, or else every
 // line that is neither blank nor a comment ("#" first), split at its tabs into the position,
 // the file name and the caption fields. Trailing blanks (and the CR of a CRLF file) are
 // dropped; leading ones stay, so that the columns of messages are those of the line.

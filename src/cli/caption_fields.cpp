@@ -187,6 +187,8 @@ bool ApplyCaptionFields(std::string_view fields, VectorStyle& style, std::string
       style.Award = text;
     } else if (key == "stipulation") {
       style.Stipulation = text;
+    } else if (key == "solution") {
+      // A sheet prints it (diagram sheet); a single diagram has none.
     } else if (key == "line") {
       if (!lines) style.Lines.clear();
       lines = true;

@@ -28,5 +28,8 @@ int RunConvert();
 CLI::App* SetupRead(CLI::App& app);
 int RunRead();
 
+CLI::App* SetupSheet(CLI::App& app);
+int RunSheet();
+
 // The version shown by --version.
 const char* ToolVersion();

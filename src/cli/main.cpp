@@ -21,6 +21,7 @@ const Command Commands[] = {
     {SetupRender, RunRender},
     {SetupConvert, RunConvert},
     {SetupRead, RunRead},
+    {SetupSheet, RunSheet},
 };
 constexpr int CommandCount = int(sizeof Commands / sizeof Commands[0]);
 

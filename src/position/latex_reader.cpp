@@ -85,6 +85,51 @@ std::vector<std::string> AuthorNames(const std::string& value) {
 
 // The text of an author, source or stipulation as it reads, without the escapes that LaTeX
 // needs for its special characters (\#2 is the stipulation #2); other macros stay as written.
+std::string Unescaped(const std::string& text);
+
+// The text of \sol as a sheet prints it: the package's move macros as their signs (\x a
+// capture, \ra and \lra arrows, \any the tilde), a line break as a blank, blanks run together.
+std::string SolutionText(const std::string& value) {
+  static const struct {
+    std::string_view Macro;
+    std::string_view Sign;
+  } Signs[] = {{"\\x", "x"},       {"\\ra", "\u2192"}, {"\\lra", "\u2194"},    {"\\any", "~"},
+               {"\\OOO", "0-0-0"}, {"\\OO", "0-0"},    {"\\further", "\u21D2"}};
+  std::string plain;
+  for (size_t i = 0; i < value.size();) {
+    bool replaced = false;
+    for (const auto& sign : Signs) {
+      const std::string_view rest = std::string_view(value).substr(i);
+      if (!rest.starts_with(sign.Macro)) continue;
+      const size_t after = sign.Macro.size();
+      if (after < rest.size() && IsAsciiLetter(uint8_t(rest[after]))) continue;
+      plain += sign.Sign;
+      i += after;
+      // The blanks after a macro end its name, as in TeX; an arrow keeps one after it.
+      const size_t name = i;
+      while (i < value.size() && value[i] == ' ')
+        ++i;
+      if (i > name && sign.Macro != "\\x") plain += ' ';
+      replaced = true;
+      break;
+    }
+    if (replaced) continue;
+    if (value.compare(i, 2, "\\\\") == 0) { // a forced line break
+      plain += ' ';
+      i += 2;
+      continue;
+    }
+    plain += value[i] == '\n' || value[i] == '\t' || value[i] == '\r' ? ' ' : value[i];
+    ++i;
+  }
+  std::string text;
+  for (const char ch : Unescaped(plain))
+    if (ch != ' ' || (!text.empty() && text.back() != ' ')) text += ch;
+  while (!text.empty() && text.back() == ' ')
+    text.pop_back();
+  return text;
+}
+
 std::string Unescaped(const std::string& text) {
   static const struct {
     std::string_view Escape;
@@ -282,6 +327,9 @@ bool ReadLatexText(TextCursor& c, Board& board, ReadContext& context, PositionEr
       notes.Source += (notes.Source.empty() ? "" : "; ") + Unescaped(value);
     } else if (name == "stip" || name == "stipulation") {
       notes.Stipulation += (notes.Stipulation.empty() ? "" : "; ") + Unescaped(value);
+    } else if ((name == "sol" || name == "solution") && hasArgument) {
+      notes.Solution += (notes.Solution.empty() ? "" : " ") + SolutionText(value);
+      notes.Lines.push_back("\\" + name + "{" + value + "}");
     } else {
       notes.Lines.push_back("\\" + name + (hasArgument ? "{" + value + "}" : ""));
     }

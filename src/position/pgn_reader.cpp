@@ -106,6 +106,11 @@ bool ReadPgnText(TextCursor& c, Board& board, ReadContext& context, PositionErro
                 "are not played here, expected [FEN \"...\"]");
   }
   if (HasMoves(moves)) {
+    // The moves without the result that ends them.
+    notes.Solution = moves;
+    for (const std::string_view result : {" *", " 1-0", " 0-1", " 1/2-1/2"})
+      if (notes.Solution.ends_with(result))
+        notes.Solution.resize(notes.Solution.size() - result.size());
     notes.Lines.push_back("the moves " + (moves.size() > 40 ? moves.substr(0, 37) + "..." : moves));
   }
   SkipSpace(fen);

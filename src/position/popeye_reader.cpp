@@ -6,7 +6,9 @@
 // (condition, option, twin, remark, ...), as given, since a diagram does not show them. Fairy
 // pieces are drawn as the diagram convention turns the orthodox symbols: the grasshopper as a
 // queen upside down, the nightrider as a knight upside down (PopeyeFairyPieces); any other fairy
-// piece has no symbol of its own and is refused by its name.
+// piece has no symbol of its own and is refused by its name. A file of several problems, joined
+// by nextproblem, is split into its problems here too (SplitPopeyeProblems), for the programs
+// that read every problem of a file; the reader itself takes one.
 #include "position/notations.h"
 #include "position/popeye_pieces.h"
 #include "position/position_text.h"
@@ -395,8 +397,8 @@ bool ReadPopeyeText(TextCursor& c, Board& board, ReadContext& context, PositionE
       return true;
     case CmdNext:
       return Fail(error, token.Start,
-                  "nextproblem: the text holds more than one problem, expected one (give each "
-                  "problem on its own)");
+                  "nextproblem: the text holds more than one problem, expected one (a batch and "
+                  "diagram sheet read a file of several, one position each)");
     case CmdStipulation: // one word: "#2", "h#2.5", "ser-h#4"
       if (NextToken(c, token)) {
         notes.Stipulation += (notes.Stipulation.empty() ? "" : "; ") + std::string(token.Text);
@@ -477,4 +479,50 @@ bool ReadPopeyeText(TextCursor& c, Board& board, ReadContext& context, PositionE
                 "... black ...)");
   }
   return true;
+}
+
+bool ReadsAsPopeye(std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  TextCursor c = StartCursor(text);
+  SkipSpace(c);
+  return !AtEnd(c) && BeginsLikePopeye(c);
+}
+
+std::vector<ProblemText> SplitPopeyeProblems(std::string_view text) {
+  std::vector<ProblemText> problems;
+  if (!ReadsAsPopeye(text)) return problems;
+  TextCursor c = StartCursor(text);
+  ProblemText current;
+  bool open = false; // a problem has begun and not ended
+  Token token;
+  while (NextToken(c, token)) {
+    if (!open) {
+      const size_t at = token.Start.Pos == 0 ? std::string_view::npos
+                                             : text.rfind('\n', size_t(token.Start.Pos - 1));
+      current.Line = token.Start.Line;
+      current.LineStart = at == std::string_view::npos ? 0 : at + 1;
+      current.Begin = size_t(token.Start.Pos);
+      open = true;
+    }
+    const int command = FindCommand(AsciiLower(token.Text));
+    if (command == CmdNext) {
+      current.End = size_t(token.Start.Pos);
+      problems.push_back(current);
+      open = false;
+    } else if (command == CmdEnd) {
+      current.End = size_t(token.End.Pos);
+      problems.push_back(current);
+      open = false;
+    } else if (command == CmdAuthor || command == CmdOrigin || command == CmdTitle ||
+               command == CmdLine) {
+      RestOfLine(c); // free text, where a word may look like a command
+    } else if (command == CmdStipulation) {
+      NextToken(c, token);
+    }
+  }
+  if (open) {
+    current.End = text.size();
+    problems.push_back(current);
+  }
+  return problems;
 }

@@ -15,6 +15,9 @@ struct PositionNotes {
   std::string Stipulation;
   std::vector<std::string> Lines;    // the other parts left out, each as given
   std::vector<std::string> Warnings; // one sentence each, without "warning: "
+  // The solution as a sheet prints it: diagram.sty's \sol, a PGN game's moves, whole (they
+  // are among Lines as well, where a single diagram leaves them out).
+  std::string Solution;
 };
 
 // What a writer of a notation that cannot say everything left out: characters on squares or

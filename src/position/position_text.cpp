@@ -49,6 +49,7 @@ bool ReadPositionNoted(std::string_view text, PositionNotation notation, Board& 
   notes.Stipulation.clear();
   notes.Lines.clear();
   notes.Warnings.clear();
+  notes.Solution.clear();
   if (text.size() > size_t(MaxTextLength)) {
     error.Line = error.Column = 1;
     snprintf(error.Message, sizeof error.Message, "the text has %zu bytes, expected at most %d",

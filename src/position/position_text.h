@@ -89,6 +89,27 @@ struct PgnGameText {
 };
 std::vector<PgnGameText> SplitPgnGames(std::string_view text);
 
+// One problem of a file that holds several: its text is Begin .. End of the file, which begins
+// on line Line (from 1) at byte LineStart of the file; ProblemSource gives the text to read, with
+// what stands before Begin on its first line blanked, so that the reader's columns are the
+// file's and its line numbers are counted from Line.
+struct ProblemText {
+  int Line = 1;
+  size_t LineStart = 0;
+  size_t Begin = 0;
+  size_t End = 0;
+};
+std::string ProblemSource(std::string_view file, const ProblemText& problem);
+// The problems of a Popeye input of several: each ends before a nextproblem (in any of its
+// languages and abbreviations) or after an endproblem that more text follows. Empty when the
+// text does not begin as a Popeye input (ReadsAsPopeye); one problem for a text of one.
+std::vector<ProblemText> SplitPopeyeProblems(std::string_view text);
+// Whether the first word of text (after blanks) is a Popeye command that opens an input.
+bool ReadsAsPopeye(std::string_view text);
+// The diagram environments of a LaTeX document (\begin{diagram} .. \end{diagram}, comments
+// skipped), each with its \pieces, caption macros and \sol. Empty when there is none.
+std::vector<ProblemText> SplitLatexDiagrams(std::string_view text);
+
 // Reads a position. On success the board holds exactly the position (every square not named
 // is empty and unmarked) and the result is true; on failure the board is unchanged, error says
 // where and why, and the result is false.

@@ -4,6 +4,7 @@
 // The repeated entries are overwritten with spaces: no byte moves, and the cross-reference table
 // stays right.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -11,3 +12,8 @@
 // of the objects the cross-reference table lists, in their dictionaries only (never in a
 // stream's data). A file it cannot follow stays as it is. Returns how many entries it blanked.
 int BlankRepeatedResources(std::vector<uint8_t>& pdf);
+// The same over size bytes at data.
+int BlankRepeatedResources(uint8_t* data, size_t size);
+// The same in the open file fd (read and written in place), a window at a time, so that a file
+// of any size takes the memory of its largest dictionary.
+int BlankRepeatedResourcesInFile(int fd);

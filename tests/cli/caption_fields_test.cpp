@@ -48,6 +48,11 @@ TEST(CaptionFields, FieldsOfABatchLineSetTheCaption) {
   ASSERT_TRUE(ApplyCaptionFields("stipulation=ser-=3\t\tline=a = b", style, why)) << why;
   EXPECT_EQ(style.Stipulation, "ser-=3");
   EXPECT_EQ(style.Lines, (std::vector<std::string>{"a = b"}));
+  // A solution is a sheet's (diagram sheet): a single diagram takes the line without it.
+  const VectorStyle before = style;
+  ASSERT_TRUE(ApplyCaptionFields("solution=1.Qd1! (2.Qd8#)", style, why)) << why;
+  EXPECT_EQ(style.Lines, before.Lines);
+  EXPECT_EQ(style.Stipulation, before.Stipulation);
 }
 
 TEST(CaptionFields, AnUnknownOrEmptyFieldIsRefusedAndNamed) {

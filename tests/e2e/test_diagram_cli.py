@@ -206,7 +206,7 @@ def UsageErrors():
              (["-x"], "unknown option '-x' before the command")]
     for args, what in said:
         out, err = Expect(args, work, 2)
-        if err != ("diagram: %s (commands: render, convert, read)\n"
+        if err != ("diagram: %s (commands: render, convert, read, sheet)\n"
                    "Run 'diagram --help' for more information.\n" % what):
             Fail("diagram %s: the message %r does not say %r" % (args, err, what))
     if Listing(work) != ["bigfont.fon", "pieces.bit"]:
