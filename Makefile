@@ -67,19 +67,26 @@ fuzz: deps-test
 	cmake --build $(BUILD)-fuzz -j $(JOBS) --target diag_fuzz
 	tests/fuzz/fuzz_all.sh $(BUILD)-fuzz $(FUZZ_SECONDS) $(JOBS)
 
-# The editor in a web page: $(WEB_BUILD) holds index.html, diagedit.js, diagedit.wasm and the
-# data files, a folder for any static web server. Built with Debian's emscripten and its
-# prebuilt system libraries only (a frozen cache: nothing is built into it or downloaded).
+# The editor in a web page: $(WEB_BUILD)/site holds the page's files and nothing else (index.html,
+# page.js, diagedit.js, diagedit.wasm, the data files, the service worker, the app manifest and
+# its icons, embedded.js for a page opened from the disk), a folder for any static web server.
+# Built with Debian's emscripten and its prebuilt system libraries only (a frozen cache: nothing
+# is built into it or downloaded).
+# The print module's libraries (cairo, pixman, libpng, zlib, libspng) are built first from
+# Debian's source packages into $(WEB_BUILD)/libraries, once (tools/web-libraries.sh).
 web:
 	@tools/install-deps.sh web
+	JOBS=$(JOBS) tools/web-libraries.sh $(WEB_BUILD)/libraries
 	NODE_PATH=/usr/share/nodejs EM_FROZEN_CACHE=1 emcmake cmake -S . -B $(WEB_BUILD) \
-	  -DCMAKE_BUILD_TYPE=Release -DDIAG_TESTS=OFF
+	  -DCMAKE_BUILD_TYPE=Release -DDIAG_TESTS=OFF \
+	  -DDIAG_WEB_LIBRARIES=$(abspath $(WEB_BUILD))/libraries/prefix -DDIAG_PNG=ON
 	NODE_PATH=/usr/share/nodejs EM_FROZEN_CACHE=1 cmake --build $(WEB_BUILD) -j $(JOBS)
 
-# Builds the page and serves it on http://localhost:$(PORT)/ until interrupted.
+# Builds the page and serves its folder, and only that, on http://localhost:$(PORT)/ until
+# interrupted.
 web-run: web
 	@echo "Der Diagrammeditor im Browser: http://localhost:$(PORT)/"
-	/usr/bin/python3 -m http.server $(PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)
+	/usr/bin/python3 -m http.server $(PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)/site
 
 bench: web
 	@tools/install-deps.sh build bench browser

@@ -13,7 +13,8 @@
 #   install what make install and its tests use
 #   package what make package uses
 #   format  clang-format for make format
-#   web     emscripten, which make web builds the editor in a web page with
+#   web     emscripten, which make web builds the editor in a web page with, and what
+#           building the print module's libraries from Debian's sources takes
 #   browser the headless browser and its driver for the web page's tests and benchmarks
 set -euo pipefail
 declare -A GROUPS_PKGS=(
@@ -24,7 +25,7 @@ declare -A GROUPS_PKGS=(
   [package]="dpkg-dev file lintian"
   [bench]="libbenchmark-dev python3 python3-pil xvfb xdotool x11-apps texlive-latex-base texlive-games texlive-pstricks poppler-utils"
   [format]="clang-format"
-  [web]="emscripten"
+  [web]="emscripten dpkg-dev pkg-config make xz-utils"
   [browser]="chromium chromium-driver python3-selenium"
 )
 want=()

@@ -1,7 +1,9 @@
-// The page's side of the web host (src/platform/hosts/web/web_host.cpp), linked into the program's
-// script. The page (index.html) gives each run of the program these members on its module
-// object: showFrame(rgba), displayChanged(open), fixedTicks (a number holds the clock), and
-// receives wakeHost(), which ends the program's current sleep at once.
+// The page's side of the web host (src/platform/hosts/web/web_host.cpp), linked into the
+// program's script. The page (index.html) gives each run of the program these members on its
+// module object: showFrame(rgba), displayChanged(open), fileSaved(name, bytes) (a finished
+// save, to download), drawPrint(text, format) (a promise of a print format's bytes),
+// fixedTicks (a number holds the clock), and receives wakeHost(), which ends the program's
+// current sleep at once.
 mergeInto(LibraryManager.library, {
   WebHostWait__deps: ['$safeSetTimeout'],
   WebHostWait: function (ms) {
@@ -30,6 +32,26 @@ mergeInto(LibraryManager.library, {
   },
   WebHostDisplay: function (open) {
     Module['displayChanged'](open !== 0);
+  },
+  WebHostSaved: function (name, bytes, size) {
+    Module['fileSaved'](UTF8ToString(name), HEAPU8.slice(bytes, bytes + size));
+  },
+  // The page's drawPrint(text, format) gives a promise of the file's bytes.
+  WebHostPrint: function (text, format) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      if (Module['abandoned']) return;
+      Module['drawPrint'](UTF8ToString(text), format).then(function (bytes) {
+        if (Module['abandoned']) return;
+        Module['printed'] = bytes;
+        wakeUp(bytes.length);
+      }, function () {
+        if (!Module['abandoned']) wakeUp(-1);
+      });
+    });
+  },
+  WebHostTakePrint: function (bytes) {
+    HEAPU8.set(Module['printed'], bytes);
+    Module['printed'] = null;
   },
   WebHostFixedTicks: function () {
     var t = Module['fixedTicks'];

@@ -15,12 +15,18 @@
 #include "editor/save_failure.h"
 #include "editor/square_edits.h"
 #include "export/diagram_export.h"
+#include "export/pcx_writer.h"
 #include "graphics/lines.h"
 #include "graphics/primitives.h"
 #include "graphics/text.h"
 #include "input/cursor.h"
+#include "platform/hosts/host.h"
 #include "text/cp437.h"
+#include "text/utf8.h"
 #include "vector/vector_save.h"
+
+#include <cstdio>
+#include <string>
 
 namespace {
 constexpr uint16_t KeyHome = 0x4700;
@@ -140,13 +146,29 @@ void NormalizeLine() {
 void ExecuteLine() {
   const InputLineString& line = Editor.InputLine;
   if (Editor.FileNameEntry == 1) {
+    // A name the host cannot save under is refused as a failed save is: the prompt stays
+    // open, and the host's reason goes to standard error.
+    const char* refusal = Host.SaveNameRefusal(line.Ptr());
+    if (refusal != nullptr) {
+      Editor.Saved = 0;
+      std::fprintf(stderr, "%s\n", refusal);
+      return;
+    }
     // A name ending in .svg, .pdf, .eps or .png saves that format; every other the PCX.
     const int format = PrintFormatOfName(line.Ptr());
     static ExportResult saved; // with a path of 4 KiB: kept off the stack
     saved = format < 0 ? ExportDiagramExplained(line.Ptr(), Diagram)
                        : SaveVectorDiagram(line.Ptr(), format, Diagram);
     Editor.Saved = saved.Ok ? 1 : 0;
-    if (Editor.Saved == 0) NoteFailedSave(saved); // the prompt stays open; the reason to stderr
+    if (Editor.Saved == 0) {
+      NoteFailedSave(saved); // the prompt stays open; the reason to stderr
+      return;
+    }
+    // The file under the name the save gave it, its extension added.
+    std::string name;
+    for (int i = 1; i <= saved.File.Length(); ++i)
+      AppendUtf8(name, Cp437ToUnicode[saved.File[i]]);
+    Host.FileSaved(name.c_str());
     return;
   }
   // The filter has run after every change, so a file and a rank that are not code 0 are

@@ -22,13 +22,28 @@ const char* BoardPositionText() {
   return text.c_str();
 }
 
+bool BoardUnsaved() {
+  return Editor.Saved == 0;
+}
+
+void MarkBoardUnsaved() {
+  Editor.Saved = 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
   int exitCode = ExitDone;
-  if (!OpenCommandLine(argc, argv, exitCode) && HostEndsOnStartError) return exitCode;
+  const bool opened = OpenCommandLine(argc, argv, exitCode);
+  if (!opened && HostEndsOnStartError) return exitCode;
   InitRuntime();
-  StartProgramHost({BoardPositionText, TimeFullRedraws});
+  ProgramAnswers answers;
+  answers.PositionText = BoardPositionText;
+  answers.TimeFullRedraws = TimeFullRedraws;
+  answers.Unsaved = BoardUnsaved;
+  answers.MarkUnsaved = MarkBoardUnsaved;
+  answers.OpenFailed = !opened;
+  StartProgramHost(answers);
   RunEditor();
   Halt(0);
 }

@@ -4,6 +4,8 @@ download folder."""
 
 import contextlib
 import functools
+import gzip
+import io
 import http.server
 import os
 import shutil
@@ -19,15 +21,38 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def Serve(folder):
-    handler = functools.partial(QuietHandler, directory=folder)
+class GzipHandler(QuietHandler):
+    """Answers with the file compressed by gzip where the browser takes it, as a web server
+    configured to compress does."""
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if (os.path.isfile(path) and "gzip" in self.headers.get("Accept-Encoding", "")):
+            with open(path, "rb") as f:
+                self.body = gzip.compress(f.read(), 6)
+            self.send_response(200)
+            self.send_header("Content-Type", self.guess_type(path))
+            self.send_header("Content-Encoding", "gzip")
+            self.send_header("Content-Length", str(len(self.body)))
+            self.end_headers()
+            return io.BytesIO(self.body)
+        return super().send_head()
+
+
+def Serve(folder, handler=None):
+    """Serves the folder (through handler, a request handler factory, when given)."""
+    handler = handler or functools.partial(QuietHandler, directory=folder)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
 
-def StartBrowser(profile, downloads):
+def StartBrowser(profile, downloads, capabilities=None):
+    """Chromium with the profile and the download folder, and chromedriver's capabilities given
+    (a performance log, to see the browser's own questions)."""
     options = webdriver.ChromeOptions()
+    for name, value in (capabilities or {}).items():
+        options.set_capability(name, value)
     options.binary_location = "/usr/bin/chromium"
     for arg in ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--disable-quic",
@@ -47,12 +72,12 @@ def StartBrowser(profile, downloads):
 
 
 @contextlib.contextmanager
-def BrowserSession(folder, prefix):
-    """Serves the folder and starts Chromium, with a scratch folder for the profile and the
-    downloads (scratch/downloads); yields the driver, the served address (ending in "/") and
-    the scratch folder, and ends all three afterwards."""
+def BrowserSession(folder, prefix, compress=False):
+    """Serves the folder (compressed with gzip when compress is true) and starts Chromium, with
+    a scratch folder for the profile and the downloads (scratch/downloads); yields the driver,
+    the served address (ending in "/") and the scratch folder, and ends all three afterwards."""
     scratch = tempfile.mkdtemp(prefix=prefix)
-    server = Serve(folder)
+    server = Serve(folder, functools.partial(GzipHandler, directory=folder) if compress else None)
     driver = None
     try:
         downloads = os.path.join(scratch, "downloads")

@@ -3,7 +3,7 @@
 
 Usage: test_web_page.py WEB_BUILD DESKTOP_FRAME DIAGEDIT DIAGRAM SOURCE_DIR OUT_DIR
 
-The page (WEB_BUILD, from make web) is served from a plain local static server and opened in
+The page (WEB_BUILD/site, from make web) is served from a plain local static server and opened in
 Debian's Chromium through chromedriver. Key and mouse events are the browser's own (sent through
 the DevTools input domain, with the key values and key codes a real keyboard gives, German
 layout included). The page's clock is held still, as the desktop's is under the headless host,
@@ -44,7 +44,8 @@ WIDTH, HEIGHT = 640, 480
 WAIT_SECONDS = 30
 FIXED_TICKS = 1000
 
-WEB, DESKTOP_FRAME, DIAGEDIT, DIAGRAM, SOURCE, OUT = map(os.path.abspath, sys.argv[1:7])
+WEB_BUILD, DESKTOP_FRAME, DIAGEDIT, DIAGRAM, SOURCE, OUT = map(os.path.abspath, sys.argv[1:7])
+WEB = os.path.join(WEB_BUILD, "site")  # the page's own folder
 DATA_FILES = ["small.bit", "pieces.bit", "bigfont.fon"]
 
 
@@ -447,7 +448,7 @@ def CheckSaveAndDrop(page, downloads):
     want, _ = DesktopFrame([], ["--position=" + POSITION])
     Compare("a dropped probe.PCX", page.Canvas(), want)
 
-    # A dropped file that is no position: the desktop's message, and the empty board.
+    # A dropped file that is no position: the desktop's message, and the board as it was.
     page.Js("""
         var transfer = new DataTransfer();
         transfer.items.add(new File(['K?/8'], 'kaputt.txt'));
@@ -467,8 +468,9 @@ def CheckSaveAndDrop(page, downloads):
     shown = page.Js("return document.getElementById('meldung').textContent")
     if run.returncode != 2 or shown != run.stderr.decode():
         Fail("a dropped bad file shows %r, the desktop prints %r" % (shown, run.stderr.decode()))
-    want, _ = DesktopFrame([])
-    Compare("the editor started empty after a bad dropped file", page.Canvas(), want)
+    # The board stays as it was: the position of the file dropped before.
+    want, _ = DesktopFrame([], ["--position=" + POSITION])
+    Compare("the board kept after a bad dropped file", page.Canvas(), want)
 
 
 def CheckChosenFile(page):

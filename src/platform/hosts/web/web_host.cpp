@@ -18,9 +18,14 @@
 #include "platform/hosts/wall_clock.h"
 #include "platform/machine/bios_keyboard.h"
 #include "platform/machine/vga.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <emscripten.h>
+#include <string>
+#include <vector>
 
 // The page's side (web/web_host_library.js).
 extern "C" {
@@ -32,6 +37,14 @@ void WebHostShow(const uint8_t* rgba);
 void WebHostDisplay(int open);
 // A tick count the page holds the clock at, or -1 for the wall clock.
 int WebHostFixedTicks();
+// The program saved the file name (UTF-8): its size bytes, for the page to download.
+void WebHostSaved(const char* name, const uint8_t* bytes, int size);
+// Sleeps while the page draws the board of the position text in a print format (its print
+// module, loaded on the first call); the drawing's size in bytes, or -1 when it failed (the
+// page says why).
+int WebHostPrint(const char* positionText, int format);
+// Copies the bytes of the latest drawing to bytes, which holds its size.
+void WebHostTakePrint(uint8_t* bytes);
 }
 
 namespace {
@@ -130,8 +143,65 @@ int16_t Clamp(int v, int extent) {
 
 } // namespace
 
+namespace {
+
+// A saved file goes to the page whole, read back from the program's in-memory folder.
+void HandSavedFile(const char* name) {
+  std::FILE* file = std::fopen(name, "rb");
+  if (file == nullptr) return;
+  std::vector<uint8_t> bytes;
+  uint8_t block[65536];
+  size_t got;
+  while ((got = std::fread(block, 1, sizeof block, file)) > 0)
+    bytes.insert(bytes.end(), block, block + got);
+  std::fclose(file);
+  WebHostSaved(name, bytes.data(), int(bytes.size()));
+}
+
+// A page saves by handing the file to the browser's downloads, which take a name and no folder:
+// an empty name, one that is only an extension, and one with a folder in it are refused.
+const char* RefuseSaveName(const uint8_t* name) {
+  static std::string why;
+  const int length = name[0];
+  std::string shown;
+  bool folder = false;
+  for (int i = 1; i <= length; ++i) {
+    AppendUtf8(shown, Cp437ToUnicode[name[i]]);
+    if (name[i] == '/' || name[i] == '\\' || name[i] == ':') folder = true;
+  }
+  if (length == 0 || name[1] == '.') {
+    why = "diagedit: \"" + shown +
+          "\" nicht gespeichert: der Dateiname fehlt (zum Beispiel "
+          "aufgabe.pdf)";
+  } else if (folder) {
+    why = "diagedit: \"" + shown +
+          "\" nicht gespeichert: die Seite speichert als Download "
+          "in den Download-Ordner des Browsers; bitte nur einen Dateinamen ohne Ordner eingeben";
+  } else if (name[length] == '.' || name[length] == ' ') {
+    why = "diagedit: \"" + shown +
+          "\" nicht gespeichert: der Name endet mit einem Punkt oder "
+          "Leerzeichen";
+  } else {
+    return nullptr;
+  }
+  return why.c_str();
+}
+
+bool DrawPrint(const char* positionText, int format, std::vector<uint8_t>& bytes) {
+  const int size = WebHostPrint(positionText, format);
+  if (size < 0) return false;
+  bytes.resize(size_t(size));
+  WebHostTakePrint(bytes.data());
+  return true;
+}
+
+} // namespace
+
 void StartWebHost() {
   Host = {OpenDisplay, CloseDisplay, Poll, ReadTicks};
+  Host.FileSaved = HandSavedFile;
+  Host.SaveNameRefusal = RefuseSaveName;
+  Host.DrawPrint = DrawPrint;
 }
 
 // A page shows a start's message beside the canvas; there is no shell to take an exit code.
@@ -150,6 +220,18 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* WebPositionText() {
   return Answers.PositionText != nullptr ? Answers.PositionText() : "";
+}
+
+EMSCRIPTEN_KEEPALIVE int WebUnsaved() {
+  return Answers.Unsaved != nullptr && Answers.Unsaved() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void WebMarkUnsaved() {
+  if (Answers.MarkUnsaved != nullptr) Answers.MarkUnsaved();
+}
+
+EMSCRIPTEN_KEEPALIVE int WebOpenFailed() {
+  return Answers.OpenFailed ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE double WebTimeFullRedraws(int count) {

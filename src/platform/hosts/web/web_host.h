@@ -23,6 +23,12 @@ void WebFocusLost();
 int WebIdle();
 // The board's position text, for the copy button (ProgramAnswers, see program_host.h).
 const char* WebPositionText();
+// 1 when the board has changes no save has kept (ProgramAnswers::Unsaved).
+int WebUnsaved();
+// The board counts as unsaved from now on (a board the page brought back).
+void WebMarkUnsaved();
+// 1 when the position the page started the program with could not be opened.
+int WebOpenFailed();
 // Milliseconds of one full redraw, the average of count; -1 when the program gave no answer.
 double WebTimeFullRedraws(int count);
 }
