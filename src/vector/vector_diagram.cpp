@@ -25,7 +25,6 @@ namespace {
 
 constexpr double CaptionEmShare = 0.07; // of the board width
 constexpr double CoordinateEmShare = 0.055;
-constexpr double LineGapShare = 0.25;   // of the em, between lines
 constexpr double MarkerShare = 1.0 / 3; // a marker's width or height, of a square
 
 // Paints a recorded shape in the current user space, which is that of the shape's units.
