@@ -32,7 +32,8 @@ std::string TakeSolution(std::string_view fields, std::string& solution) {
     const std::string_view field = fields.substr(0, tab);
     fields.remove_prefix(tab == std::string_view::npos ? fields.size() : tab + 1);
     if (field.starts_with("solution=")) {
-      solution += (solution.empty() ? "" : " ") + OneLine(field.substr(9));
+      if (!solution.empty()) solution += ' ';
+      solution += OneLine(field.substr(9));
       continue;
     }
     rest.append(rest.empty() ? "" : "\t").append(field);

@@ -255,6 +255,12 @@ bool ReadChessboardOptions(TextCursor inner, LatexState& s, ReadContext& context
   }
 }
 
+// Appends text to a field of the notes, after separator when the field holds something.
+void AppendJoined(std::string& field, const char* separator, const std::string& text) {
+  if (!field.empty()) field += separator;
+  field += text;
+}
+
 } // namespace
 
 bool ReadLatexText(TextCursor& c, Board& board, ReadContext& context, PositionError& error) {
@@ -322,13 +328,13 @@ bool ReadLatexText(TextCursor& c, Board& board, ReadContext& context, PositionEr
     const std::string value = hasArgument ? Trimmed(argument) : "";
     if (name == "author") {
       for (const std::string& author : AuthorNames(Unescaped(value)))
-        notes.Author += (notes.Author.empty() ? "" : "; ") + author;
+        AppendJoined(notes.Author, "; ", author);
     } else if (name == "source") {
-      notes.Source += (notes.Source.empty() ? "" : "; ") + Unescaped(value);
+      AppendJoined(notes.Source, "; ", Unescaped(value));
     } else if (name == "stip" || name == "stipulation") {
-      notes.Stipulation += (notes.Stipulation.empty() ? "" : "; ") + Unescaped(value);
+      AppendJoined(notes.Stipulation, "; ", Unescaped(value));
     } else if ((name == "sol" || name == "solution") && hasArgument) {
-      notes.Solution += (notes.Solution.empty() ? "" : " ") + SolutionText(value);
+      AppendJoined(notes.Solution, " ", SolutionText(value));
       notes.Lines.push_back("\\" + name + "{" + value + "}");
     } else {
       notes.Lines.push_back("\\" + name + (hasArgument ? "{" + value + "}" : ""));
