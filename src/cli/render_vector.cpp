@@ -21,9 +21,9 @@ bool LoadVectorOutlines(std::string& why) {
     why = failure;
     return false;
   }
-  if (LoadVectorData(why)) return true;
-  if (VectorLoadFailure.Fault == OutlineUnreadable)
-    why += ": " + FileErrorText(VectorLoadFailure.Code, VectorLoadFailure.SystemError);
+  VectorLoadRecord load;
+  if (LoadVectorData(why, load)) return true;
+  if (load.Fault == OutlineUnreadable) why += ": " + FileErrorText(load.Code, load.SystemError);
   failed = true;
   failure = why;
   return false;

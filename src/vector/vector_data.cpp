@@ -9,7 +9,6 @@
 
 #include <cstring>
 
-VectorLoadRecord VectorLoadFailure;
 VectorSet VectorPieces;
 VectorSet VectorChars;
 VectorSet VectorCaption;
@@ -143,18 +142,18 @@ bool Parse(const uint8_t* data, size_t size, uint8_t kind, VectorSet& set) {
   return in.Ok && in.Pos == in.Size;
 }
 
-// Loads one file into set unless it is loaded already; false with why (and VectorLoadFailure)
-// otherwise.
-bool LoadOne(const char* name, uint8_t kind, VectorSet& set, std::string& why) {
+// Loads one file into set unless it is loaded already; false with why and failure otherwise.
+bool LoadOne(const char* name, uint8_t kind, VectorSet& set, std::string& why,
+             VectorLoadRecord& failure) {
   if (set.Loaded) return true;
-  VectorLoadFailure = VectorLoadRecord{OutlineUnreadable, name, 0, 0};
+  failure = VectorLoadRecord{OutlineUnreadable, name, 0, 0};
   DosFile file;
   uint16_t code = FileOpenData(name, file);
   if (code != DosOk) {
-    VectorLoadFailure.Code = code;
-    VectorLoadFailure.SystemError = FileSystemError;
+    failure.Code = code;
+    failure.SystemError = FileSystemError;
     if (FileMissing(code, FileSystemError)) {
-      VectorLoadFailure.Fault = OutlineMissing;
+      failure.Fault = OutlineMissing;
       why = std::string(name) +
             ": no such file in the current folder nor among the installed data files";
     } else {
@@ -175,17 +174,17 @@ bool LoadOne(const char* name, uint8_t kind, VectorSet& set, std::string& why) {
   const int error = FileSystemError;
   FileClose(file);
   if (!read && code != DosShortRead) { // a file cut short meanwhile is damaged as any other
-    VectorLoadFailure.Code = code;
-    VectorLoadFailure.SystemError = error;
+    failure.Code = code;
+    failure.SystemError = error;
     why = std::string(name) + " cannot be read";
     return false;
   }
   if (!read || size > MaxFileSize || !ParseVectorSet(bytes.data(), bytes.size(), kind, set)) {
-    VectorLoadFailure.Fault = OutlineDamaged;
+    failure.Fault = OutlineDamaged;
     why = std::string(name) + " is damaged";
     return false;
   }
-  VectorLoadFailure = VectorLoadRecord();
+  failure = VectorLoadRecord();
   return true;
 }
 
@@ -223,8 +222,14 @@ const VectorShape* FindShape(const VectorSet& set, uint32_t key) {
   return lo < set.Shapes.size() && set.Shapes[lo].Key == key ? &set.Shapes[lo] : nullptr;
 }
 
+bool LoadVectorData(std::string& why, VectorLoadRecord& failure) {
+  failure = VectorLoadRecord();
+  return LoadOne("pieces.vec", VectorKindPieces, VectorPieces, why, failure) &&
+         LoadOne("chars.vec", VectorKindGlyphs, VectorChars, why, failure) &&
+         LoadOne("caption.vec", VectorKindGlyphs, VectorCaption, why, failure);
+}
+
 bool LoadVectorData(std::string& why) {
-  return LoadOne("pieces.vec", VectorKindPieces, VectorPieces, why) &&
-         LoadOne("chars.vec", VectorKindGlyphs, VectorChars, why) &&
-         LoadOne("caption.vec", VectorKindGlyphs, VectorCaption, why);
+  VectorLoadRecord failure;
+  return LoadVectorData(why, failure);
 }

@@ -64,22 +64,24 @@ extern VectorSet VectorPieces;  // pieces.vec
 extern VectorSet VectorChars;   // chars.vec, keys the code page 437 codes
 extern VectorSet VectorCaption; // caption.vec, keys Unicode code points
 
-// Loads the three files once (the current folder, else the installed copies), for every later
-// drawing; a file already loaded stays. False when one is missing, cannot be read or is
-// damaged: why names it ("pieces.vec is damaged"), and VectorLoadFailure says it for the
-// callers' own messages (the caller puts it on standard error, in its language).
-bool LoadVectorData(std::string& why);
-
 enum : uint8_t {
   OutlineLoaded,     // no failure
   OutlineMissing,    // in neither the current folder nor the installed data files
   OutlineUnreadable, // there, but opening or reading it failed: Code and SystemError say why
   OutlineDamaged,    // read, but not an outline file of its kind (or its checksum is wrong)
 };
+// What failed in a load of the outline files, for the callers' own messages.
 struct VectorLoadRecord {
   uint8_t Fault = OutlineLoaded;
   const char* File = ""; // "pieces.vec", "chars.vec" or "caption.vec"
   uint16_t Code = 0;     // the file layer's code of the failed call (OutlineUnreadable)
   int SystemError = 0;   // the system's error behind it, 0 where there was none
 };
-extern VectorLoadRecord VectorLoadFailure; // the latest failed load
+
+// Loads the three files once (the current folder, else the installed copies), for every later
+// drawing; a file already loaded stays. False when one is missing, cannot be read or is
+// damaged: why names it ("pieces.vec is damaged"), and failure says it for the callers' own
+// messages (the caller puts it on standard error, in its language). The second form is for
+// callers that need only why.
+bool LoadVectorData(std::string& why, VectorLoadRecord& failure);
+bool LoadVectorData(std::string& why);

@@ -18,12 +18,13 @@ ExportResult SaveVectorDiagram(const uint8_t* name, int format, const Board& boa
   std::vector<uint8_t> bytes;
   RasterSize raster;
   raster.Dpi = EditorPngDpi;
-  if (!LoadVectorData(why)) {
+  VectorLoadRecord failure;
+  if (!LoadVectorData(why, failure)) {
     result.Cause = ExportDrawingFailed;
-    result.OutlineFile = VectorLoadFailure.File;
-    result.OutlineFault = VectorLoadFailure.Fault;
-    result.Code = VectorLoadFailure.Code;
-    result.SystemError = VectorLoadFailure.SystemError;
+    result.OutlineFile = failure.File;
+    result.OutlineFault = failure.Fault;
+    result.Code = failure.Code;
+    result.SystemError = failure.SystemError;
     return result;
   }
   if (!RenderVector(board, VectorStyle(), OutputType(format), raster, bytes, why)) {

@@ -102,12 +102,13 @@ TEST(VectorData, ADamagedFileInTheDataFolderIsNamedAndNotUsed) {
   VectorPieces = VectorChars = VectorCaption = VectorSet();
   testing::internal::CaptureStderr();
   std::string why;
-  EXPECT_FALSE(LoadVectorData(why));
+  VectorLoadRecord failure;
+  EXPECT_FALSE(LoadVectorData(why, failure));
   // Named for the caller, who says it in its own language; the loader itself prints nothing.
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(why, "chars.vec is damaged");
-  EXPECT_EQ(VectorLoadFailure.Fault, OutlineDamaged);
-  EXPECT_STREQ(VectorLoadFailure.File, "chars.vec");
+  EXPECT_EQ(failure.Fault, OutlineDamaged);
+  EXPECT_STREQ(failure.File, "chars.vec");
   EXPECT_TRUE(VectorPieces.Loaded);
   EXPECT_FALSE(VectorChars.Loaded);
   EXPECT_TRUE(VectorChars.Shapes.empty());
@@ -115,10 +116,10 @@ TEST(VectorData, ADamagedFileInTheDataFolderIsNamedAndNotUsed) {
   // A read that fails is an unreadable file with the system's error, not a damaged one.
   VectorPieces = VectorChars = VectorCaption = VectorSet();
   PlanFileFault(FileCallRead, EIO);
-  EXPECT_FALSE(LoadVectorData(why));
+  EXPECT_FALSE(LoadVectorData(why, failure));
   EXPECT_EQ(why, "pieces.vec cannot be read");
-  EXPECT_EQ(VectorLoadFailure.Fault, OutlineUnreadable);
-  EXPECT_EQ(VectorLoadFailure.SystemError, EIO);
+  EXPECT_EQ(failure.Fault, OutlineUnreadable);
+  EXPECT_EQ(failure.SystemError, EIO);
   FileFaults = FileFaultPlan{};
   DataFolderOverride = nullptr;
 }
