@@ -27,8 +27,7 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& why
   if (ReadSourceFile(path, PositionReadLimit, bytes, code)) return true;
   char reason[160];
   GermanFileError(reason, sizeof reason, 0, code);
-  why = code != 0 ? reason
-                  : "zu gro\xC3\x9F f\xC3\xBCr eine Stellung oder ein gespeichertes Diagramm";
+  why = code != 0 ? reason : "zu groß für eine Stellung oder ein gespeichertes Diagramm";
   return false;
 }
 
