@@ -22,7 +22,7 @@ const MessageTranslation Catalogue[] = {
      "der Text ist leer, erwartet: eine Fairy-FEN oder eine Figurenliste"},
     {"the text is empty, expected a Fairy FEN", "der Text ist leer, erwartet: eine Fairy-FEN"},
     {"the text looks like %s, which is not read",
-     "der Text sieht aus wie %s, das wird nicht gelesen"},
+     "der Text sieht aus wie %s; das wird nicht gelesen"},
     {"HTML or XML", "HTML oder XML"},
     {"JSON or a FEN extension without its board", "JSON oder eine FEN-Erweiterung ohne ihr Brett"},
     {"the moves of a game without its position (a PGN game has its position in the tag "
@@ -72,13 +72,13 @@ const MessageTranslation Catalogue[] = {
      "the knight so: for knights give --format fen-s",
      "'S' auf %s wird als Feldmarkierung gelesen, das Zeichen \u25A0; die deutsche "
      "Forsyth-Notation "
-     "schreibt so den Springer: für Springer die Stellung im Format fen-s öffnen"},
+     "schreibt so den Springer: für Springer --format fen-s angeben"},
     {"'S' on %s are read as the square marker, the character \u25A0; the German Forsyth writes "
      "the knight so: for knights give --format fen-s",
      "'S' auf %s werden als Feldmarkierung gelesen, das Zeichen \u25A0; die deutsche "
-     "Forsyth-Notation schreibt so den Springer: für Springer die Stellung im Format fen-s "
-     "öffnen"},
-    {"rank %d has %d squares, expected 8", "die %d. Reihe hat %d Felder, erwartet: 8"},
+     "Forsyth-Notation schreibt so den Springer: für Springer --format fen-s "
+     "angeben"},
+    {"rank %d has %d squares, expected 8", "die %d. Reihe hat %d statt 8 Felder"},
     {"found %d ranks, expected 8", "%d Reihen gefunden, erwartet: 8"},
     {"found a ninth rank, expected 8 ranks", "eine neunte Reihe gefunden, erwartet: 8 Reihen"},
     {"found %s, expected a square (a1 to h8)", "%s gefunden, erwartet: ein Feld (a1 bis h8)"},
