@@ -108,6 +108,12 @@ const MessageTranslation Catalogue[] = {
      "das En-passant-Feld (- oder ein Feld der 3. oder 6. Reihe)"},
     {"the halfmove clock", "der Halbzugzähler"},
     {"the move number", "die Zugnummer"},
+    {"circle", "Kreis"},
+    {"cross", "Kreuz"},
+    {"square", "Quadrat"},
+    {"triangle", "Dreieck"},
+    {"dot", "Punkt"},
+    {"arrow", "Pfeil"},
 
     // Piece lists and English lists.
     {"found %s, expected a colour (w, s or n)%s",
