@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Makes the seeds of the saved-diagram fuzz target that stand for pictures re-saved by other
 programs (tests/fuzz/corpus/saved_diagram): a diagram rendered by diagram render as PCX and PNG,
-sent through ImageMagick, netpbm and ffmpeg, and small pictures of 8 bits, of three planes and
+sent through ImageMagick, netpbm and ffmpeg, the same diagram drawn with the earlier piece
+design (tests/position/earlier/pieces.bit), and small pictures of 8 bits, of three planes and
 enlarged written by Pillow. The seeds are only starting points for the fuzzer; the tests make
 their own pictures.
 
@@ -38,6 +39,12 @@ def main():
         Run(tool, "render", "-o", os.path.join(seeds, "render.png"), "--", POSITION)
         Run(tool, "render", "-o", os.path.join(seeds, "render_scale2.png"), "--scale", "2", "--",
             POSITION)
+        earlier = os.path.join(work, "earlier")
+        os.mkdir(earlier)
+        shutil.copy(os.path.join(root, "tests", "position", "earlier", "pieces.bit"), earlier)
+        shutil.copy(os.path.join(root, "data", "bigfont.fon"), earlier)
+        subprocess.run([tool, "render", "-o", os.path.join(seeds, "earlier_design.pcx"), "--",
+                        POSITION], cwd=earlier, check=True, capture_output=True)
         Run("/usr/bin/convert", "a.pcx", os.path.join(seeds, "imagemagick_palette_after.pcx"))
         with open(os.path.join(work, "white-black.ppm"), "wb") as f:
             f.write(b"P3\n2 1\n255\n255 255 255 0 0 0\n")

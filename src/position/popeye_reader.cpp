@@ -253,7 +253,7 @@ bool ReadPieceWord(PopeyeState& s, const Token& token, const std::string& word, 
   const std::string code = word.substr(0, split);
   int type = -1, rotation = 0;
   const int language = s.Language < 0 ? 0 : s.Language;
-  if (code.size() == 1) {
+  if (code.size() == 1 && code[0] != 0) { // strchr finds the letters' terminating 0 too
     const char* at = strchr(Languages[language].Letters, code[0]);
     if (at != nullptr) type = int(at - Languages[language].Letters);
   }

@@ -9,7 +9,10 @@
 // picture of a sample diagram: each 3 bytes name a byte of the picture (the first two, modulo
 // its length) and a value to exclusive-or into it (the third); the picture is then encoded as
 // the export would and read. A picture that is read must draw itself again: the board read
-// back is composed and compared with the decoded pixels, and a difference aborts.
+// back is composed and compared with the decoded pixels, and a difference aborts. A picture
+// saved with the earlier piece design reads back too, so a picture that the current design
+// does not draw again must be drawn again by the earlier one (its pieces.bit, which the tests
+// keep, in a folder of its own).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -36,8 +39,11 @@ uint8_t Again[DiagramPixelBytes];
 std::vector<uint8_t> Encoded;
 
 void RemoveFolder() {
-  for (const char* name : Names)
+  for (const char* name : Names) {
+    std::remove((Folder + "/earlier/" + name).c_str());
     std::remove((Folder + "/" + name).c_str());
+  }
+  rmdir((Folder + "/earlier").c_str());
   rmdir(Folder.c_str());
 }
 
@@ -46,10 +52,9 @@ void RemoveFolder() {
   std::abort();
 }
 
-void CopyData(const char* name) {
-  const std::string from = std::string(DIAG_SOURCE_DIR "/data/") + name;
+void CopyData(const char* name, const std::string& from, const std::string& to) {
   FILE* in = std::fopen(from.c_str(), "rb");
-  FILE* out = std::fopen(name, "wb");
+  FILE* out = std::fopen(to.c_str(), "wb");
   if (in == nullptr || out == nullptr) Die("copying " + from);
   uint8_t buffer[65536];
   size_t n;
@@ -59,7 +64,7 @@ void CopyData(const char* name) {
   if (std::fclose(out) != 0) Die("writing " + std::string(name));
   // Dated an hour back, so that the reader keeps its catalogue from one input to the next.
   const timespec times[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
-  if (utimensat(AT_FDCWD, name, times, 0) != 0) Die("dating " + std::string(name));
+  if (utimensat(AT_FDCWD, to.c_str(), times, 0) != 0) Die("dating " + to);
 }
 
 void Setup() {
@@ -70,8 +75,12 @@ void Setup() {
   Folder = pattern;
   std::atexit(RemoveFolder);
   if (chdir(Folder.c_str()) != 0) Die("chdir");
+  if (mkdir("earlier", 0700) != 0) Die("mkdir earlier");
   for (const char* name : Names)
-    CopyData(name);
+    CopyData(name, std::string(DIAG_SOURCE_DIR "/data/") + name, name);
+  CopyData("pieces.bit", DIAG_SOURCE_DIR "/tests/position/earlier/pieces.bit",
+           "earlier/pieces.bit");
+  CopyData("bigfont.fon", DIAG_SOURCE_DIR "/data/bigfont.fon", "earlier/bigfont.fon");
   // Pieces, characters and marked regions: a ring, a corner region and single squares.
   Board board;
   for (int row = 0; row < 8; ++row)
@@ -162,6 +171,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PositionError again;
   if (!DecodeDiagramPicture(file, length, Pixels, again)) Die("read, but the decoder refuses it");
   if (!ComposeDiagram(board, Again)) Die("composing the board read");
+  if (std::memcmp(Again, Pixels, sizeof Pixels) != 0) {
+    if (chdir("earlier") != 0) Die("chdir earlier");
+    const bool composed = ComposeDiagram(board, Again);
+    if (chdir("..") != 0) Die("chdir back");
+    if (!composed) Die("composing the board read with the earlier pieces");
+  }
   if (std::memcmp(Again, Pixels, sizeof Pixels) != 0) {
     std::fprintf(stderr, "fuzz_saved_diagram: the board read draws another picture\n");
     std::abort();

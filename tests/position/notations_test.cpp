@@ -152,6 +152,16 @@ TEST(PopeyeInput, RefusesWhatItCannotDraw) {
   ExpectRefusals(cases);
 }
 
+TEST(PopeyeInput, RefusesANulByteAsAPieceLetter) {
+  // The letter tables end in a 0 byte: a 0 in the text must not be taken for a seventh piece.
+  const std::string text("begin pieces white kh1 black kd7 \0c3g4 end", 42);
+  Board board;
+  PositionError error;
+  EXPECT_FALSE(ReadPosition(text, NotationPopeye, board, error));
+  EXPECT_EQ(error.Line, 1);
+  EXPECT_EQ(error.Column, 34);
+}
+
 TEST(LatexSheet, ReadsDiagramAndChessboardPackages) {
   const FormCase cases[] = {
       {"\\pieces{wKe1,sDe8,nTLf8}", "wKe1 sDe8 nTLf8"},
