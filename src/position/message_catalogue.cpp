@@ -159,14 +159,14 @@ const MessageTranslation Catalogue[] = {
     // LaTeX.
     {"'%c' is not closed, expected '%c'", "'%c' wird nicht geschlossen, erwartet: '%c'"},
     {"a second position, first at line %d, column %d: expected one diagram",
-     "eine zweite Stellung, die erste in Zeile %d, Spalte %d: erwartet: ein Diagramm"},
+     "eine zweite Stellung (die erste in Zeile %d, Spalte %d), erwartet: ein Diagramm"},
     {"found %s, expected a piece (K Q R B N P, lower case black) and its square",
      "%s gefunden, erwartet: eine Figur (K Q R B N P, Schwarz klein) und ihr Feld"},
     {"found %s after the piece, expected its square",
      "%s nach der Figur gefunden, erwartet: ihr Feld"},
     {"found %s, expected ',' before the next piece",
      "%s gefunden, erwartet: ',' vor der nächsten Figur"},
-    {"\\%s without its {...}", "\\%s ohne sein {...}"},
+    {"\\%s without its {...}", "\\%s ohne {...}"},
     {"found no position in the LaTeX text, expected \\pieces{...} or \\fen{...} (diagram.sty) or "
      "setpieces= or setfen= (chessboard.sty)",
      "keine Stellung im LaTeX-Text gefunden, erwartet: \\pieces{...} oder \\fen{...} "
@@ -210,7 +210,7 @@ const MessageTranslation Catalogue[] = {
     {"the forsyth board has %d ranks, expected 8 whole ranks",
      "das Forsyth-Brett hat %d Reihen, erwartet: 8 ganze Reihen"},
     {"%s abbreviates more than one %s, expected a longer abbreviation",
-     "%s kürzt mehr als eine Angabe ab (%s), erwartet: eine längere Abkürzung"},
+     "%s ist mehrdeutig (%s), erwartet: eine längere Abkürzung"},
     {"Popeye command", "Popeye-Befehl"},
     {"colour", "Farbe"},
     {"found %s, expected a Popeye command (such as pieces, stipulation or endproblem)",
