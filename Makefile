@@ -32,7 +32,7 @@ run: deps-build
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DDIAG_TESTS=OFF
 	cmake --build $(BUILD) -j $(JOBS) --target diagedit
 	@mkdir -p diagrams
-	@for f in small.bit pieces.bit bigfont.fon pieces.vec chars.vec caption.vec; do \
+	@for f in small.bit pieces.bit bigfont.fon pieces.vec chars.vec caption.vec caption.ttc; do \
 	  [ -f diagrams/$$f ] || cp data/$$f diagrams/$$f; done
 	cd diagrams && ../$(BUILD)/diagedit
 

@@ -2,11 +2,13 @@
 """The print benchmark: diagram render --batch writing 1,000 varied positions as PDF files,
 against pdflatex typesetting one document that holds the same 1,000 diagrams with the diagram
 package of chess-problem-diagrams (Debian's texlive-games), cut into one PDF a page with
-pdfseparate. Both are timed as whole programs, in interleaved rounds, the batch with one
+pdfseparate, each diagram with its caption (author, source, stipulation and the piece count,
+which the package prints by itself). Both are timed as whole programs, in interleaved rounds, the batch with one
 worker process a processor; also the batch as SVG files, and the sizes of the files.
 
 Usage: pdf_bench.py DIAGRAM WORK [ROUNDS]
-WORK must hold the outline files (pieces.vec, chars.vec, caption.vec). Prints
+WORK must hold the outline files (pieces.vec, chars.vec, caption.vec) and the caption's faces
+(caption.ttc). Prints
   median pdf-batch MS ms for 1000 positions (MS_PER ms a diagram)
   median latex-batch ...
   median svg-batch ...
@@ -62,23 +64,29 @@ def main():
         b = render_bench.Board(rng)
         boards.append([[c, r, s, 0] if c < 3 else [3, 0, 0, 0] for c, r, s, _ in b])
     positions = os.path.join(work, "positions.txt")
+    # Each diagram with a caption, as a magazine prints it: the author and the source above the
+    # board, the stipulation and the piece count under it (the package takes the author as
+    # "Surname, Given names").
     with open(positions, "w") as f:
-        for b in boards:
-            f.write(render_bench.PositionText(b) + "\n")
+        for n, b in enumerate(boards):
+            f.write("%s\t\tauthor=Anton Composer%d\tsource=Die Schwalbe 2026\tstipulation=#%d\n"
+                    % (render_bench.PositionText(b), n, 2 + n % 3))
     tex = os.path.join(work, "diagrams.tex")
     with open(tex, "w") as f:
         f.write("\\documentclass{article}\n\\usepackage{diagram}\n\\pagestyle{empty}\n"
                 "\\begin{document}\n")
-        for b in boards:
-            f.write("\\begin{diagram}\n\\pieces{%s}\n\\end{diagram}\n\\newpage\n" % PieceList(b))
+        for n, b in enumerate(boards):
+            f.write("\\begin{diagram}\n\\author{Composer%d, Anton}\n\\source{Die Schwalbe 2026}\n"
+                    "\\pieces{%s}\n\\stipulation{\\#%d}\n\\end{diagram}\n\\newpage\n"
+                    % (n, PieceList(b), 2 + n % 3))
         f.write("\\end{document}\n")
     pdf_dir, svg_dir, tex_dir = (os.path.join(work, n) for n in ("pdf", "svg", "latex"))
     # The batch in one process a processor (the tool's default is at most 3); pdflatex has one.
     jobs = ["--jobs", str(min(64, os.cpu_count() or 1))]
     ours_pdf = [diagram, "render", "--batch", positions, "--type", "pdf", "--out-dir", pdf_dir,
-                "--no-progress"] + jobs
+                "--no-progress", "--count"] + jobs
     ours_svg = [diagram, "render", "--batch", positions, "--type", "svg", "--out-dir", svg_dir,
-                "--no-progress"] + jobs
+                "--no-progress", "--count"] + jobs
     latex = ["/bin/sh", "-c", "pdflatex -interaction=batchmode -halt-on-error diagrams.tex "
              ">/dev/null && pdfseparate diagrams.pdf latex/%04d.pdf"]
 

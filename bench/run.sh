@@ -72,7 +72,8 @@ echo
 # chess-problem-diagrams (texlive-games), 1,000 positions each; SVG timings and file sizes.
 echo
 mkdir "$work/print"
-cp "$root/data/pieces.vec" "$root/data/chars.vec" "$root/data/caption.vec" "$work/print/"
+cp "$root/data/pieces.vec" "$root/data/chars.vec" "$root/data/caption.vec" \
+  "$root/data/caption.ttc" "$work/print/"
 "$python" "$here/pdf_bench.py" "$build/diagram" "$work/print" 3 | tee -a "$out/bench-summary.txt"
 
 # Pages of diagrams: diagram sheet setting 1,000 problems with their captions and solutions as

@@ -3,7 +3,7 @@
 #
 #   bin/diagedit, bin/diagram              the editor and the command-line renderer
 #   share/diagedit/                         small.bit, pieces.bit, bigfont.fon, pieces.vec,
-#                                           chars.vec, caption.vec
+#                                           chars.vec, caption.vec, caption.ttc
 #   share/man/man1/                         diagedit.1.gz, diagram.1.gz
 #   share/applications/diagedit.desktop     the desktop entry
 #   share/icons/hicolor/NxN/apps/           diagedit.png in six sizes
@@ -60,7 +60,8 @@ endif()")
 endif()
 install(FILES ${CMAKE_SOURCE_DIR}/data/small.bit ${CMAKE_SOURCE_DIR}/data/pieces.bit
   ${CMAKE_SOURCE_DIR}/data/bigfont.fon ${CMAKE_SOURCE_DIR}/data/pieces.vec
-  ${CMAKE_SOURCE_DIR}/data/chars.vec ${CMAKE_SOURCE_DIR}/data/caption.vec DESTINATION share/diagedit)
+  ${CMAKE_SOURCE_DIR}/data/chars.vec ${CMAKE_SOURCE_DIR}/data/caption.vec
+  ${CMAKE_SOURCE_DIR}/data/caption.ttc DESTINATION share/diagedit)
 install(FILES ${diag_man_gz} DESTINATION share/man/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/diagedit.desktop DESTINATION share/applications)
 foreach(size 16 32 48 64 128 256)

@@ -6,8 +6,11 @@ licensed fonts as the bitmaps:
                     (the classic design, tools/make_data.py), placed in the square exactly as
                     the 80 x 80 images of pieces.bit place them
   data/chars.vec    the 256 characters of code page 437 from DejaVu Sans Mono, for squares
-  data/caption.vec  a proportional face (DejaVu Sans) for the caption around the board, its
-                    chess figurines those of the pieces
+  data/caption.vec  a proportional face (DejaVu Sans) as curves, its chess figurines those of
+                    the pieces: the coordinates, and the characters of a caption that its text
+                    faces lack
+  data/caption.ttc  the caption's text faces, set as text: Noto Serif and Noto Sans, each
+                    regular, bold and italic, cut down to the caption's characters
 
 The fonts are read with fontTools; the output is the same, byte for byte, on every run with
 the same packages.
@@ -56,9 +59,11 @@ import struct
 import sys
 import zlib
 
+from fontTools import subset
 from fontTools.pens.basePen import BasePen
 from fontTools.pens.boundsPen import BoundsPen
 from fontTools.ttLib import TTFont
+from fontTools.ttLib.ttCollection import TTCollection
 from PIL import ImageFont
 
 import make_data as md
@@ -66,6 +71,11 @@ from console_fonts import Cp437Char
 
 DATA_DIR = md.DATA_DIR
 DEJAVU_MONO = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"
+NOTO = "/usr/share/fonts/truetype/noto/"
+# The faces of caption.ttc, in its order: the serif family and the sans family, each regular,
+# bold and italic.
+CAPTION_FACES = ["NotoSerif-Regular.ttf", "NotoSerif-Bold.ttf", "NotoSerif-Italic.ttf",
+                 "NotoSans-Regular.ttf", "NotoSans-Bold.ttf", "NotoSans-Italic.ttf"]
 PIECE_UNITS = 4096
 
 MOVE, LINE, QUAD, CLOSE = 0, 1, 2, 3
@@ -273,11 +283,41 @@ def Metrics(font):
     return font["head"].unitsPerEm, font["hhea"].ascent, -font["hhea"].descent
 
 
+def CaptionCollection(codes):
+    """The caption's text faces as one TrueType collection: each face cut down to the caption's
+    characters that it holds, without hinting and layout tables (the caption is set glyph by
+    glyph), its names and licence kept."""
+    fonts = []
+    for name in CAPTION_FACES:
+        font = TTFont(NOTO + name, recalcTimestamp=False)
+        options = subset.Options()
+        options.layout_features = []
+        options.hinting = False
+        options.desubroutinize = True
+        options.name_IDs = [0, 1, 2, 3, 4, 5, 6, 13, 14]
+        options.name_languages = [0x409]
+        options.notdef_outline = True
+        options.drop_tables += ["GSUB", "GPOS", "GDEF", "DSIG"]
+        subsetter = subset.Subsetter(options)
+        have = font.getBestCmap()
+        subsetter.populate(unicodes=[cp for cp in codes if cp in have])
+        subsetter.subset(font)
+        fonts.append(font)
+    collection = TTCollection()
+    collection.fonts = fonts
+    path = os.path.join(DATA_DIR, "caption.ttc")
+    collection.save(path, shareTables=True)
+    print(f"{path}: {os.path.getsize(path)} bytes")
+
+
 def main():
     md.RequireFont(md.CLASSIC)
     for path in (md.DEJAVU, DEJAVU_MONO):
         if not os.path.exists(path):
             sys.exit(f"missing {path}: install fonts-dejavu-core")
+    for name in CAPTION_FACES:
+        if not os.path.exists(NOTO + name):
+            sys.exit(f"missing {NOTO + name}: install fonts-noto-core")
     os.makedirs(DATA_DIR, exist_ok=True)
     md.WriteFile("pieces.vec", Pack(1, PIECE_UNITS, 0, 0, PieceShapes(md.CLASSIC)))
     mono, chars = GlyphShapes(DEJAVU_MONO, [(c, ord(Cp437Char(c))) for c in range(1, 256)])
@@ -291,6 +331,7 @@ def main():
     caption = [(key, *figurines[key]) if key in figurines else (key, advance, layers)
                for key, advance, layers in caption]
     md.WriteFile("caption.vec", Pack(2, *Metrics(sans), caption))
+    CaptionCollection([cp for lo, hi in CAPTION_RANGES for cp in range(lo, hi + 1)])
 
 
 if __name__ == "__main__":

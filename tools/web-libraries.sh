@@ -2,7 +2,8 @@
 # The libraries of the page's print module, built with emscripten from Debian's source packages:
 # zlib, libpng (which cairo's PNG and SVG surfaces need), pixman, FreeType, cairo (image, PDF,
 # PostScript and SVG surfaces, and FreeType fonts for captions drawn from font files, without
-# fontconfig: the page names its font files itself) and libspng.
+# fontconfig: the page names its font files itself), libspng, and libqpdf with the libjpeg it
+# needs, which rewrites the PDF into DeviceGray as the desktop programs do.
 #
 # Usage: tools/web-libraries.sh FOLDER
 #
@@ -27,7 +28,7 @@ apt_options=(-o "Dir::Etc::SourceList=$folder/apt/sources.list"
              -o "Dir::State::Lists=$folder/apt/lists" -o "Dir::Cache=$folder/apt/cache"
              -o "APT::Get::List-Cleanup=0" -o "Debug::NoLocking=1")
 fetch_sources() {
-  [ -f "$stamps/sources-2" ] && return
+  [ -f "$stamps/sources-3" ] && return
   mkdir -p "$folder/apt/sources.list.d" "$folder/apt/lists/partial" \
     "$folder/apt/cache/archives/partial"
   : >"$folder/apt/sources.list"
@@ -38,12 +39,12 @@ fetch_sources() {
   if [ -f /etc/apt/sources.list ]; then
     sed -n -e 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list >"$folder/apt/sources.list"
   fi
-  echo "web-libraries: the sources of zlib, libpng1.6, pixman, freetype, cairo and libspng" \
-    "(apt-get source)"
+  echo "web-libraries: the sources of zlib, libpng1.6, pixman, freetype, cairo, libspng," \
+    "libjpeg-turbo and qpdf (apt-get source)"
   apt-get "${apt_options[@]}" update >>"$log" 2>&1
   (cd "$folder/src" && apt-get "${apt_options[@]}" source --download-only \
-    zlib libpng1.6 pixman freetype cairo libspng >>"$log" 2>&1) || true
-  touch "$stamps/sources-2"
+    zlib libpng1.6 pixman freetype cairo libspng libjpeg-turbo qpdf >>"$log" 2>&1) || true
+  touch "$stamps/sources-3"
 }
 
 # The unpacked source of a package, its Debian patches applied; where a part of the package is
@@ -153,6 +154,42 @@ build_libspng() {
   cp "$dir/spng/spng.h" "$prefix/include/"
 }
 
+# libjpeg, which libqpdf requires (its DCT filter; the diagrams hold no image).
+build_libjpeg() {
+  cd "$(unpacked libjpeg-turbo)"
+  rm -rf embuild
+  emcmake cmake -S . -B embuild -DCMAKE_BUILD_TYPE=Release -DENABLE_SHARED=OFF \
+    -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DCMAKE_INSTALL_LIBDIR=lib
+  # CMake's size check of size_t reads emscripten's output wrongly; wasm32's is 4 bytes.
+  sed -i 's/^#define SIZEOF_SIZE_T .*/#define SIZEOF_SIZE_T 4/' embuild/jconfigint.h
+  cmake --build embuild -j"$jobs" --target jpeg-static
+  cp embuild/libjpeg.a "$prefix/lib/"
+  cp jpeglib.h jmorecfg.h jerror.h embuild/jconfig.h "$prefix/include/"
+}
+
+# libqpdf alone (not its programs), with its own crypto and C++ exceptions, which it reports
+# its failures by.
+build_qpdf() {
+  cd "$(unpacked qpdf)"
+  rm -rf embuild
+  # The zlib and libjpeg above, not the machine's that pkg-config would name.
+  PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig/none emcmake cmake -S . -B embuild \
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
+    -DBUILD_STATIC_LIBS=ON -DREQUIRE_CRYPTO_NATIVE=ON -DUSE_IMPLICIT_CRYPTO=OFF \
+    -DBUILD_DOC=OFF -DINSTALL_MANUAL=OFF -DINSTALL_EXAMPLES=OFF -DINSTALL_PKGCONFIG=OFF \
+    -DZLIB_H_PATH="$prefix/include" -DZLIB_LIB_PATH="$prefix/lib/libz.a" \
+    -DLIBJPEG_H_PATH="$prefix/include" -DLIBJPEG_LIB_PATH="$prefix/lib/libjpeg.a" \
+    -DSKIP_OS_SECURE_RANDOM=ON -DUSE_INSECURE_RANDOM=ON \
+    -DCMAKE_CXX_FLAGS=-fexceptions -DCMAKE_INSTALL_PREFIX="$prefix"
+  cmake --build embuild -j"$jobs" --target libqpdf
+  cp "$(find embuild -name 'libqpdf.a' | head -n 1)" "$prefix/lib/libqpdf.a"
+  mkdir -p "$prefix/include/qpdf"
+  cp include/qpdf/*.h include/qpdf/*.hh "$prefix/include/qpdf/"
+  cp "$(find embuild -name 'DLL.h' -path '*qpdf*' | head -n 1)" "$prefix/include/qpdf/" 2>/dev/null \
+    || true
+}
+
 fetch_sources
 build zlib
 build libpng
@@ -160,3 +197,5 @@ build pixman
 build freetype
 build cairo-ft
 build libspng
+build libjpeg
+build qpdf

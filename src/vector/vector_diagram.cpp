@@ -1,16 +1,17 @@
 // Drawing the diagram with cairo. The board is drawn in layers as the bitmap composes each
-// cell: the hatching of the dark squares (lines X + Y = k / 20 in square units, as wide as the
-// bitmap's one-pixel diagonals at 80 pixels a square), then per piece on a dark square the
-// silhouette in paper grown by the halo, then the piece's own ink and paper layers; characters in
-// ink; the outline of marked regions last. Caption texts are laid out with the glyphs of
-// caption.vec, coordinates too; nothing is drawn as text, so no viewer needs a font. The shapes
-// themselves come from vector_shapes.cpp, drawn in place or painted from their recordings
-// (vector_forms.cpp) in the same places.
+// cell: the dark squares (hatched with bands at 45 degrees, wide enough for any printer, tinted
+// or left white), then per piece on a dark square the silhouette in paper grown by the halo, then
+// the piece's own ink and paper layers; characters in ink; the outline of marked regions last.
+// Caption texts are set as text in the faces of caption.ttc (a character they lack drawn from
+// caption.vec), the coordinates as curves of caption.vec. The shapes themselves come from
+// vector_shapes.cpp, drawn in place or painted from their recordings (vector_forms.cpp) in the
+// same places.
 #include "vector/vector_diagram.h"
 
 #include "export/images.h"
 #include "position/notations.h"
 #include "text/utf8.h"
+#include "vector/caption_fonts.h"
 #include "vector/vector_data.h"
 #include "vector/vector_forms.h"
 #include "vector/vector_shapes.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr double CaptionEmShare = 0.07; // of the board width
 constexpr double CoordinateEmShare = 0.055;
-constexpr double LineGapShare = 0.25;   // of the em, between lines
 constexpr double MarkerShare = 1.0 / 3; // a marker's width or height, of a square
 
 // Paints a recorded shape in the current user space, which is that of the shape's units.
@@ -172,32 +172,48 @@ bool DarkShown(const VectorStyle& style, int x, int y) {
   return style.Flip ? Shade(y, BoardSize - 1 - x) == 1 : Shade(BoardSize - 1 - y, x) == 1;
 }
 
-// The hatching of the dark squares, which lie alike seen from either side (h1 and a8 are light):
-// in place square by square, as a form one tile of two squares by two repeated over the board.
-void DrawHatching(cairo_t* cr, DrawMode mode, const VectorLayout& layout) {
+// The dark squares, which lie alike seen from either side (h1 and a8 are light), drawn in the
+// board's own units: every dark square holds the same bands wherever the board stands. The
+// hatching in place, or one square's recording painted at every dark square.
+void DrawDarkSquares(cairo_t* cr, DrawMode mode, const VectorStyle& style,
+                     const VectorLayout& layout) {
+  if (style.DarkSquares == DarkNone) return;
   const double s = layout.Square;
+  const double width = style.HatchMm * HatchUnits / s;
   cairo_save(cr);
   cairo_translate(cr, layout.BoardX, layout.BoardY);
   cairo_scale(cr, s / HatchUnits, s / HatchUnits);
-  if (mode == DrawInPlace) {
-    HatchDarkSquares(cr, BoardSize);
+  if (style.DarkSquares == DarkGrey) {
+    TintDarkSquares(cr, BoardSize, 1 - style.GreyPercent / 100);
+  } else if (mode == DrawInPlace) {
+    HatchDarkSquares(cr, BoardSize, style.HatchLines, width);
   } else {
-    cairo_pattern_t* tiles = cairo_pattern_create_for_surface(HatchForm().Surface);
-    cairo_pattern_set_extend(tiles, CAIRO_EXTEND_REPEAT);
-    cairo_set_source(cr, tiles);
-    cairo_pattern_destroy(tiles);
-    cairo_rectangle(cr, 0, 0, BoardSize * HatchUnits, BoardSize * HatchUnits);
-    cairo_fill(cr);
+    const ShapeForm form = HatchSquareForm(style.HatchLines, width);
+    for (int y = 0; y < BoardSize; ++y)
+      for (int x = 0; x < BoardSize; ++x)
+        if ((x + y) % 2 == 1) {
+          cairo_set_source_surface(cr, form.Surface, x * HatchUnits, y * HatchUnits);
+          cairo_paint(cr);
+        }
   }
   cairo_restore(cr);
 }
 
-// Lays out one line of caption text; false with why for a character the face lacks.
-bool LayOutLine(const std::string& text, double em, CaptionLine& line, std::string& why) {
+// The caption's face of a family and style.
+uint8_t FaceIndex(uint8_t family, uint8_t style) {
+  return uint8_t((family % 2) * 3 + style % 3);
+}
+
+// Lays out one line of caption text in face; false with why for a character neither the face
+// nor caption.vec has, or text that is not UTF-8.
+bool LayOutLine(const std::string& text, uint8_t faceIndex, double em, CaptionLine& line,
+                std::string& why) {
   line = CaptionLine();
+  line.Face = faceIndex;
+  const CaptionFace& face = CaptionFaceOf(faceIndex / 3, faceIndex % 3);
   const int length = int(text.size());
   int pos = 0;
-  double width = 0;
+  double x = 0;
   while (pos < length) {
     const int at = pos;
     const uint32_t cp = NextUtf8(text.data(), length, pos);
@@ -205,27 +221,115 @@ bool LayOutLine(const std::string& text, double em, CaptionLine& line, std::stri
       why = "the text \"" + text + "\" is not valid UTF-8";
       return false;
     }
-    const VectorShape* glyph = FindShape(VectorCaption, cp);
-    if (glyph == nullptr) {
-      char name[16];
-      std::snprintf(name, sizeof name, "U+%04X", unsigned(cp));
-      why = "the text \"" + text + "\" holds the character " + name + " (" +
-            text.substr(size_t(at), size_t(pos - at)) + "), which the caption face lacks";
-      return false;
+    CaptionItem item;
+    item.CodePoint = cp;
+    item.X = x;
+    item.Glyph = CaptionGlyph(face, cp);
+    if (item.Glyph != 0) {
+      x += CaptionAdvance(face, item.Glyph) * em / face.Units;
+    } else {
+      item.Shape = FindShape(VectorCaption, cp);
+      if (item.Shape == nullptr) {
+        char name[16];
+        std::snprintf(name, sizeof name, "U+%04X", unsigned(cp));
+        why = "the text \"" + text + "\" holds the character " + name + " (" +
+              text.substr(size_t(at), size_t(pos - at)) + "), which the caption face lacks";
+        return false;
+      }
+      x += item.Shape->Advance * em / VectorCaption.Units;
     }
-    line.Glyphs.push_back(glyph);
-    width += glyph->Advance;
+    line.Items.push_back(item);
   }
-  line.Width = width * em / VectorCaption.Units;
+  line.Width = x;
   return true;
 }
 
-void DrawLine(cairo_t* cr, DrawMode mode, const CaptionLine& line, double em) {
-  double x = line.X;
-  for (const VectorShape* glyph : line.Glyphs) {
-    DrawGlyph(cr, mode, VectorCaption, *glyph, x, line.Y, em);
-    x += glyph->Advance * em / VectorCaption.Units;
+// Lays out text as lines no wider than width, broken at spaces (a word wider than that alone
+// is broken between its characters); false with why as LayOutLine.
+bool LayOutWrapped(const std::string& text, uint8_t faceIndex, double em, double width,
+                   std::vector<CaptionLine>& lines, std::string& why) {
+  CaptionLine whole;
+  if (!LayOutLine(text, faceIndex, em, whole, why)) return false;
+  const std::vector<CaptionItem>& items = whole.Items;
+  auto end_of = [&](size_t i) { return i + 1 < items.size() ? items[i + 1].X : whole.Width; };
+  size_t start = 0; // the first glyph of the line being filled
+  while (start < items.size()) {
+    // The glyphs that fit, then back to the last space among them when the text goes on.
+    size_t end = start + 1;
+    while (end < items.size() && end_of(end) - items[start].X <= width + 1e-9)
+      ++end;
+    size_t next = end;
+    if (end < items.size()) {
+      size_t cut = end;
+      while (cut > start && items[cut].CodePoint != ' ')
+        --cut;
+      if (cut > start) end = cut, next = cut + 1;
+    }
+    while (end > start && items[end - 1].CodePoint == ' ')
+      --end; // no space at a line's end
+    CaptionLine line;
+    line.Face = faceIndex;
+    for (size_t i = start; i < end; ++i) {
+      CaptionItem item = items[i];
+      item.X -= items[start].X;
+      line.Items.push_back(item);
+    }
+    line.Width = end > start ? end_of(end - 1) - items[start].X : 0;
+    lines.push_back(line);
+    start = next;
+    while (start < items.size() && items[start].CodePoint == ' ')
+      ++start;
   }
+  if (lines.empty() || text.empty()) {
+    CaptionLine empty;
+    empty.Face = faceIndex;
+    if (lines.empty()) lines.push_back(empty);
+  }
+  return true;
+}
+
+// A line drawn as text in its face (the glyphs the face lacks as curves), in ink.
+void DrawLine(cairo_t* cr, DrawMode mode, const CaptionLine& line, double em) {
+  const CaptionFace& face = CaptionFaceOf(line.Face / 3, line.Face % 3);
+  std::vector<cairo_glyph_t> glyphs;
+  for (const CaptionItem& item : line.Items) {
+    if (item.Shape != nullptr)
+      DrawGlyph(cr, mode, VectorCaption, *item.Shape, line.X + item.X, line.Y, em);
+    else if (item.CodePoint != ' ')
+      glyphs.push_back({item.Glyph, line.X + item.X, line.Y});
+  }
+  if (glyphs.empty()) return;
+  cairo_save(cr);
+  cairo_set_font_face(cr, face.Cairo);
+  cairo_set_font_size(cr, em);
+  // Unhinted, at the advances the layout took.
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_set_font_options(cr, options);
+  cairo_font_options_destroy(options);
+  Paint(cr, PaintInk);
+  cairo_show_glyphs(cr, glyphs.data(), int(glyphs.size()));
+  cairo_restore(cr);
+}
+
+// The texts of a list split at ";", each part without the spaces around it.
+std::vector<std::string> SplitRemarks(const std::vector<std::string>& lines) {
+  std::vector<std::string> parts;
+  for (const std::string& line : lines) {
+    size_t from = 0;
+    while (true) {
+      const size_t semicolon = line.find(';', from);
+      std::string part =
+          line.substr(from, semicolon == std::string::npos ? std::string::npos : semicolon - from);
+      const size_t first = part.find_first_not_of(' ');
+      const size_t last = part.find_last_not_of(' ');
+      if (first != std::string::npos) parts.push_back(part.substr(first, last - first + 1));
+      if (semicolon == std::string::npos) break;
+      from = semicolon + 1;
+    }
+  }
+  return parts;
 }
 
 } // namespace
@@ -253,12 +357,9 @@ bool LayOutDiagram(const Board& board, const VectorStyle& style, VectorLayout& l
   }
   const double boardMm = style.BoardMm;
   const double s = boardMm / BoardSize;
-  const double em = boardMm * CaptionEmShare;
+  const double em = style.CaptionPt > 0 ? style.CaptionPt * 25.4 / 72 : boardMm * CaptionEmShare;
   const double cem = boardMm * CoordinateEmShare;
   const double units = VectorCaption.Units;
-  const double ascent = VectorCaption.Ascent * em / units;
-  const double descent = VectorCaption.Descent * em / units;
-  const double lineStep = ascent + descent + em * LineGapShare;
   const double gap = em * 0.4;
   const double frame = style.Frame ? style.FrameMm : 0.0;
   layout.Square = s;
@@ -268,43 +369,63 @@ bool LayOutDiagram(const Board& board, const VectorStyle& style, VectorLayout& l
   // Horizontal: the coordinates' column at the left, the frame around the board.
   double left = frame, right = frame;
   if (style.Coordinates) {
-    CaptionLine all;
-    if (!LayOutLine("abcdefgh12345678", cem, all, why)) return false;
     double widest = 0;
     for (char digit = '1'; digit <= '8'; ++digit)
       widest = std::max<double>(widest, FindShape(VectorCaption, uint32_t(digit))->Advance);
     left += gap + widest * cem / units;
   }
-  // The texts above and under the board, laid out before their places are known.
-  std::vector<std::string> above;
-  if (!style.Number.empty()) above.push_back(style.Number);
+  // The texts above and under the board, each in its style.
+  struct Text {
+    std::string Words;
+    uint8_t Style;
+  };
+  std::vector<Text> above, below;
+  if (!style.Number.empty()) above.push_back({style.Number, CaptionBold});
   for (const std::string& author : style.Authors)
-    above.push_back(author);
-  if (!style.Source.empty()) above.push_back(style.Source);
-  if (!style.Award.empty()) above.push_back(style.Award);
-  std::vector<CaptionLine> aboveLines(above.size()), belowLines(style.Lines.size());
-  for (size_t i = 0; i < above.size(); ++i)
-    if (!LayOutLine(above[i], em, aboveLines[i], why)) return false;
-  for (size_t i = 0; i < style.Lines.size(); ++i)
-    if (!LayOutLine(style.Lines[i], em, belowLines[i], why)) return false;
-  CaptionLine stipulation, count;
-  if (!LayOutLine(style.Stipulation, em, stipulation, why)) return false;
-  if (style.Count && !LayOutLine(PieceCount(board), em, count, why)) return false;
-
-  double width = left + boardMm + right;
+    above.push_back({author, CaptionBold});
+  if (!style.Source.empty()) above.push_back({style.Source, CaptionItalic});
+  if (!style.Award.empty()) above.push_back({style.Award, CaptionItalic});
+  for (const std::string& twin : style.Twins)
+    below.push_back({twin, CaptionRegular});
+  if (!style.Condition.empty()) below.push_back({style.Condition, CaptionRegular});
+  if (!style.Legend.empty()) below.push_back({style.Legend, CaptionRegular});
+  for (const std::string& remark : SplitRemarks(style.Lines))
+    below.push_back({remark, CaptionRegular});
+  const bool underBoard = !style.Stipulation.empty() || style.Count;
+  if (!above.empty() || !below.empty() || underBoard) {
+    const CaptionFontLoad fonts = LoadCaptionFonts();
+    if (!fonts.Ok) {
+      why = fonts.Why;
+      return false;
+    }
+  }
+  const CaptionFace& regular = CaptionFaceOf(style.CaptionFamily, CaptionRegular);
+  const double ascent = regular.Units > 0 ? regular.Ascent * em / regular.Units : em;
+  const double descent = regular.Units > 0 ? regular.Descent * em / regular.Units : 0;
+  const double lineStep = ascent + descent;
+  // Every text wraps to the width of the board and its frame: none widens the picture.
+  const double column = boardMm + 2 * frame;
+  std::vector<CaptionLine> aboveLines, belowLines;
+  for (const Text& text : above)
+    if (!LayOutWrapped(text.Words, FaceIndex(style.CaptionFamily, text.Style), em, column,
+                       aboveLines, why))
+      return false;
+  for (const Text& text : below)
+    if (!LayOutWrapped(text.Words, FaceIndex(style.CaptionFamily, text.Style), em, column,
+                       belowLines, why))
+      return false;
+  std::vector<CaptionLine> stipulationLines;
+  CaptionLine count;
+  const uint8_t upright = FaceIndex(style.CaptionFamily, CaptionRegular);
+  if (underBoard && !LayOutWrapped(style.Stipulation, upright, em, column, stipulationLines, why))
+    return false;
+  if (style.Count && !LayOutLine(PieceCount(board), upright, em, count, why)) return false;
   // The stipulation at the left and the count at the right share a line where both fit beside
   // each other under the board; a longer stipulation has the count on the line after it.
   const bool countApart = !style.Stipulation.empty() && style.Count &&
-                          stipulation.Width + 2 * gap + count.Width > boardMm + 2 * frame;
-  double widest = countApart ? std::max(stipulation.Width, count.Width)
-                             : std::max(stipulation.Width + count.Width + 2 * gap, 0.0);
-  for (const CaptionLine& line : aboveLines)
-    widest = std::max(widest, line.Width);
-  for (const CaptionLine& line : belowLines)
-    widest = std::max(widest, line.Width);
-  const double extra = std::max(0.0, widest - (boardMm + 2 * frame));
-  layout.BoardX = left + extra / 2;
-  width += extra;
+                          stipulationLines.back().Width + 2 * gap + count.Width > column;
+  layout.BoardX = left;
+  const double width = left + boardMm + right;
   const double boardLeft = layout.BoardX - frame, boardRight = layout.BoardX + boardMm + frame;
 
   // Vertical: the lines above, the board, the coordinates' row, the lines under.
@@ -319,28 +440,54 @@ bool LayOutDiagram(const Board& board, const VectorStyle& style, VectorLayout& l
   layout.BoardY = y + frame;
   y = layout.BoardY + boardMm + frame;
   if (style.Coordinates) y += gap + VectorCaption.Ascent * cem / units;
-  if (!style.Stipulation.empty() || style.Count) {
+  if (underBoard) {
     y += gap;
-    stipulation.X = std::min(boardLeft, width - stipulation.Width); // wider than the board: widened
-    stipulation.Y = y + ascent;
+    for (CaptionLine& line : stipulationLines) {
+      line.X = boardLeft;
+      line.Y = y + ascent;
+      if (&line != &stipulationLines.back()) y += lineStep;
+      if (!style.Stipulation.empty()) layout.Text.push_back(line);
+    }
     if (countApart) y += lineStep;
     count.X = boardRight - count.Width;
     count.Y = y + ascent;
-    if (!style.Stipulation.empty()) layout.Text.push_back(stipulation);
     if (style.Count) layout.Text.push_back(count);
     y += lineStep;
   }
   for (CaptionLine& line : belowLines) {
-    if (&line == &belowLines.front() && style.Stipulation.empty() && !style.Count) y += gap;
-    line.X = std::min(boardLeft, width - line.Width); // a line wider than the board: widened
+    if (&line == &belowLines.front() && !underBoard) y += gap;
+    line.X = boardLeft;
     line.Y = y + ascent;
     y += lineStep;
     layout.Text.push_back(line);
   }
-  if (!aboveLines.empty() || !belowLines.empty() || !style.Stipulation.empty() || style.Count)
-    y -= em * LineGapShare;
   layout.Width = width;
   layout.Height = y;
+  return true;
+}
+
+bool FitToWidth(const Board& board, const VectorStyle& style, VectorStyle& fitted,
+                std::string& why) {
+  fitted = style;
+  if (!(style.PictureMm > 0)) return true;
+  // The picture's width grows with the board by a little more than the board (the coordinates'
+  // column grows with it): a few steps of the difference settle it to a thousandth of a mm.
+  for (int step = 0; step < 8; ++step) {
+    VectorLayout layout;
+    if (!LayOutDiagram(board, fitted, layout, why)) return false;
+    const double miss = style.PictureMm - layout.Width;
+    if (std::abs(miss) < 1e-6) break;
+    const double boardMm = fitted.BoardMm + miss / (layout.Width / fitted.BoardMm);
+    if (!(boardMm >= 5)) {
+      why = "a picture that narrow leaves no room for the board";
+      return false;
+    }
+    const double scale = boardMm / fitted.BoardMm;
+    fitted.BoardMm = boardMm;
+    fitted.MarkMm *= scale;
+    fitted.CharMm *= scale;
+    fitted.HatchMm *= scale;
+  }
   return true;
 }
 
@@ -348,7 +495,7 @@ void DrawDiagram(cairo_t* cr, DrawMode mode, const Board& board, const VectorSty
                  const VectorLayout& layout) {
   Paint(cr, PaintPaper);
   cairo_paint(cr);
-  DrawHatching(cr, mode, layout);
+  DrawDarkSquares(cr, mode, style, layout);
   const double s = layout.Square;
   for (int y = 0; y < BoardSize; ++y)
     for (int x = 0; x < BoardSize; ++x) {

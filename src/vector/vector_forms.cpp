@@ -25,7 +25,12 @@ FormCache<PieceTypeCount * 2 + PieceTypeCount>
     PieceForms;                       // symbol x 2 + (white 0, black 1), then the six halos
 FormCache<MaxVectorShapes> CharForms; // by the shape's index in chars.vec
 FormCache<MaxVectorShapes> CaptionForms;
-ShapeForm Hatch;
+// The hatching of the latest style drawn, made anew for another.
+struct {
+  ShapeForm Form;
+  int Lines = 0;
+  double Width = 0;
+} Hatch;
 
 // The cache for a set of that serial, emptied when the set has been replaced since it was filled.
 template <size_t Slots> ShapeForm* CacheFor(FormCache<Slots>& cache, uint32_t serial) {
@@ -103,13 +108,21 @@ ShapeForm GlyphForm(const VectorSet& set, const VectorShape& glyph) {
   return slot;
 }
 
-ShapeForm HatchForm() {
-  if (Hatch.Surface == nullptr) {
-    ShapeBounds b;
-    b.X1 = b.Y1 = 2 * HatchUnits;
-    cairo_t* cr = StartRecording(b, Hatch);
-    HatchDarkSquares(cr, 2);
-    FinishRecording(cr, Hatch);
+ShapeForm HatchSquareForm(int lines, double width) {
+  if (Hatch.Form.Surface != nullptr && (Hatch.Lines != lines || Hatch.Width != width)) {
+    cairo_surface_destroy(Hatch.Form.Surface);
+    Hatch.Form = ShapeForm();
   }
-  return Hatch;
+  if (Hatch.Form.Surface == nullptr) {
+    ShapeBounds b;
+    b.X1 = b.Y1 = HatchUnits;
+    cairo_t* cr = StartRecording(b, Hatch.Form);
+    AddHatchBands(cr, 0, 0, lines, width);
+    Paint(cr, PaintInk);
+    cairo_fill(cr);
+    FinishRecording(cr, Hatch.Form);
+    Hatch.Lines = lines;
+    Hatch.Width = width;
+  }
+  return Hatch.Form;
 }

@@ -1,8 +1,9 @@
 // The shapes that a diagram repeats, each recorded once as a cairo recording surface in the
-// units of vector_shapes.h: a piece of each type and colour, its halo, a glyph, the hatching of
-// the dark squares. Painted as a pattern into a PDF, each becomes one form XObject that every
-// use refers to (the hatching a tiling pattern), in an SVG one group that <use> repeats: a file
-// carries every path once, and cairo formats and compresses it once.
+// units of vector_shapes.h: a piece of each type and colour, its halo, a glyph, a dark
+// square's hatching. Painted as a
+// pattern into a PDF, each becomes one form XObject that every use refers to, in an SVG one
+// group that <use> repeats: a file carries every path once, and cairo formats and compresses it
+// once.
 //
 // The recordings are made on first use and kept for the process (a batch worker makes them
 // once); they are made again when the outline set they come from has been replaced. The
@@ -27,8 +28,8 @@ struct ShapeForm {
 ShapeForm PieceForm(uint8_t symbol, uint8_t color);
 // Its halo (the silhouette grown, in paper).
 ShapeForm HaloForm(uint8_t symbol);
+// The hatching of one dark square, HatchUnits a side, with lines bands of width units: painted at
+// every dark square's corner.
+ShapeForm HatchSquareForm(int lines, double width);
 // A glyph of chars.vec or caption.vec, in the units of its set.
 ShapeForm GlyphForm(const VectorSet& set, const VectorShape& glyph);
-// The hatching of two squares by two (the dark ones top right and bottom left), HatchUnits a
-// square, to be repeated over the board.
-ShapeForm HatchForm();

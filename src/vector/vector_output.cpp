@@ -2,18 +2,22 @@
 // through the safe saving of whole files), and the smooth PNG through libspng.
 #include "vector/vector_output.h"
 
+#include "vector/pdf_gray.h"
 #include "vector/pdf_resources.h"
 #include "vector/png_encoding.h"
 #include "vector/vector_diagram.h"
 
+#include <algorithm>
 #include <cairo-pdf.h>
 #include <cairo-ps.h>
 #include <cairo-svg.h>
 #include <cairo.h>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <spng.h>
+#include <string>
 
 namespace {
 
@@ -34,6 +38,100 @@ bool Finish(cairo_surface_t* surface, cairo_t* cr, std::string& why) {
   if (status == CAIRO_STATUS_SUCCESS) return true;
   why = std::string("drawing failed: ") + cairo_status_to_string(status);
   return false;
+}
+
+// Writes the exact box of an EPS picture w x h points: cairo rounds the box of what it drew
+// outwards to whole points, and places the page at the top of that box. The integer box
+// (%%BoundingBox, and the page's) encloses the exact one, which follows as %%HiResBoundingBox
+// for the programs that place it to the fraction.
+void WriteEpsBoxes(std::vector<uint8_t>& eps, double w, double h) {
+  std::string text(eps.begin(), eps.end());
+  if (text.find("%%EndComments") == std::string::npos) return;
+  const int wide = int(std::ceil(w - 1e-4)), high = int(std::ceil(h - 1e-4));
+  char box[160], page[64];
+  std::snprintf(box, sizeof box, "0 0 %d %d\n%%%%HiResBoundingBox: 0 %.4f %.4f %d\n", wide, high,
+                std::max(0.0, high - h), w, high);
+  std::snprintf(page, sizeof page, "0 0 %d %d\n", wide, high);
+  for (const char* key : {"%%BoundingBox: ", "%%PageBoundingBox: "}) {
+    const size_t at = text.find(key);
+    if (at == std::string::npos) continue;
+    const size_t start = at + std::strlen(key), end = text.find('\n', start);
+    if (end == std::string::npos) continue;
+    text.replace(start, end + 1 - start, key[2] == 'B' ? box : page);
+  }
+  eps.assign(text.begin(), text.end());
+}
+
+// Writes the SVG's colours as print takes them: cairo's "rgb(0%,0%,0%)" as #000, white as #fff,
+// a grey as its #rrggbb.
+void WriteSvgColours(std::vector<uint8_t>& svg) {
+  std::string text(svg.begin(), svg.end()), out;
+  out.reserve(text.size());
+  size_t pos = 0;
+  while (true) {
+    const size_t at = text.find("rgb(", pos);
+    const size_t end = at == std::string::npos ? at : text.find(')', at);
+    if (end == std::string::npos) break;
+    double part[3] = {};
+    const bool grey = std::sscanf(text.c_str() + at, "rgb(%lf%%,%lf%%,%lf%%)", &part[0], &part[1],
+                                  &part[2]) == 3 &&
+                      part[0] == part[1] && part[1] == part[2];
+    out.append(text, pos, at - pos);
+    if (!grey) {
+      out.append(text, at, end + 1 - at);
+    } else if (part[0] == 0 || part[0] == 100) {
+      out += part[0] == 0 ? "#000" : "#fff";
+    } else {
+      char hex[8];
+      const int v = int(std::lround(part[0] * 255 / 100));
+      std::snprintf(hex, sizeof hex, "#%02x%02x%02x", v, v, v);
+      out += hex;
+    }
+    pos = end + 1;
+  }
+  out.append(text, pos, std::string::npos);
+  svg.assign(out.begin(), out.end());
+}
+
+std::string XmlText(const std::string& text) {
+  std::string out;
+  for (const char c : text)
+    out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+  return out;
+}
+
+// The caption's texts in the SVG, whose glyphs cairo writes as curves: what stands above the
+// board as its <title>, every text of the caption, one a line, as its <desc>.
+void WriteSvgCaption(std::vector<uint8_t>& svg, const VectorStyle& style, const Board& board) {
+  std::vector<std::string> above, all;
+  if (!style.Number.empty()) above.push_back(style.Number);
+  for (const std::string& author : style.Authors)
+    above.push_back(author);
+  if (!style.Source.empty()) above.push_back(style.Source);
+  if (!style.Award.empty()) above.push_back(style.Award);
+  all = above;
+  std::string under = style.Stipulation;
+  if (style.Count) under += (under.empty() ? "" : " ") + PieceCount(board);
+  if (!under.empty()) all.push_back(under);
+  for (const std::string& twin : style.Twins)
+    all.push_back(twin);
+  if (!style.Condition.empty()) all.push_back(style.Condition);
+  if (!style.Legend.empty()) all.push_back(style.Legend);
+  for (const std::string& line : style.Lines)
+    all.push_back(line);
+  if (all.empty()) return;
+  std::string text(svg.begin(), svg.end());
+  const size_t open = text.find("<svg");
+  const size_t end = open == std::string::npos ? open : text.find('>', open);
+  if (end == std::string::npos) return;
+  std::string title, desc;
+  for (const std::string& line : above.empty() ? all : above)
+    title += (title.empty() ? "" : ", ") + line;
+  for (const std::string& line : all)
+    desc += (desc.empty() ? "" : "\n") + line;
+  text.insert(end + 1,
+              "\n<title>" + XmlText(title) + "</title>\n<desc>" + XmlText(desc) + "</desc>");
+  svg.assign(text.begin(), text.end());
 }
 
 bool RenderPaged(const Board& board, const VectorStyle& style, const VectorLayout& layout,
@@ -61,7 +159,19 @@ bool RenderPaged(const Board& board, const VectorStyle& style, const VectorLayou
   DrawDiagram(cr, mode, board, style, layout);
   cairo_show_page(cr);
   if (!Finish(surface, cr, why)) return false;
-  if (format == OutputPdf) BlankRepeatedResources(bytes);
+  if (format == OutputPdf) {
+    BlankRepeatedResources(bytes);
+    const PdfRewrite gray = RewritePdfGray(bytes);
+    if (!gray.Ok) {
+      why = "the PDF could not be made DeviceGray: " + gray.Why;
+      return false;
+    }
+  }
+  if (format == OutputSvg) {
+    WriteSvgColours(bytes);
+    WriteSvgCaption(bytes, style, board);
+  }
+  if (format == OutputEps) WriteEpsBoxes(bytes, w, h);
   return true;
 }
 
@@ -128,9 +238,11 @@ bool EncodeGreyPng(const uint8_t* grey, int width, int height, double dpi,
   return ok;
 }
 
-bool RenderVector(const Board& board, const VectorStyle& style, OutputType format,
+bool RenderVector(const Board& board, const VectorStyle& given, OutputType format,
                   const RasterSize& raster, std::vector<uint8_t>& bytes, std::string& why) {
   bytes.clear();
+  VectorStyle style;
+  if (!FitToWidth(board, given, style, why)) return false;
   if (format != OutputPng) {
     VectorLayout layout;
     return LayOutDiagram(board, style, layout, why) &&

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int HatchPeriod = 4;                 // in HatchUnits: 1 / 20 of a square
-constexpr double HatchWidth = 0.70710678;      // the 1-pixel diagonal, across
 constexpr double HaloShare = 2.0 * 2.2 / 80.0; // of a square: the bitmap's round pen of radius 2
 
 // Adds the contours of a layer to the path; units are those of the set.
@@ -42,6 +40,29 @@ void AddLayerPath(cairo_t* cr, const VectorSet& set, const VectorLayer& layer) {
     default: cairo_close_path(cr); break;
     }
   }
+}
+
+// A convex polygon of at most eight corners.
+struct Polygon {
+  int Count = 0;
+  double X[8], Y[8];
+};
+
+// The part of p where sign x (X + Y - edge) >= 0: its corners kept on that side, and the
+// points where an edge of p crosses the line.
+Polygon CutPolygon(const Polygon& p, double edge, double sign) {
+  Polygon out;
+  for (int i = 0; i < p.Count; ++i) {
+    const int j = (i + 1) % p.Count;
+    const double a = sign * (p.X[i] + p.Y[i] - edge), b = sign * (p.X[j] + p.Y[j] - edge);
+    if (a >= 0 && out.Count < 8) out.X[out.Count] = p.X[i], out.Y[out.Count++] = p.Y[i];
+    if ((a < 0) != (b < 0) && out.Count < 8) {
+      const double t = a / (a - b);
+      out.X[out.Count] = p.X[i] + t * (p.X[j] - p.X[i]);
+      out.Y[out.Count++] = p.Y[i] + t * (p.Y[j] - p.Y[i]);
+    }
+  }
+  return out;
 }
 
 const VectorShape& PiecePart(uint8_t symbol, uint8_t part) {
@@ -98,27 +119,42 @@ void DrawPieceHalo(cairo_t* cr, uint8_t symbol) {
   cairo_stroke(cr);
 }
 
-void HatchDarkSquares(cairo_t* cr, int squares) {
-  cairo_save(cr);
+void AddHatchBands(cairo_t* cr, double x, double y, int lines, double width) {
+  // Each band |X + Y - c| <= half cut to the square as a polygon.
+  const double step = double(HatchUnits) / lines;
+  const double half = width / 2 * M_SQRT2; // half the band's width, measured along X + Y
+  const double side = HatchUnits;
+  Polygon square;
+  square.Count = 4;
+  const double cornerX[4] = {0, side, side, 0}, cornerY[4] = {0, 0, side, side};
+  for (int i = 0; i < 4; ++i)
+    square.X[i] = cornerX[i], square.Y[i] = cornerY[i];
+  for (int k = 0; k <= 2 * lines; ++k) {
+    const double c = k * step; // through the corners too, where the next square's goes on
+    const Polygon band = CutPolygon(CutPolygon(square, c - half, 1), c + half, -1);
+    if (band.Count < 3) continue;
+    cairo_move_to(cr, x + band.X[0], y + band.Y[0]);
+    for (int i = 1; i < band.Count; ++i)
+      cairo_line_to(cr, x + band.X[i], y + band.Y[i]);
+    cairo_close_path(cr);
+  }
+}
+
+void HatchDarkSquares(cairo_t* cr, int squares, int lines, double width) {
+  for (int y = 0; y < squares; ++y)
+    for (int x = 0; x < squares; ++x)
+      if ((x + y) % 2 == 1) AddHatchBands(cr, x * HatchUnits, y * HatchUnits, lines, width);
+  Paint(cr, PaintInk);
+  cairo_fill(cr);
+}
+
+void TintDarkSquares(cairo_t* cr, int squares, double grey) {
   for (int y = 0; y < squares; ++y)
     for (int x = 0; x < squares; ++x)
       if ((x + y) % 2 == 1)
         cairo_rectangle(cr, x * HatchUnits, y * HatchUnits, HatchUnits, HatchUnits);
-  cairo_clip(cr);
-  // The lines that meet a dark square, from the block's left or top edge to its bottom or right
-  // edge, each run on one period past both, beyond the reach of its width, so that the clip
-  // cuts it with no gap at the edges.
-  const int side = squares * HatchUnits;
-  for (int c = HatchUnits; c <= 2 * side - HatchUnits; c += HatchPeriod) {
-    const int x0 = std::max(0, c - side) - HatchPeriod, x1 = std::min(side, c) + HatchPeriod;
-    cairo_move_to(cr, x0, c - x0);
-    cairo_line_to(cr, x1, c - x1);
-  }
-  cairo_set_line_width(cr, HatchWidth);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-  Paint(cr, PaintInk);
-  cairo_stroke(cr);
-  cairo_restore(cr);
+  cairo_set_source_rgb(cr, grey, grey, grey);
+  cairo_fill(cr);
 }
 
 ShapeBounds BoundsOf(const VectorSet& set, const VectorShape& shape, int margin) {

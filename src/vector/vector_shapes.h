@@ -9,8 +9,10 @@ typedef struct _cairo cairo_t;
 struct VectorSet;
 struct VectorShape;
 
-// Units a square of the hatching: those of the bitmap's pixels at 80 a square, so that the
-// lines lie on whole numbers.
+// Units a square of the hatching: those of the bitmap's pixels at 80 a square, in which its
+// diagonals lie at multiples of 4 and the 8 bands of the print at multiples of 10. (A recording
+// in these units also replays onto a raster as the shapes drawn in place would, which cairo's
+// image surface does not do for a recording several times finer than its pixels.)
 constexpr int HatchUnits = 80;
 
 // The source set to ink or paper.
@@ -29,10 +31,16 @@ void ClipToHalf(cairo_t* cr, bool left);
 // same path, so that a PDF carries it once: what keeps the hatching off a piece on a dark square.
 void DrawPieceHalo(cairo_t* cr, uint8_t symbol);
 
-// The hatching of the dark squares of a block of squares x squares from the origin,
-// HatchUnits a square: the lines X + Y = k x period across the block, clipped to its dark
-// squares (column + row odd, as on the board seen from either side).
-void HatchDarkSquares(cairo_t* cr, int squares);
+// The hatching of one square, HatchUnits a side, with its top left corner at (x, y): bands
+// along X + Y = k x HatchUnits / lines (running through the corners too, where the next dark
+// square's go on), width across, each cut to the square as a polygon, so that every dark square
+// holds the same bands and no reader widens a clip. Added to the path, not filled.
+void AddHatchBands(cairo_t* cr, double x, double y, int lines, double width);
+// The hatching filled in ink on the dark squares (column + row odd, as on the board seen from
+// either side) of a block of squares x squares from the origin.
+void HatchDarkSquares(cairo_t* cr, int squares, int lines, double width);
+// The dark squares of such a block filled in a grey (0 black .. 1 white).
+void TintDarkSquares(cairo_t* cr, int squares, double grey);
 
 // The bounds of a shape's points in the units of its set, grown by margin and rounded out.
 struct ShapeBounds {

@@ -689,7 +689,7 @@ def Print():
                "--stipulation", "#2", "--count"],
               Run("render", "-", "-o", "problem.pdf", stdin=POPEYE)]),
     ]
-    for name in ("pieces.vec", "chars.vec", "caption.vec"):
+    for name in ("pieces.vec", "chars.vec", "caption.vec", "caption.ttc"):
         table.append(Case("print", "without-" + name,
                           [["render", PRINT_FEN, "-o", "p.svg", "--stipulation", "#2"],
                            ["render", "wKe1", "-o", "q.pdf"]], remove=[name]))
@@ -808,7 +808,7 @@ def Errors():
                                             ["render", "wKe1", "-o", "x.pdf"],
                                             ["convert", "wKe1"]], remove=list(
                                                 ("pieces.bit", "bigfont.fon", "pieces.vec",
-                                                 "chars.vec", "caption.vec"))),
+                                                 "chars.vec", "caption.vec", "caption.ttc"))),
         Case("errors", "names", [["render", "wKe1", "-o", "out/€.pcx"],
                                  ["render", "wKe1", "-o", "missing/x.pcx"],
                                  ["render", "wKe1", "-o", "out"],

@@ -48,7 +48,8 @@ sys.path.insert(0, HERE)
 import cases  # noqa: E402  the table
 
 EXPECTED = os.path.join(HERE, "expected.txt")
-DATA_FILES = ("pieces.bit", "bigfont.fon", "pieces.vec", "chars.vec", "caption.vec")
+DATA_FILES = ("pieces.bit", "bigfont.fon", "pieces.vec", "chars.vec", "caption.vec",
+              "caption.ttc")
 LITERAL_LIMIT = 4096  # longer texts, and those that are not UTF-8 text, are held as sha256
 
 PDF_DATE = re.compile(rb"(/CreationDate \(D:)[^)]*(\))")

@@ -499,7 +499,7 @@ def RunInFreshFolder(source_dir, prefix, body, xvfb_args=()):
             Fail("%s is missing (tools/install-deps.sh test installs it)" % tool)
     workdir = tempfile.mkdtemp(prefix=prefix)
     for name in ("small.bit", "pieces.bit", "bigfont.fon", "pieces.vec", "chars.vec",
-                 "caption.vec"):
+                 "caption.vec", "caption.ttc"):
         shutil.copy(os.path.join(source_dir, "data", name), workdir)
     passed = False
     try:

@@ -230,7 +230,7 @@ def FormsEverywhere():
 
 def CaptionFromText():
     work = Workdir()
-    for name in ("pieces.vec", "chars.vec", "caption.vec"):
+    for name in ("pieces.vec", "chars.vec", "caption.vec", "caption.ttc"):
         shutil.copy(os.path.join(SOURCE, "data", name), work)
     cases = [
         # (text, the same diagram by its options)

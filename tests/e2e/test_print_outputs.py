@@ -27,9 +27,11 @@ TOOL = SOURCE = None
 BOARD = ("wKe1 wDd1 wTa1 wLc1 wSb1 wBa2 sKe8 sDRd8 sTUa8 sLLc8 sSb8 sBh7 nSe4 nDRd5 "
          "nLUf5 wTLg3")
 FEN_EXTRA = None  # set in main: the same board in Fairy FEN with a character and marks
-# The bitmap's widths of marks and characters, to compare with its picture (millimetres at the
-# 45 mm board): 2 of 80 pixels a square, and a capital 20 pixels tall.
-LIKE_BITMAP = ["--mark-width", "0.140625", "--char-height", "1.40625"]
+# The bitmap's widths of marks, characters and hatching, to compare with its picture
+# (millimetres at the 45 mm board): 2 of 80 pixels a square, a capital 20 pixels tall, and 20
+# diagonals a square a pixel wide.
+LIKE_BITMAP = ["--mark-width", "0.140625", "--char-height", "1.40625", "--dark-squares",
+               "hatch:20:0.0497"]
 CELL_BOUND = 0.95  # set from measurement: the worst cell of any reader agrees in 97.9% or more
 
 
@@ -188,7 +190,7 @@ def Formats(work):
     bbox = subprocess.run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox",
                            "d.eps"], cwd=work, capture_output=True, text=True).stderr
     # (measured by Ghostscript's bbox device at its own resolution: a tenth of a point slack)
-    ink = re.search(r"%%HiResBoundingBox: ([\d.]+) ([\d.]+) ([\d.]+) ([\d.]+)", bbox)
+    ink = re.search(r"%%HiResBoundingBox: ([-\d.]+) ([-\d.]+) ([-\d.]+) ([-\d.]+)", bbox)
     if not ink or not all(-0.1 <= float(v) <= 128.1 for v in ink.groups()):
         Fail("d.eps: the ink's box %s lies outside the bounding box" % bbox)
     Ok("d.eps has the bounding box 0 0 128 128 and its ink inside")
@@ -294,7 +296,18 @@ def OutlineFileFaults(work):
         Fail("pieces.vec that cannot be read: exit %d, %r" % (r.returncode, err))
     if [n for n in os.listdir(faulty) if n.endswith(".pdf") or n.startswith("~")]:
         Fail("a failed print output left %s" % os.listdir(faulty))
-    Ok("an outline file damaged or not readable is named once, as it failed")
+    # The caption's faces are read only for a caption: a damaged caption.ttc fails that, named,
+    # and leaves a diagram without a caption as it was.
+    shutil.copy(os.path.join(work, "pieces.vec"), faulty)
+    with open(os.path.join(faulty, "caption.ttc"), "wb") as f:
+        f.write(b"ttcf" + bytes(200))
+    rc, _, err = Run(["wKe1", "-o", "c.pdf", "--author", "A. Autor"], faulty)
+    if rc != 1 or err != "diagram: caption.ttc is damaged\n":
+        Fail("a damaged caption.ttc: exit %d, %r" % (rc, err))
+    rc, _, err = Run(["wKe1", "-o", "n.pdf", "--frame"], faulty)
+    if rc != 0:
+        Fail("a diagram without a caption beside a damaged caption.ttc: exit %d, %r" % (rc, err))
+    Ok("an outline or caption face file damaged or not readable is named once, as it failed")
 
 
 def main():
@@ -303,7 +316,8 @@ def main():
         Fail("usage: test_print_outputs.py <path-to-diagram> <source-dir>")
     TOOL, SOURCE = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     work = tempfile.mkdtemp(prefix="print_outputs_")
-    for name in ("pieces.bit", "bigfont.fon", "pieces.vec", "chars.vec", "caption.vec"):
+    for name in ("pieces.bit", "bigfont.fon", "pieces.vec", "chars.vec", "caption.vec",
+                 "caption.ttc"):
         shutil.copy(os.path.join(SOURCE, "data", name), work)
     rc, out, err = Run(["convert", BOARD, "--to", "fen"], work)
     if rc != 0:

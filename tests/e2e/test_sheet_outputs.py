@@ -100,8 +100,11 @@ def Info(path, work):
     return pages, size
 
 
-def Text(path, work, page=None):
-    args = ["pdftotext"]
+def Text(path, work, page=None, layout=False, raw=False):
+    """The text pdftotext gives; with layout, in the order the lines stand on the page (the
+    diagrams' captions are text too, drawn after the page's own lines); raw, in the order the
+    page draws it."""
+    args = ["pdftotext"] + (["-layout"] if layout else []) + (["-raw"] if raw else [])
     if page is not None:
         args += ["-f", str(page), "-l", str(page)]
     return Reader(args + [path, "-"], work, "pdftotext")
@@ -255,24 +258,28 @@ def Magazine(work):
     for k, p in enumerate(PROBLEMS):
         for a in p[1]:
             numbers.setdefault(a, []).append(str(k + 1))
+    # The index's entries, a name and its numbers: the page number and the captions of the
+    # diagrams on the index's page (text too) are no entries.
     index = [line.strip() for line in text.split("Index of authors", 1)[1].split("\n")
-             if line.strip() and not line.strip().isdigit()]
+             if re.match(r"^\D+ \d+(, \d+)*$", line.strip())]
     surname = lambda name: (name.split()[-1], name)
     wanted = ["%s %s" % (a, ", ".join(numbers[a])) for a in sorted(numbers, key=surname)]
     if [re.sub(r"\s+", " ", line) for line in index] != wanted:
         Fail("magazine: index %r, expected %r" % (index, wanted))
     for page in range(1, pages + 1):
-        lines = [line.strip() for line in Text("magazine.pdf", work, page).split("\n")
+        lines = [line.strip() for line in Text("magazine.pdf", work, page, True).split("\n")
                  if line.strip()]
         if not lines or lines[-1] != str(page):
             Fail("magazine: page %d does not end with its number: %r" % (page, lines[-3:]))
     Ok("magazine: %d pages of A4, fonts embedded, the title, %d solutions in order, an index of "
        "%d authors and the page numbers" % (pages, len(PROBLEMS), len(numbers)))
     CompareDiagrams("magazine.pdf", PROBLEMS[:6], 1, work, "magazine", ["gs"])
-    # Where a single PDF carries its caption as text, the sheet's captions read in order.
+    # Where a single PDF carries its caption as text, the sheet's captions read in order: in
+    # the order the page draws them (pdftotext's own reading order takes a grid of diagrams by
+    # its columns, and joins the lines of neighbours that stand level).
     single = Text(os.path.join(work, "magazine_0.pdf"), work)
     if single.strip():
-        words = text.split("Solutions", 1)[0]
+        words = Text("magazine.pdf", work, raw=True).split("Solutions", 1)[0]
         at = 0
         for k, p in enumerate(PROBLEMS):
             for item in [p[1][0], p[2], p[3]]:
@@ -412,8 +419,10 @@ def BadInput(work):
          ["unreadable.txt:3:", "1 problem could not be set; no sheet written"], False),
         ("nocaption", good[:1] + ["4k3/8/8/8/8/8/8/4K3"] + good[1:], 0,
          ["nocaption.txt:2: warning: the position has no caption"], True),
-        ("toolong", good[:1] + ["4k3/8/8/8/8/8/8/4K3\t\t" + long_source] + good[1:], 1,
-         ["toolong.txt:2: the caption is", "wider than its", "no sheet written"], False),
+        # A caption line longer than the column wraps within the board's width, as in a
+        # single diagram: the sheet is set.
+        ("toolong", good[:1] + ["4k3/8/8/8/8/8/8/4K3\t\t" + long_source] + good[1:], 0,
+         [], True),
         ("badfield", good[:3] + ["4k3/8/8/8/8/8/8/4K3\t\tcolour=red"], 1,
          ["badfield.txt:4: unknown caption field 'colour'"], False),
     ]

@@ -53,7 +53,7 @@ import test_editor_window as e2e  # noqa: E402  (the window driving and the pain
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
 DATA_FILES = ("small.bit", "pieces.bit", "bigfont.fon")
 # The outlines of the print outputs, installed beside them (the editor notes none missing at start).
-INSTALLED_DATA = DATA_FILES + ("pieces.vec", "chars.vec", "caption.vec")
+INSTALLED_DATA = DATA_FILES + ("pieces.vec", "chars.vec", "caption.vec", "caption.ttc")
 
 
 def Fail(message):

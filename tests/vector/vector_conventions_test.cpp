@@ -86,15 +86,23 @@ TEST(VectorConventions, ALongStipulationLeavesTheCountClear) {
       VectorLayout layout;
       std::string why;
       ASSERT_TRUE(LayOutDiagram(board, style, layout, why)) << why;
-      ASSERT_EQ(layout.Text.size(), 2u) << text;
-      const CaptionLine& stip = layout.Text[0];
-      const CaptionLine& count = layout.Text[1];
+      // The stipulation wraps to the board's width; the count follows its last line.
+      ASSERT_GE(layout.Text.size(), 2u) << text;
+      const CaptionLine& stip = layout.Text[layout.Text.size() - 2];
+      const CaptionLine& count = layout.Text.back();
       const bool sameLine = std::abs(stip.Y - count.Y) < 1e-9;
       if (sameLine)
         EXPECT_LE(stip.X + stip.Width, count.X) << text;
       else
         EXPECT_GT(count.Y, stip.Y) << text;
-      EXPECT_EQ(sameLine, std::string(text) == "#2") << text;
+      // Apart only where they would come nearer than the gap of 0.4 em either side.
+      if (!sameLine) {
+        EXPECT_GT(stip.X + stip.Width + 0.8 * layout.CaptionEm + count.Width,
+                  count.X + count.Width - 1e-9);
+      }
+      if (std::string(text) == "#2") {
+        EXPECT_TRUE(sameLine);
+      }
       for (const CaptionLine& line : layout.Text) {
         EXPECT_GE(line.X, -1e-9) << text;
         EXPECT_LE(line.X + line.Width, layout.Width + 1e-9) << text;
@@ -192,20 +200,34 @@ TEST(VectorConventions, InkOnlyWhereEachConventionPutsIt) {
 
 // A caption line wider than the board widens the picture: the whole line is on it, its last
 // letter at the right edge, and the board centred above it.
-TEST(VectorConventions, ALineWiderThanTheBoardWidensThePicture) {
+TEST(VectorConventions, ALineWiderThanTheBoardWrapsWithinIt) {
   LoadTestOutlines();
-  VectorStyle style;
-  style.Lines = {"Neutral knightrider b4, Circe Parrain, Anti-Andernach, Madrasi (twins a-d)"};
-  const Raster r = RasteriseAt80(Sample(), style);
-  const Placement at = BoardAt(Sample(), style);
-  ASSERT_GT(r.Width, 700);
-  EXPECT_NEAR(at.X, (r.Width - 640) / 2, 2);
-  int rightmost = -1;
-  for (int x = 0; x < r.Width; ++x)
-    if (Ink(r, x, 650, x + 1, r.Height) > 0) rightmost = x;
-  EXPECT_GT(rightmost, r.Width - 20);
-  EXPECT_LT(rightmost, r.Width - 1);          // not cut off at the edge
-  EXPECT_GT(Ink(r, 0, 650, 20, r.Height), 0); // the line starts at the left edge
+  const char* texts[] = {
+      "Neutral knightrider b4, Circe Parrain, Anti-Andernach, Madrasi (twins a-d)",
+      "Grashüpfer (DU), Nachtreiter (SR), Lion (TL)",
+      "Ohneschachohneschachohneschachohneschachohneschach"}; // one word
+  for (const char* text : texts)
+    for (bool above : {false, true}) {
+      VectorStyle style;
+      if (above)
+        style.Source = text;
+      else
+        style.Lines = {text};
+      VectorLayout layout;
+      std::string why;
+      ASSERT_TRUE(LayOutDiagram(Sample(), style, layout, why)) << why;
+      EXPECT_NEAR(layout.Width, style.BoardMm, 1e-9) << text;
+      EXPECT_GE(layout.Text.size(), 2u) << text;
+      for (const CaptionLine& line : layout.Text) {
+        EXPECT_GE(line.X, -1e-9) << text;
+        EXPECT_LE(line.X + line.Width, layout.Width + 1e-9) << text;
+      }
+      const Raster r = RasteriseAt80(Sample(), style);
+      EXPECT_EQ(r.Width, 640) << text;
+      // The lines stand one under the other.
+      for (size_t i = 1; i < layout.Text.size(); ++i)
+        EXPECT_GT(layout.Text[i].Y, layout.Text[i - 1].Y) << text;
+    }
 }
 
 // Seen from Black's side, the board is the same as the board turned about its centre seen from
@@ -262,6 +284,42 @@ TEST(VectorConventions, ACharacterTheFaceLacksIsRefusedAndNamed) {
       EXPECT_NE(why.find(c.Named), std::string::npos) << why;
     }
   }
+}
+
+// --width: the laid-out picture is the width asked for, whatever stands beside the board, and
+// the sizes that grow with the board shrink with it.
+TEST(VectorConventions, AWidthFitsTheWholePicture) {
+  LoadTestOutlines();
+  const ConventionCase cases[] = {
+      {"plain", VectorStyle()},
+      {"frame", With([](VectorStyle& s) { s.Frame = true; })},
+      {"coordinates", With([](VectorStyle& s) { s.Coordinates = true; })},
+      {"frame, coordinates and caption", With([](VectorStyle& s) {
+         s.Frame = s.Coordinates = true;
+         s.Authors = {"A. Autor"};
+         s.Stipulation = "#2";
+         s.Count = true;
+       })},
+      {"fixed caption size", With([](VectorStyle& s) {
+         s.Coordinates = true;
+         s.CaptionPt = 9;
+         s.Lines = {"Circe"};
+       })},
+  };
+  for (const ConventionCase& c : cases)
+    for (const double width : {35.0, 45.0, 80.0}) {
+      VectorStyle style = c.Style;
+      style.PictureMm = width;
+      VectorStyle fitted;
+      std::string why;
+      ASSERT_TRUE(FitToWidth(Sample(), style, fitted, why)) << c.Name << ": " << why;
+      VectorLayout layout;
+      ASSERT_TRUE(LayOutDiagram(Sample(), fitted, layout, why)) << why;
+      EXPECT_NEAR(layout.Width, width, 1e-4) << c.Name;
+      EXPECT_LE(fitted.BoardMm, width + 1e-9) << c.Name;
+      EXPECT_NEAR(fitted.MarkMm / fitted.BoardMm, c.Style.MarkMm / c.Style.BoardMm, 1e-9);
+      EXPECT_NEAR(fitted.HatchMm / fitted.BoardMm, c.Style.HatchMm / c.Style.BoardMm, 1e-9);
+    }
 }
 
 TEST(VectorConventions, PieceCountCountsNeutralPiecesApart) {

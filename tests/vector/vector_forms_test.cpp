@@ -15,10 +15,12 @@ namespace {
 
 // Set from measurement: at most 0.03% of the pixels differ by more than a quarter of the grey
 // scale (edges of the characters, which stand off the pixel grid), the mean difference stays
-// below 0.07 of a grey level. A form placed a unit off, the halos missing, the neutral halves
-// swapped or the hatching's tile out of phase by a unit each differ in 1.5% of the pixels or more.
+// at 0.1 of a grey level (the classic pieces at 40 pixels a square, their many small contours
+// replayed from the recordings). A form placed a unit off, the halos missing, the neutral
+// halves swapped or a square's hatching out of place by a unit each differ in 1.5% of the
+// pixels or more.
 constexpr double FarShare = 0.0005;
-constexpr double MeanBound = 0.1;
+constexpr double MeanBound = 0.12;
 
 struct Picture {
   std::vector<uint8_t> Grey;

@@ -40,6 +40,8 @@ VectorStyle BitmapLikeStyle() {
   VectorStyle style;
   style.MarkMm = BitmapMarkShare * style.BoardMm / 8;
   style.CharMm = BitmapCharShare * style.BoardMm / 8;
+  style.HatchLines = BitmapHatchLines;
+  style.HatchMm = BitmapHatchShare * style.BoardMm / 8;
   return style;
 }
 

@@ -1,0 +1,185 @@
+// The DeviceGray rewrite with libqpdf. A token filter run over every content stream (the page's,
+// the forms', the patterns') turns "r r r rg" and "r r r RG" of equal parts into "r g" and "r G"
+// and drops "/name gs" where every ExtGState of the file only sets full opacity. libqpdf
+// reports failures by exceptions: they are caught here and handed back as the result.
+#include "vector/pdf_gray.h"
+
+// The interface of qpdf 11 without its old pointer type.
+#define POINTERHOLDER_TRANSITION 4
+#include <qpdf/Buffer.hh>
+#include <qpdf/Pl_Buffer.hh>
+#include <qpdf/Pl_Flate.hh>
+#include <qpdf/Pl_QPDFTokenizer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <cstdlib>
+#include <exception>
+#include <memory>
+
+namespace {
+
+typedef QPDFTokenizer::Token Token;
+
+class GrayFilter : public QPDFObjectHandle::TokenFilter {
+public:
+  explicit GrayFilter(bool dropStates) : DropStates(dropStates) {}
+
+  void handleToken(const Token& token) override {
+    switch (token.getType()) {
+    case QPDFTokenizer::tt_integer:
+    case QPDFTokenizer::tt_real:
+    case QPDFTokenizer::tt_name:
+    case QPDFTokenizer::tt_space: Pending.push_back(token); return;
+    case QPDFTokenizer::tt_word: Operator(token); return;
+    default: Flush(); writeToken(token);
+    }
+  }
+
+  void handleEOF() override { Flush(); }
+
+private:
+  void Flush() {
+    for (const Token& t : Pending)
+      writeToken(t);
+    Pending.clear();
+  }
+
+  void Operator(const Token& op) {
+    const std::string& word = op.getValue();
+    std::vector<const Token*> operands;
+    for (const Token& t : Pending)
+      if (t.getType() != QPDFTokenizer::tt_space) operands.push_back(&t);
+    if ((word == "rg" || word == "RG") && operands.size() == 3) {
+      const double r = std::strtod(operands[0]->getValue().c_str(), nullptr);
+      const double g = std::strtod(operands[1]->getValue().c_str(), nullptr);
+      const double b = std::strtod(operands[2]->getValue().c_str(), nullptr);
+      if (r == g && g == b) {
+        Pending.clear();
+        std::string gray(1, '\n');
+        gray.append(Number(r)).append(word == "rg" ? " g" : " G");
+        write(gray);
+        return;
+      }
+    }
+    if (word == "gs" && DropStates && operands.size() == 1) {
+      Pending.clear();
+      return;
+    }
+    Flush();
+    writeToken(op);
+  }
+
+  static std::string Number(double v) {
+    std::string text = std::to_string(v);
+    while (!text.empty() && text.back() == '0')
+      text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text.empty() ? "0" : text;
+  }
+
+  bool DropStates;
+  std::vector<Token> Pending; // the operands since the last operator, with their spaces
+};
+
+bool OneOrAbsent(QPDFObjectHandle dict, const char* key) {
+  if (!dict.hasKey(key)) return true;
+  QPDFObjectHandle v = dict.getKey(key);
+  return v.isNumber() && v.getNumericValue() == 1.0;
+}
+
+// Whether an ExtGState sets nothing but full opacity.
+bool OpaqueState(QPDFObjectHandle state) {
+  if (!state.isDictionary()) return false;
+  for (const std::string& key : state.getKeys())
+    if (key != "/Type" && key != "/CA" && key != "/ca") return false;
+  return OneOrAbsent(state, "/CA") && OneOrAbsent(state, "/ca");
+}
+
+// Runs a content stream through the filter and puts it back compressed; the other streams (the
+// fonts) are written as cairo compressed them. False when the stream cannot be decoded.
+bool Filter(QPDFObjectHandle stream, bool dropStates) {
+  GrayFilter filter(dropStates);
+  Pl_Buffer out("gray");
+  // The fastest compression: a stream of a few kilobytes gains little from more, and each one
+  // started costs more than it takes.
+  Pl_Flate::setCompressionLevel(1);
+  Pl_Flate deflate("deflate", &out, Pl_Flate::a_deflate);
+  Pl_QPDFTokenizer tokens("tokens", &filter, &deflate);
+  if (!stream.pipeStreamData(&tokens, 0, qpdf_dl_generalized)) return false;
+  stream.replaceStreamData(out.getBufferSharedPointer(), QPDFObjectHandle::newName("/FlateDecode"),
+                           QPDFObjectHandle::newNull());
+  return true;
+}
+
+bool IsContentStream(QPDFObjectHandle object) {
+  if (!object.isStream()) return false;
+  QPDFObjectHandle dict = object.getDict();
+  return dict.getKey("/Subtype").isNameAndEquals("/Form") || dict.hasKey("/PatternType");
+}
+
+} // namespace
+
+PdfRewrite RewritePdfGray(std::vector<uint8_t>& pdf) {
+  PdfRewrite result;
+  try {
+    QPDF qpdf;
+    qpdf.setSuppressWarnings(true);
+    qpdf.processMemoryFile("diagram.pdf", reinterpret_cast<const char*>(pdf.data()), pdf.size());
+    std::vector<QPDFObjectHandle> objects = qpdf.getAllObjects();
+    // The ExtGStates may go when none sets more than full opacity.
+    bool opaque = true;
+    std::vector<QPDFObjectHandle> resources;
+    for (QPDFObjectHandle& object : objects) {
+      QPDFObjectHandle dict = object.isStream() ? object.getDict() : object;
+      if (!dict.isDictionary() || !dict.hasKey("/Resources")) continue;
+      QPDFObjectHandle res = dict.getKey("/Resources");
+      if (!res.isDictionary()) continue;
+      resources.push_back(res);
+      QPDFObjectHandle states = res.getKey("/ExtGState");
+      if (!states.isDictionary()) continue;
+      for (const std::string& key : states.getKeys())
+        opaque = opaque && OpaqueState(states.getKey(key));
+    }
+    bool filtered = true;
+    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(qpdf).getAllPages()) {
+      QPDFObjectHandle dict = page.getObjectHandle();
+      QPDFObjectHandle contents = dict.getKey("/Contents");
+      if (contents.isStream()) filtered = filtered && Filter(contents, opaque);
+      for (int i = 0; contents.isArray() && i < contents.getArrayNItems(); ++i)
+        filtered = filtered && Filter(contents.getArrayItem(i), opaque);
+      dict.removeKey("/Group");
+      dict.replaceKey("/TrimBox", dict.getKey("/MediaBox").shallowCopy());
+    }
+    for (QPDFObjectHandle& object : objects)
+      if (IsContentStream(object)) {
+        filtered = filtered && Filter(object, opaque);
+        object.getDict().removeKey("/Group");
+      }
+    if (!filtered) {
+      result.Why = "a content stream cannot be decoded";
+      return result;
+    }
+    if (opaque)
+      for (QPDFObjectHandle& res : resources)
+        res.removeKey("/ExtGState");
+    // The file's identity is worked out from its content; a creation date would make every
+    // run's differ, so the same diagram is the same file.
+    QPDFObjectHandle info = qpdf.getTrailer().getKey("/Info");
+    if (info.isDictionary()) info.removeKey("/CreationDate");
+    QPDFWriter writer(qpdf);
+    writer.setOutputMemory();
+    writer.setDeterministicID(true);
+    writer.setStreamDataMode(qpdf_s_preserve); // the fonts stay as cairo compressed them
+    writer.write();
+    std::unique_ptr<Buffer> buffer(writer.getBuffer());
+    pdf.assign(buffer->getBuffer(), buffer->getBuffer() + buffer->getSize());
+    result.Ok = true;
+  } catch (const std::exception& e) {
+    result.Why = e.what();
+  }
+  return result;
+}
