@@ -86,6 +86,15 @@ struct ParseState {
   std::string* Err;
 };
 
+// A list of names as NotationList gives it, in German: "a, b or c" becomes "a, b oder c".
+std::string GermanList(std::string list) {
+  const size_t last = list.rfind(" or ");
+  if (last != std::string::npos) list.replace(last, 4, " oder ");
+  return list;
+}
+
+// What is wrong with the command line, in German like the editor's other messages; the hint
+// that follows points to the help.
 bool Complain(ParseState& s, const std::string& what) {
   *s.Err += "diagedit: " + what + "\nTry 'diagedit --help' for more information.\n";
   *s.ExitCode = ExitUsage;
@@ -93,7 +102,7 @@ bool Complain(ParseState& s, const std::string& what) {
 }
 
 bool TakePosition(ParseState& s, std::string_view text) {
-  if (s.Args->OpenText) return Complain(s, "--position is given more than once");
+  if (s.Args->OpenText) return Complain(s, "--position steht mehr als einmal");
   s.Args->OpenText = true;
   s.Args->PositionText = std::string(text);
   return true;
@@ -136,7 +145,7 @@ bool ParseArguments(int argc, const char* const argv[], EditorArguments& args, i
     if (word == "-h" || word == "--help") return Finish(s, Usage());
     if (word == "-V" || word == "--version") return Finish(s, VersionText());
     if (word == "-p" || word == "--position") {
-      if (i + 1 >= argc) return Complain(s, std::string(word) + " needs a position text");
+      if (i + 1 >= argc) return Complain(s, std::string(word) + " braucht einen Stellungstext");
       if (!TakePosition(s, argv[++i])) return false;
       continue;
     }
@@ -147,13 +156,13 @@ bool ParseArguments(int argc, const char* const argv[], EditorArguments& args, i
     if (word == "-f" || word == "--format" || word.starts_with("--format=")) {
       std::string_view name = word.size() > 9 ? word.substr(9) : "";
       if (!word.starts_with("--format=")) {
-        if (i + 1 >= argc) return Complain(s, std::string(word) + " needs a notation");
+        if (i + 1 >= argc) return Complain(s, std::string(word) + " braucht eine Notation");
         name = argv[++i];
       }
       PositionNotation notation;
       if (!NotationNamed(name, notation))
-        return Complain(s, "unknown notation '" + PrintableText(name) + "', expected " +
-                               NotationList(false));
+        return Complain(s, "unbekannte Notation '" + PrintableText(name) +
+                               "', erwartet: " + GermanList(NotationList(false)));
       args.Format = std::string(name);
       continue;
     }
@@ -164,12 +173,12 @@ bool ParseArguments(int argc, const char* const argv[], EditorArguments& args, i
     const size_t equals = word.find('=');
     const std::string_view name = word.substr(0, equals);
     if (equals != std::string_view::npos && (name == "--help" || name == "--version"))
-      return Complain(s, std::string(name) + " takes no value");
+      return Complain(s, std::string(name) + " nimmt keinen Wert");
     // A board that begins with a neutral piece, or with "-" and a first rank in error.
     if (BeginsWithFenRank(word) || BeginsLikeFenBoard(word))
-      return Complain(s, "a position given as text needs --position: diagedit --position '" +
+      return Complain(s, "eine Stellung als Text braucht --position: diagedit --position '" +
                              PrintableText(word) + "'");
-    return Complain(s, "unknown option '" + PrintableText(word) + "'");
+    return Complain(s, "unbekannte Option '" + PrintableText(word) + "'");
   }
   if (args.OpenText && !operands.empty()) {
     // The usual slip: a piece list of several words without quotes.
@@ -180,16 +189,16 @@ bool ParseArguments(int argc, const char* const argv[], EditorArguments& args, i
       quoted += " " + operand;
     }
     if (words)
-      return Complain(s, "--position takes one text; a position of several words needs "
-                         "quotes: --position '" +
+      return Complain(s, "--position nimmt einen Text; eine Stellung aus mehreren Wörtern "
+                         "braucht Anführungszeichen: --position '" +
                              PrintableText(quoted) + "'");
-    return Complain(s, "either a FILE or --position, not both");
+    return Complain(s, "entweder eine Datei oder --position, nicht beides");
   }
   if (operands.size() > 1)
-    return Complain(s, "one FILE at most, but '" + PrintableText(operands[1]) + "' follows '" +
-                           PrintableText(operands[0]) + "'");
+    return Complain(s, "höchstens eine Datei, aber auf '" + PrintableText(operands[0]) +
+                           "' folgt '" + PrintableText(operands[1]) + "'");
   if (operands.size() == 1 && operands[0].empty())
-    return Complain(s, "the FILE name is empty; give a file, or --position TEXT");
+    return Complain(s, "der Dateiname ist leer; bitte eine Datei oder --position TEXT angeben");
   if (operands.size() == 1) {
     args.OpenFile = true;
     args.File = operands[0];

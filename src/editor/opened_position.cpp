@@ -1,10 +1,13 @@
 // Opening the position of the command line: the file (or standard input) is read whole, told
 // apart as a saved diagram or a position text, and read into a board of its own; only a
 // complete success makes it the position that start-up puts on the board. Every failure
-// becomes one message naming the file, as Unix programs do.
+// becomes one message naming the file, as Unix programs do, in German like the editor's screen:
+// the readers give each of their messages in German as well.
 #include "editor/opened_position.h"
 
 #include "editor/editor_state.h"
+#include "editor/save_failure.h"
+#include "position/message_catalogue.h"
 #include "position/position_text.h"
 #include "position/saved_diagram.h"
 #include "position/source_file.h"
@@ -22,7 +25,9 @@ namespace {
 // when the file is too large).
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& why, int& code) {
   if (ReadSourceFile(path, PositionReadLimit, bytes, code)) return true;
-  why = code != 0 ? std::strerror(code) : TooLargeText;
+  char reason[160];
+  GermanFileError(reason, sizeof reason, 0, code);
+  why = code != 0 ? reason : "zu groß für eine Stellung oder ein gespeichertes Diagramm";
   return false;
 }
 
@@ -67,10 +72,10 @@ std::string TextErrorMessage(std::string_view text, const std::string& source, b
   std::string err = "diagedit: " + source + ": ";
   if (error.Column > 0) {
     if (file || error.Line > 1 || !OneLine(text))
-      err += "line " + std::to_string(error.Line) + ", ";
-    err += "column " + std::to_string(error.Column) + ": ";
+      err += "Zeile " + std::to_string(error.Line) + ", ";
+    err += "Spalte " + std::to_string(error.Column) + ": ";
   }
-  err += std::string(error.Message) + "\n";
+  err += std::string(error.MessageGerman) + "\n";
   err += ErrorPlace(text, error);
   return err;
 }
@@ -85,10 +90,10 @@ bool ReadText(std::string_view text, const std::string& source, bool file, Board
   PositionError error;
   PositionNotes notes;
   if (ReadPositionNoted(text, Notation, board, notes, error)) {
-    for (const std::string& warning : notes.Warnings)
-      err += "diagedit: " + source + ": warning: " + warning + "\n";
-    const std::string left = LeftOutText(notes);
-    if (!left.empty()) err += "diagedit: " + source + ": note: " + left + "\n";
+    for (const std::string& warning : notes.WarningsGerman)
+      err += "diagedit: " + source + ": Warnung: " + warning + "\n";
+    const std::string left = LeftOutTextGerman(notes);
+    if (!left.empty()) err += "diagedit: " + source + ": Hinweis: " + left + "\n";
     return true;
   }
   err = TextErrorMessage(text, source, file, error);
@@ -96,13 +101,13 @@ bool ReadText(std::string_view text, const std::string& source, bool file, Board
 }
 
 bool ReadFile(const std::string& path, Board& board, std::string& err) {
-  const std::string source = path == "-" ? "standard input" : PrintableText(path);
+  const std::string source = path == "-" ? "Standardeingabe" : PrintableText(path);
   std::string bytes, why;
   int code;
   if (!ReadWholeFile(path, bytes, why, code)) {
     err = "diagedit: " + source + ": " + why + "\n";
     if (code == ENOENT && LooksLikePositionText(path))
-      err += "diagedit: a position given as text needs --position: diagedit --position '" + source +
+      err += "diagedit: eine Stellung als Text braucht --position: diagedit --position '" + source +
              "'\n";
     return false;
   }
@@ -110,19 +115,20 @@ bool ReadFile(const std::string& path, Board& board, std::string& err) {
   if (LooksLikePicture(data, bytes.size())) {
     PositionError error;
     if (ReadSavedDiagram(data, bytes.size(), board, error)) return true;
-    err = "diagedit: " + source + ": " + error.Message + "\n";
+    err = "diagedit: " + source + ": " + error.MessageGerman + "\n";
     return false;
   }
   if (EndsWithPcx(path)) {
-    err = "diagedit: " + source + ": not a PCX picture\n";
+    err = "diagedit: " + source + ": kein PCX-Bild\n";
     return false;
   }
   if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
-    err = "diagedit: " + source + ": UTF-16 text (a position text is read as UTF-8)\n";
+    err = "diagedit: " + source + ": UTF-16-Text (ein Stellungstext wird als UTF-8 gelesen)\n";
     return false;
   }
   if (HasControlCharacters(bytes)) {
-    err = "diagedit: " + source + ": neither a position text nor a saved diagram (PCX)\n";
+    err =
+        "diagedit: " + source + ": weder ein Stellungstext noch ein gespeichertes Diagramm (PCX)\n";
     return false;
   }
   std::string_view text = bytes;
@@ -144,7 +150,7 @@ bool OpenPosition(const EditorArguments& args, std::string& err) {
   if (args.OpenFile)
     ok = ReadFile(args.File, board, err);
   else if (args.OpenText)
-    ok = ReadText(args.PositionText, "--position", false, board, err);
+    ok = ReadText(args.PositionText, "Stellungstext", false, board, err);
   else
     return true;
   if (!ok) return false;

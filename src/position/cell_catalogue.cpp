@@ -15,6 +15,7 @@
 #include "platform/files/dos_files.h"
 #include "platform/files/file_identity.h"
 #include "position/earlier_pieces.h"
+#include "position/message_catalogue.h"
 
 #include <bit>
 #include <cstdio>
@@ -136,7 +137,7 @@ constexpr int EntriesPerBoard = 32;
 uint8_t Picture[DiagramLines * DiagramLineBytes];
 
 bool Fail(PositionError& error, const char* text) {
-  std::snprintf(error.Message, sizeof error.Message, "%s", text);
+  SetErrorMessage(error, "%s", text);
   return false;
 }
 

@@ -2,6 +2,7 @@
 // characters after "'", the web diagrammers' markers), then optionally the fields of a chess
 // FEN, which are checked for their form and ignored, and last our extension in braces with the
 // marked squares and the characters that the board field does not carry.
+#include "position/message_catalogue.h"
 #include "position/notations.h"
 #include "position/position_text.h"
 #include "text/cp437.h"
@@ -168,10 +169,16 @@ void WarnSquareMarkers(uint64_t squares, PositionNotes& notes) {
       AppendSquareName(names, row, column);
     }
   }
-  notes.Warnings.push_back(
-      "'S' on " + names + (count == 1 ? " is" : " are") +
-      " read as the square marker, the character \u25A0; the German Forsyth writes the knight "
-      "so: for knights give --format fen-s");
+  if (count == 1)
+    AddWarning(notes,
+               "'S' on %s is read as the square marker, the character \u25A0; the German Forsyth "
+               "writes the knight so: for knights give --format fen-s",
+               names.c_str());
+  else
+    AddWarning(notes,
+               "'S' on %s are read as the square marker, the character \u25A0; the German "
+               "Forsyth writes the knight so: for knights give --format fen-s",
+               names.c_str());
 }
 
 bool ReadBoardField(TextCursor& c, Board& board, ReadContext& context, PositionError& error) {

@@ -3,6 +3,8 @@
 // line of the row must give the very same bits.
 #include "position/picture_lines.h"
 
+#include "position/message_catalogue.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -39,7 +41,7 @@ bool NotUniform(const PictureLines& lines, int x, int y, PositionError& error) {
 bool RefusePicture(PositionError& error, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::vsnprintf(error.Message, sizeof error.Message, format, args);
+  SetErrorMessageV(error, format, args);
   va_end(args);
   return false;
 }

@@ -7,5 +7,6 @@
 struct PositionError {
   int Line = 0;
   int Column = 0;
-  char Message[240] = {}; // what was found and what was expected, NUL-terminated
+  char Message[240] = {};       // what was found and what was expected, NUL-terminated
+  char MessageGerman[320] = {}; // the same in German, for the editor
 };

@@ -13,8 +13,9 @@ struct PositionNotes {
   std::string Author;
   std::string Source;
   std::string Stipulation;
-  std::vector<std::string> Lines;    // the other parts left out, each as given
-  std::vector<std::string> Warnings; // one sentence each, without "warning: "
+  std::vector<std::string> Lines;          // the other parts left out, each as given
+  std::vector<std::string> Warnings;       // one sentence each, without "warning: "
+  std::vector<std::string> WarningsGerman; // the same in German, for the editor
   // The solution as a sheet prints it: diagram.sty's \sol, a PGN game's moves, whole (they
   // are among Lines as well, where a single diagram leaves them out).
   std::string Solution;

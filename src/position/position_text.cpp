@@ -2,6 +2,7 @@
 // its own and hands the board over only when the whole text was read.
 #include "position/position_text.h"
 
+#include "position/message_catalogue.h"
 #include "position/notation_table.h"
 
 #include <cstdio>
@@ -49,11 +50,12 @@ bool ReadPositionNoted(std::string_view text, PositionNotation notation, Board& 
   notes.Stipulation.clear();
   notes.Lines.clear();
   notes.Warnings.clear();
+  notes.WarningsGerman.clear();
   notes.Solution.clear();
   if (text.size() > size_t(MaxTextLength)) {
     error.Line = error.Column = 1;
-    snprintf(error.Message, sizeof error.Message, "the text has %zu bytes, expected at most %d",
-             text.size(), MaxTextLength);
+    SetErrorMessage(error, "the text has %zu bytes, expected at most %d", text.size(),
+                    MaxTextLength);
     return false;
   }
   ReadContext context{notes, notation == NotationFenKnightS};
@@ -108,20 +110,43 @@ bool ReadPosition(std::string_view text, PositionNotation notation, Board& board
   return ReadPositionNoted(text, notation, board, UnreadNotes, error);
 }
 
-std::string LeftOutText(const PositionNotes& notes) {
+namespace {
+
+// The parts that the readers name in English before what they left out ("the moves 1.e4 ..."),
+// to be put into German.
+std::string GermanPart(const std::string& line) {
+  for (const char* prefix : {"the moves ", "the piece attributes "})
+    if (line.starts_with(prefix)) return GermanText(prefix) + line.substr(std::strlen(prefix));
+  return line;
+}
+
+std::string LeftOutIn(const PositionNotes& notes, bool german) {
   std::string parts;
   int count = 0;
   auto add = [&](const std::string& part) {
     parts += count++ == 0 ? "" : "; ";
     parts += part;
   };
-  if (!notes.Author.empty()) add("the author " + notes.Author);
-  if (!notes.Source.empty()) add("the source " + notes.Source);
-  if (!notes.Stipulation.empty()) add("the stipulation " + notes.Stipulation);
-  for (const std::string& line : notes.Lines)
-    add(line.size() > 60 ? line.substr(0, 57) + "..." : line);
+  if (!notes.Author.empty()) add((german ? "der Autor " : "the author ") + notes.Author);
+  if (!notes.Source.empty()) add((german ? "die Quelle " : "the source ") + notes.Source);
+  if (!notes.Stipulation.empty())
+    add((german ? "die Forderung " : "the stipulation ") + notes.Stipulation);
+  for (const std::string& line : notes.Lines) {
+    const std::string part = line.size() > 60 ? line.substr(0, 57) + "..." : line;
+    add(german ? GermanPart(part) : part);
+  }
   if (count == 0) return "";
-  return "the diagram leaves out " + PrintableText(parts);
+  return (german ? "das Diagramm zeigt nicht: " : "the diagram leaves out ") + PrintableText(parts);
+}
+
+} // namespace
+
+std::string LeftOutText(const PositionNotes& notes) {
+  return LeftOutIn(notes, false);
+}
+
+std::string LeftOutTextGerman(const PositionNotes& notes) {
+  return LeftOutIn(notes, true);
 }
 
 std::vector<std::string> SplitNames(const std::string& names) {

@@ -79,6 +79,8 @@ std::vector<std::string> SplitNames(const std::string& names);
 // One line that says what the notes hold that a diagram leaves out ("the diagram leaves out
 // the author, the stipulation and 2 other lines: twin, condition"), or empty when nothing.
 std::string LeftOutText(const PositionNotes& notes);
+// The same in German, for the editor.
+std::string LeftOutTextGerman(const PositionNotes& notes);
 
 // The games of a PGN file, each with the number of its first line (from 1): a game begins at a
 // tag line ("[Name ...") that follows a line that is not one. Empty when text does not begin,

@@ -14,6 +14,7 @@
 #include "export/images.h"
 #include "position/cell_catalogue.h"
 #include "position/mark_solver.h"
+#include "position/message_catalogue.h"
 #include "position/pcx_decoder.h"
 #include "position/png_picture.h"
 
@@ -39,9 +40,9 @@ bool LooksLikePicture(const uint8_t* data, size_t size) {
 bool DecodeDiagramPicture(const uint8_t* data, size_t size, uint8_t* pixels, PositionError& error) {
   if (IsPngSignature(data, size)) return DecodeDiagramPng(data, size, pixels, error);
   if (size > 0 && data[0] != 10) {
-    std::snprintf(error.Message, sizeof error.Message,
-                  "not a PCX or PNG picture: the file starts with neither the byte 10 nor the "
-                  "PNG signature");
+    SetErrorMessage(error,
+                    "not a PCX or PNG picture: the file starts with neither the byte 10 nor the "
+                    "PNG signature");
     return false;
   }
   return DecodeDiagramPcx(data, size, pixels, error);
@@ -61,11 +62,12 @@ bool ReadSavedDiagram(const uint8_t* data, size_t size, Board& board, PositionEr
     if (readings[k].Outline == 0) {
       char name[3];
       SquareName(k, name);
-      std::snprintf(error.Message, sizeof error.Message,
-                    "square %s (pixels %d..%d, lines %d..%d) matches none of the images of "
-                    "pieces.bit and characters of bigfont.fon, with or without outlines: the "
-                    "picture was not saved from a diagram with these data files",
-                    name, 80 * col, 80 * col + 79, 80 * (k / BoardSize), 80 * (k / BoardSize) + 79);
+      SetErrorMessage(error,
+                      "square %s (pixels %d..%d, lines %d..%d) matches none of the images of "
+                      "pieces.bit and characters of bigfont.fon, with or without outlines: the "
+                      "picture was not saved from a diagram with these data files",
+                      name, 80 * col, 80 * col + 79, 80 * (k / BoardSize),
+                      80 * (k / BoardSize) + 79);
       return false;
     }
     problem.Outline[k] = readings[k].Outline;
@@ -76,10 +78,10 @@ bool ReadSavedDiagram(const uint8_t* data, size_t size, Board& board, PositionEr
   if (!SolveMarks(problem, marked, failed)) {
     char name[3];
     SquareName(failed, name);
-    std::snprintf(error.Message, sizeof error.Message,
-                  "the outlines do not bound marked regions: at square %s they do not fit with "
-                  "those of its neighbours",
-                  name);
+    SetErrorMessage(error,
+                    "the outlines do not bound marked regions: at square %s they do not fit with "
+                    "those of its neighbours",
+                    name);
     return false;
   }
 

@@ -1,6 +1,7 @@
 // The reading place in a position text and the making of error messages; see text_cursor.h.
 #include "position/text_cursor.h"
 
+#include "position/message_catalogue.h"
 #include "text/utf8.h"
 
 #include <cstdarg>
@@ -75,7 +76,7 @@ bool Fail(PositionError& error, const TextCursor& at, const char* format, ...) {
   error.Column = at.Column;
   va_list args;
   va_start(args, format);
-  vsnprintf(error.Message, sizeof error.Message, format, args);
+  SetErrorMessageV(error, format, args);
   va_end(args);
   return false;
 }

@@ -2,6 +2,7 @@
 // UTF-8, named with its line and column, the same for every program that reads such a file.
 #include "position/position_text.h"
 
+#include "position/message_catalogue.h"
 #include "text/utf8.h"
 
 #include <cstdio>
@@ -18,9 +19,8 @@ bool CheckUtf8(std::string_view text, PositionError& error) {
       error = PositionError{};
       error.Line = line;
       error.Column = column;
-      std::snprintf(error.Message, sizeof error.Message,
-                    "byte 0x%02X is not UTF-8 text (the file must be UTF-8)",
-                    unsigned(uint8_t(text[i])));
+      SetErrorMessage(error, "byte 0x%02X is not UTF-8 text (the file must be UTF-8)",
+                      unsigned(uint8_t(text[i])));
       return false;
     }
     if (text[i] == '\n') {

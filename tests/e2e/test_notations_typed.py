@@ -55,7 +55,8 @@ def Workdir():
 
 
 def Column(message, prefix):
-    """The column that a message names after prefix ('position:1:' or 'column ')."""
+    """The column that a message names after prefix ('position:1:', or 'Spalte ' as the editor
+    says it)."""
     at = message.find(prefix)
     if at < 0:
         return None
@@ -95,13 +96,13 @@ def ArgumentsAsTyped():
         if rc != 2 or ("\n  %s\n" % text) not in "\n" + err2.split("\n", 1)[1]:
             Fail("diagedit --position %r: exit code %d, the message does not show it as typed: %r"
                  % (text, rc, err2))
-        if Column(err2, "column ") != tool_column:
+        if Column(err2, "Spalte ") != tool_column:
             Fail("%r: diagram names column %s, diagedit %r" % (text, tool_column, err2))
         # The same word in a file reads the same in the editor, and through standard input.
         with open(os.path.join(work, "p.txt"), "w") as f:
             f.write(text + "\n")
         rc, _, err3 = Run(EDITOR, ["p.txt"], work)
-        if rc != 2 or Column(err3, "column ") != tool_column:
+        if rc != 2 or Column(err3, "Spalte ") != tool_column:
             Fail("diagedit p.txt holding %r: %r" % (text, err3))
         rc, _, err4 = Run(TOOL, ["convert", "-"], work, stdin=(text + "\n").encode())
         if rc != 1 or Column(err4, "position:1:") != tool_column:
@@ -213,7 +214,7 @@ def FormsEverywhere():
     if rc != 0 or out != b"wKa1 wTb8 wLd8 sKh1 sTc8 sLg8 sSc5e6 sBg5\n" or err:
         Fail("--format fen-s: %d %r %r" % (rc, out, err))
     rc, _, err = Run(EDITOR, ["--format", "fen-s", "--position", "8/8/8/8/8/8/8/S6"], work)
-    if rc != 2 or "rank 1 has 7 squares" not in err:
+    if rc != 2 or "die 1. Reihe hat 7 statt 8 Felder" not in err:
         Fail("diagedit --format fen-s: %d %r" % (rc, err))
     # Popeye and LaTeX round trips through the tool, the caption data carried.
     popeye = FORMS[0][0]

@@ -151,17 +151,19 @@ def main():
         os.environ["DISPLAY"] = display
 
         RunRefused(editor, workdir, display, ["--position", "wKe1 sKx8"],
-                   r"^diagedit: --position: column \d+: .+\n  wKe1 sKx8\n +\^\n$",
+                   r"^diagedit: Stellungstext: Spalte 8: 'x8' gefunden, erwartet: ein Feld \(a1 bis "
+                   r"h8\) oder eine Drehung \(R, U oder L\)\n  wKe1 sKx8\n {9}\^\n$",
                    "a wrong position ends with code 2, a message and no window")
         RunRefused(editor, workdir, display, ["missing.txt"],
-                   r"^diagedit: missing\.txt: No such file or directory\n$",
+                   r"^diagedit: missing\.txt: die Datei oder der Ordner fehlt\n$",
                    "a missing file ends with code 2 and no window")
         with open(os.path.join(workdir, "wrong.txt"), "w", encoding="utf-8") as f:
             f.write("wKe1\nsKe8 wTa9\n")
         RunRefused(editor, workdir, display, ["wrong.txt"],
-                   r"^diagedit: wrong\.txt: line 2, column 8: .+\n  sKe8 wTa9\n {9}\^\n$",
+                   r"^diagedit: wrong\.txt: Zeile 2, Spalte 8: 'a9' gefunden, erwartet: ein Feld \(a1 "
+                   r"bis h8\) oder eine Drehung \(R, U oder L\)\n  sKe8 wTa9\n {9}\^\n$",
                    "a wrong position in a file ends with code 2 and no window")
-        RunRefused(editor, workdir, display, ["--bogus"], r"^diagedit: unknown option '--bogus'",
+        RunRefused(editor, workdir, display, ["--bogus"], r"^diagedit: unbekannte Option '--bogus'",
                    "an unknown option ends with code 2 and no window")
 
         s = OpenAndLook(editor, data, workdir, display, ["--position", PIECE_LIST],
@@ -215,8 +217,8 @@ def main():
         with open(os.path.join(workdir, "unencoded"), "wb") as f:
             f.write(unencoded)
         RunRefused(editor, workdir, display, ["unencoded"],
-                   r"^diagedit: unencoded: the PCX picture is not run-length encoded \(encoding "
-                   r"byte 0\)\n$", "a PCX picture of encoding 0 is named as diagram read names it")
+                   r"^diagedit: unencoded: das PCX-Bild ist nicht lauflängenkodiert \(Kodierungsbyte "
+                   r"0\)\n$", "a PCX picture of encoding 0 is named in German")
 
         # Saved with the earlier piece design: opens with the board it was saved from.
         earlier = os.path.join(workdir, "earlier")

@@ -65,35 +65,36 @@ const StopCase StopCases[] = {
     {{"a", "b", "--help"}, 0, "Usage:", ""}, // help is asked for before the files are judged
     {{"--version"}, 0, "diagedit ", ""},
     {{"-V"}, 0, "diagedit ", ""},
-    {{"--bogus"}, 2, "", "diagedit: unknown option '--bogus'"},
-    {{"--format", "xml", "a.txt"}, 2, "", "unknown notation 'xml', expected auto, fen"},
-    {{"--format"}, 2, "", "--format needs a notation"},
+    {{"--bogus"}, 2, "", "diagedit: unbekannte Option '--bogus'"},
+    {{"--format", "xml", "a.txt"}, 2, "", "unbekannte Notation 'xml', erwartet: auto, fen"},
+    {{"--format"}, 2, "", "--format braucht eine Notation"},
     {{"-L7/8/8/8/8/8/8/8"},
      2,
      "",
-     "a position given as text needs --position: diagedit --position "
+     "eine Stellung als Text braucht --position: diagedit --position "
      "'-L7/8/8/8/8/8/8/8'"},
-    {{"-x", "--help"}, 2, "", "unknown option '-x'"}, // the first word that ends it decides
-    {{"--help=yes"}, 2, "", "--help takes no value"},
-    {{"--position"}, 2, "", "--position needs a position text"},
-    {{"-p"}, 2, "", "-p needs a position text"},
-    {{"a.txt", "b.txt"}, 2, "", "one FILE at most, but 'b.txt' follows 'a.txt'"},
-    {{""}, 2, "", "the FILE name is empty"}, // an empty argument, as '' or "$unset" give
+    {{"-x", "--help"}, 2, "", "unbekannte Option '-x'"}, // the first word that ends it decides
+    {{"--help=yes"}, 2, "", "--help nimmt keinen Wert"},
+    {{"--position"}, 2, "", "--position braucht einen Stellungstext"},
+    {{"-p"}, 2, "", "-p braucht einen Stellungstext"},
+    {{"a.txt", "b.txt"}, 2, "", "höchstens eine Datei, aber auf 'a.txt' folgt 'b.txt'"},
+    {{""}, 2, "", "der Dateiname ist leer"}, // an empty argument, as '' or "$unset" give
     // A board that begins with a neutral piece looks like an option.
     {{"-Q6k/8/8/8/8/8/8/8"},
      2,
      "",
-     "a position given as text needs --position: diagedit --position "
+     "eine Stellung als Text braucht --position: diagedit --position "
      "'-Q6k/8/8/8/8/8/8/8'"},
-    {{"--bogus\x1B[2J"}, 2, "", "unknown option '--bogus\xEF\xBF\xBD[2J'"},
-    {{"--position", "x", "--position", "y"}, 2, "", "--position is given more than once"},
-    {{"-p", "wKe1", "a.txt"}, 2, "", "either a FILE or --position, not both"},
-    {{"a.txt", "-p", "wKe1"}, 2, "", "either a FILE or --position, not both"},
+    {{"--bogus\x1B[2J"}, 2, "", "unbekannte Option '--bogus\xEF\xBF\xBD[2J'"},
+    {{"--position", "x", "--position", "y"}, 2, "", "--position steht mehr als einmal"},
+    {{"-p", "wKe1", "a.txt"}, 2, "", "entweder eine Datei oder --position, nicht beides"},
+    {{"a.txt", "-p", "wKe1"}, 2, "", "entweder eine Datei oder --position, nicht beides"},
     // An unquoted piece list: the words after the first look like a second and third file.
     {{"--position", "wKe1", "sKe8", "nTLf8"},
      2,
      "",
-     "a position of several words needs quotes: --position 'wKe1 sKe8 nTLf8'"},
+     "eine Stellung aus mehreren Wörtern braucht Anführungszeichen: --position 'wKe1 sKe8 "
+     "nTLf8'"},
 };
 
 } // namespace

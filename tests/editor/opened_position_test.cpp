@@ -154,32 +154,36 @@ TEST(OpenedPosition, FilesThatCannotBeOpened) {
     std::string Path;
     std::string Err; // the whole message
   } cases[] = {
-      {dir + "/missing.txt", "diagedit: " + dir + "/missing.txt: No such file or directory\n"},
-      {dir, "diagedit: " + dir + ": Is a directory\n"},
-      {dir + "/text.pcx", "diagedit: " + dir + "/text.pcx: not a PCX picture\n"},
+      {dir + "/missing.txt",
+       "diagedit: " + dir + "/missing.txt: die Datei oder der Ordner fehlt\n"},
+      {dir, "diagedit: " + dir + ": ist ein Ordner\n"},
+      {dir + "/text.pcx", "diagedit: " + dir + "/text.pcx: kein PCX-Bild\n"},
       {dir + "/nul.txt",
-       "diagedit: " + dir + "/nul.txt: neither a position text nor a saved diagram (PCX)\n"},
+       "diagedit: " + dir +
+           "/nul.txt: weder ein Stellungstext noch ein gespeichertes Diagramm (PCX)\n"},
       // The place of the first byte that is not UTF-8, in characters, and the byte.
-      {dir + "/latin1.txt", "diagedit: " + dir +
-                                "/latin1.txt: line 2, column 10: byte 0xE9 is not UTF-8 text (the "
-                                "file must be UTF-8)\n  sKe8 ch8 \xEF\xBF\xBD\n           ^\n"},
-      {dir + "/latin1-fen.txt", "diagedit: " + dir +
-                                    "/latin1-fen.txt: line 1, column 18: byte 0xE9 is not UTF-8 "
-                                    "text (the file must be UTF-8)\n  8/8/8/8/8/8/8/'\xC3\xA9'"
-                                    "\xEF\xBF\xBD w\n" +
-                                    std::string(19, ' ') + "^\n"},
+      {dir + "/latin1.txt",
+       "diagedit: " + dir +
+           "/latin1.txt: Zeile 2, Spalte 10: das Byte 0xE9 ist kein UTF-8-Text "
+           "(die Datei muss UTF-8 sein)\n  sKe8 ch8 \xEF\xBF\xBD\n           ^\n"},
+      {dir + "/latin1-fen.txt",
+       "diagedit: " + dir +
+           "/latin1-fen.txt: Zeile 1, Spalte 18: das Byte 0xE9 ist kein "
+           "UTF-8-Text (die Datei muss UTF-8 sein)\n  8/8/8/8/8/8/8/'\xC3\xA9'"
+           "\xEF\xBF\xBD w\n" +
+           std::string(19, ' ') + "^\n"},
       {dir + "/utf16.txt",
-       "diagedit: " + dir + "/utf16.txt: UTF-16 text (a position text is read as UTF-8)\n"},
+       "diagedit: " + dir + "/utf16.txt: UTF-16-Text (ein Stellungstext wird als UTF-8 gelesen)\n"},
       {dir + "/huge.txt",
-       "diagedit: " + dir + "/huge.txt: too large for a position or a saved diagram\n"},
+       "diagedit: " + dir +
+           "/huge.txt: zu groß für eine Stellung oder ein gespeichertes Diagramm\n"},
       // A position typed without --position names no file; the message says what was meant.
       {"wKe1 sKe8",
-       "diagedit: wKe1 sKe8: No such file or directory\n"
-       "diagedit: a position given as text needs --position: diagedit --position 'wKe1 "
-       "sKe8'\n"},
+       "diagedit: wKe1 sKe8: die Datei oder der Ordner fehlt\n"
+       "diagedit: eine Stellung als Text braucht --position: diagedit --position 'wKe1 sKe8'\n"},
       {"8/8/8/4k3/8/8/8/4K3",
-       "diagedit: 8/8/8/4k3/8/8/8/4K3: No such file or directory\n"
-       "diagedit: a position given as text needs --position: diagedit --position "
+       "diagedit: 8/8/8/4k3/8/8/8/4K3: die Datei oder der Ordner fehlt\n"
+       "diagedit: eine Stellung als Text braucht --position: diagedit --position "
        "'8/8/8/4k3/8/8/8/4K3'\n"},
   };
   for (const Case& c : cases)
@@ -250,7 +254,8 @@ TEST_F(EditorSession, PositionFilesInEveryNotation) {
     EXPECT_TRUE(OpenTextFile(Folder, text, err)) << text << ": " << err;
     EXPECT_TRUE(SameBoard(Opened.Squares, want)) << text;
     if (text.starts_with("begin")) {
-      EXPECT_NE(err.find("note: the diagram leaves out the author A. Composer"), std::string::npos)
+      EXPECT_NE(err.find("Hinweis: das Diagramm zeigt nicht: der Autor A. Composer"),
+                std::string::npos)
           << err;
     }
   }
@@ -258,7 +263,8 @@ TEST_F(EditorSession, PositionFilesInEveryNotation) {
   EditorArguments args = TextArguments("8/8/8/8/8/8/8/S3K3");
   Opened = OpenedPosition();
   EXPECT_TRUE(OpenPosition(args, err));
-  EXPECT_NE(err.find("warning: 'S' on a1 is read as the square marker"), std::string::npos) << err;
+  EXPECT_NE(err.find("Warnung: 'S' auf a1 wird als Feldmarkierung gelesen"), std::string::npos)
+      << err;
   args.Format = "fen-s";
   err.clear();
   EXPECT_TRUE(OpenPosition(args, err));
@@ -266,26 +272,75 @@ TEST_F(EditorSession, PositionFilesInEveryNotation) {
   EXPECT_EQ(Opened.Squares[0][0].Symbol, 4); // the knight
 }
 
-// A wrong position names the file, the line and the column, and shows the line with a mark
-// under the place; the column counts characters, not bytes.
+// A wrong position names the file, the line and the column, says what is wrong in German and
+// shows the line with a mark under the place; the column counts characters, not bytes. The
+// cases go through the readers of every notation.
 TEST_F(EditorSession, PositionErrorsNameThePlace) {
   struct Case {
     bool File;
     std::string Text;
-    std::string Place; // the message up to the reader's own words
+    std::string Said;  // the message after the file's name
     std::string Shown; // the two lines under it, "" for none
   } cases[] = {
-      {true, "wKe1\nsKe8 xx\n", "line 2, column 6: ", "  sKe8 xx\n       ^\n"},
-      {true, "wKe1 sKx8\n", "line 1, column 8: ", "  wKe1 sKx8\n         ^\n"},
-      {true, "wKe1\r\nsKe8 xx\r\n", "line 2, column 6: ", "  sKe8 xx\n       ^\n"},
-      {false, "wKe1 sKx8", "column 8: ", "  wKe1 sKx8\n         ^\n"},
+      {true, "wKe1\nsKe8 xx\n",
+       "Zeile 2, Spalte 6: 'x' gefunden, erwartet: eine Farbe (w, s oder n)",
+       "  sKe8 xx\n       ^\n"},
+      {true, "wKe1 sKx8\n",
+       "Zeile 1, Spalte 8: 'x8' gefunden, erwartet: ein Feld (a1 bis h8) oder eine Drehung (R, U "
+       "oder L)",
+       "  wKe1 sKx8\n         ^\n"},
+      {true, "wKe1\r\nsKe8 xx\r\n",
+       "Zeile 2, Spalte 6: 'x' gefunden, erwartet: eine Farbe (w, s oder n)",
+       "  sKe8 xx\n       ^\n"},
+      {false, "wKe1 sKx8",
+       "Spalte 8: 'x8' gefunden, erwartet: ein Feld (a1 bis h8) oder eine Drehung (R, U oder L)",
+       "  wKe1 sKx8\n         ^\n"},
       {false, "8/8/8/8/8/8/8/'\xC3\xA9'\xC3\xA9j5",
-       "column 19: ", "  8/8/8/8/8/8/8/'\xC3\xA9'\xC3\xA9j5\n  " + std::string(18, ' ') + "^\n"},
-      {false, "wKe1\tsKx8", "column 8: ", "  wKe1\tsKx8\n  " + std::string(4, ' ') + "\t  ^\n"},
-      {false, "", "column 1: ", ""},    // nothing to show under an empty line
-      {false, "   ", "column 4: ", ""}, // nor under a blank one
+       "Spalte 19: 'j' gefunden, erwartet: eine Figur (K Q R B N P oder k q r b n p), eine "
+       "Ziffer 1 bis 8 f\xC3\xBCr leere Felder, 'c f\xC3\xBCr ein Zeichen oder '/'",
+       "  8/8/8/8/8/8/8/'\xC3\xA9'\xC3\xA9j5\n  " + std::string(18, ' ') + "^\n"},
+      {false, "wKe1\tsKx8",
+       "Spalte 8: 'x8' gefunden, erwartet: ein Feld (a1 bis h8) oder eine Drehung (R, U oder L)",
+       "  wKe1\tsKx8\n  " + std::string(4, ' ') + "\t  ^\n"},
+      // nothing to show under an empty line, nor under a blank one
+      {false, "", "Spalte 1: der Text ist leer, erwartet: eine Fairy-FEN oder eine Figurenliste",
+       ""},
+      {false, "   ", "Spalte 4: der Text ist leer, erwartet: eine Fairy-FEN oder eine Figurenliste",
+       ""},
       // Control characters and malformed bytes show as U+FFFD: they cannot steer the terminal.
-      {false, "wKe1 \x1B[31m\xFF", "column 6: ", "  wKe1 \xEF\xBF\xBD[31m\xEF\xBF\xBD\n       ^\n"},
+      {false, "wKe1 \x1B[31m\xFF", "Spalte 6: U+001B gefunden, erwartet: eine Farbe (w, s oder n)",
+       "  wKe1 \xEF\xBF\xBD[31m\xEF\xBF\xBD\n       ^\n"},
+      // The words that a message quotes from the text are put into German with it.
+      {false, "8/8/8/8/8/8/8/4K3 w - - 0 1 x",
+       "Spalte 29: 'x' nach dem Brett gefunden, erwartet: das Textende oder die Erweiterung {...}",
+       "  8/8/8/8/8/8/8/4K3 w - - 0 1 x\n  " + std::string(28, ' ') + "^\n"},
+      {false, "8/8/8/8/8/8/8/4K3 {marks=",
+       "Spalte 26: das Textende gefunden, erwartet: ein Feld (a1 bis h8)",
+       "  8/8/8/8/8/8/8/4K3 {marks=\n  " + std::string(25, ' ') + "^\n"},
+      {false, "8/8/8/8/8/8/8/9", "Spalte 15: die 1. Reihe hat 9 statt 8 Felder",
+       "  8/8/8/8/8/8/8/9\n  " + std::string(14, ' ') + "^\n"},
+      {false, "wKe1 sKe8 (2+2)", "Spalte 11: die Steinzahl gibt 2+2 an, die Liste hat aber 1+1",
+       "  wKe1 sKe8 (2+2)\n  " + std::string(10, ' ') + "^\n"},
+      {false, "wKe1 sKe8 wQd1",
+       "Spalte 12: 'Q' nach der Farbe gefunden, erwartet: ein Figurenbuchstabe (K, D, T, L, S "
+       "oder B): der deutsche Buchstabe der Dame ist D",
+       "  wKe1 sKe8 wQd1\n  " + std::string(11, ' ') + "^\n"},
+      {false, "White: Ke1 Xa2; Black: Ke8",
+       "Spalte 12: 'X' gefunden, erwartet: ein Figurenbuchstabe (K, Q, R, B, N oder P) oder ein "
+       "Feld",
+       "  White: Ke1 Xa2; Black: Ke8\n  " + std::string(11, ' ') + "^\n"},
+      {true, "beginproblem\npieces white ke1 black ke8 xyz\nendproblem\n",
+       "Zeile 2, Spalte 28: 'xyz' bei den Figuren gefunden, erwartet: eine Farbe (white, black "
+       "oder neutral), eine Figur und ihre Felder oder ein Befehl",
+       "  pieces white ke1 black ke8 xyz\n  " + std::string(27, ' ') + "^\n"},
+      {true, "\\begin{diagram}\n\\pieces{wKe1, sKe9}\n\\end{diagram}\n",
+       "Zeile 2, Spalte 17: 'e9' gefunden, erwartet: ein Feld (a1 bis h8) oder eine Drehung (R, U "
+       "oder L)",
+       "  \\pieces{wKe1, sKe9}\n  " + std::string(16, ' ') + "^\n"},
+      {true, "[Event \"x\"]\n\n1. e4 *\n",
+       "Zeile 1, Spalte 1: die Partie hat kein FEN-Tag: sie beginnt in der Grundstellung, und "
+       "ihre Z\xC3\xBCge werden hier nicht ausgef\xC3\xBChrt, erwartet: [FEN \"...\"]",
+       "  [Event \"x\"]\n  ^\n"},
   };
   for (const Case& c : cases) {
     const std::string path = Folder + "/bad.txt";
@@ -296,11 +351,9 @@ TEST_F(EditorSession, PositionErrorsNameThePlace) {
         << c.Text;
     EXPECT_EQ(Opened.Present, 0) << c.Text;
     const std::string head =
-        "diagedit: " + (c.File ? path : std::string("--position")) + ": " + c.Place;
-    ASSERT_EQ(err.rfind(head, 0), 0u) << c.Text << " gave " << err;
-    const size_t end = err.find('\n');
-    EXPECT_GT(end, head.size()) << "the reader's words are missing: " << err;
-    EXPECT_EQ(err.substr(end + 1), c.Shown) << c.Text;
+        "diagedit: " + (c.File ? path : std::string("Stellungstext")) + ": " + c.Said + "\n";
+    EXPECT_EQ(err.substr(0, err.find('\n') + 1), head) << c.Text;
+    EXPECT_EQ(err.substr(err.find('\n') + 1), c.Shown) << c.Text;
   }
 }
 
@@ -308,7 +361,7 @@ TEST_F(EditorSession, PositionErrorsNameThePlace) {
 TEST_F(EditorSession, FileNamesInMessagesCannotSteerTheTerminal) {
   std::string err;
   EXPECT_FALSE(OpenPosition(FileArguments("\x1B]0;x\x07.txt"), err));
-  EXPECT_EQ(err, "diagedit: \xEF\xBF\xBD]0;x\xEF\xBF\xBD.txt: No such file or directory\n");
+  EXPECT_EQ(err, "diagedit: \xEF\xBF\xBD]0;x\xEF\xBF\xBD.txt: die Datei oder der Ordner fehlt\n");
 }
 
 // A diagram saved by the export opens as the board that made it; a damaged one is refused with

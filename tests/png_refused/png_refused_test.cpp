@@ -13,4 +13,7 @@ TEST(PngRefused, APngIsRefusedByName) {
   EXPECT_FALSE(DecodeDiagramPng(png, sizeof png, pixels, error));
   EXPECT_NE(std::string(error.Message).find("PNG picture"), std::string::npos) << error.Message;
   EXPECT_NE(std::string(error.Message).find("without libspng"), std::string::npos) << error.Message;
+  // The German one, which the editor shows, says plainly what to do instead.
+  EXPECT_STREQ(error.MessageGerman, "die Datei ist ein PNG-Bild, und dieses Programm kann keine "
+                                    "PNG-Bilder lesen: bitte die PCX-Datei des Diagramms öffnen");
 }

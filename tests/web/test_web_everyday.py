@@ -13,7 +13,7 @@ Usage: test_web_everyday.py WEB_BUILD DESKTOP_FRAME DIAGEDIT DIAGRAM SOURCE_DIR 
    message and no download; the quit screen hides the canvas; "kopiert: ..." goes with a new
    start; the copy buttons copy the board after quitting, and "Link kopieren" an address that
    opens exactly this board ("+" stays "+"); messages replace each other and never move the
-   canvas; a PGN note is shown as a note, not as an error.
+   canvas; a PGN note is shown as a note, in German, not as an error.
 2. Reloading, typing another address and closing the tab with unsaved changes ask first; the
    board comes back after reopening ("Letzte Stellung wiederherstellen?") and counts as unsaved;
    a file or pasted text that cannot be opened keeps the board, and opening over unsaved changes
@@ -226,13 +226,18 @@ def CheckMessages(s):
     page.Send([base.ESCAPE])  # the prompt left: the board counts as unsaved
     DropFile(page, "partie.pgn", b'[FEN "4k3/8/8/8/8/8/8/4K3 w - - 0 1"]\n\n1. Kd2 Kd7 *\n')
     Answer(page, True)
-    page.WaitFor("the note", lambda: "note" in Text(page, "meldung"))
+    page.WaitFor("the note", lambda: "Hinweis" in Text(page, "meldung"))
     WaitRunning(page)
     look = page.Js("var m = document.getElementById('meldung');"
                    "return [m.className, getComputedStyle(m).color];")
     if look[0] != "notiz" or look[1] == "rgb(255, 176, 176)":
         Fail("a PGN note is shown as %r" % look)
-    Ok("a PGN note is shown as a note, not in the error colour")
+    # In German, as the editor says everything on the page.
+    said = Text(page, "meldung")
+    if "diagedit: partie.pgn: Hinweis: das Diagramm zeigt nicht: die Z\u00fcge 1. Kd2 Kd7 *" \
+            not in said:
+        Fail("the PGN note says %r" % said)
+    Ok("a PGN note is shown in German as a note, not in the error colour")
 
 
 # ---- every format of the desktop
