@@ -119,8 +119,8 @@ public:
     Pl_Flate::setCompressionLevel(1);
     Pl_Flate deflate("deflate", pipeline, Pl_Flate::a_deflate);
     Pl_QPDFTokenizer tokens("tokens", &filter, &deflate);
-    const bool ok = Original.pipeStreamData(&tokens, 0, qpdf_dl_generalized, suppressWarnings,
-                                            willRetry);
+    const bool ok =
+        Original.pipeStreamData(&tokens, 0, qpdf_dl_generalized, suppressWarnings, willRetry);
     if (!ok) Failed = true;
     return ok;
   }
