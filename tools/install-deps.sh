@@ -18,7 +18,7 @@
 #   browser the headless browser and its driver for the web page's tests and benchmarks
 set -euo pipefail
 declare -A GROUPS_PKGS=(
-  [build]="cmake g++ make libsdl2-dev libcli11-dev libspng-dev libcairo2-dev libqpdf-dev libfreetype-dev fonts-dejavu-core pkg-config"
+  [build]="cmake g++ make libsdl2-dev libcli11-dev libspng-dev libcairo2-dev libqpdf-dev libfreetype-dev pkg-config"
   [test]="googletest libgtest-dev xvfb xdotool imagemagick netpbm ffmpeg python3 python3-pil python3-numpy python3-scipy python3-xlib x11-utils clang-14 libclang-rt-14-dev clang-format librsvg2-bin qpdf poppler-utils ghostscript texlive-latex-base texlive-games texlive-pstricks chromium strace"
   [data]="python3 python3-pil fonts-dejavu-core fonts-noto-core console-setup-linux xfonts-base python3-fonttools"
   [install]="dpkg-dev file desktop-file-utils groff-base man-db"

@@ -1,42 +1,27 @@
-// The sheet's faces through FreeType and cairo's FreeType font faces; cairo's PDF surface
-// embeds a subset of each face used, with the table that maps its glyphs back to text.
+// The sheet's faces: the caption's serif, regular and bold, from caption.ttc; cairo's PDF
+// surface embeds a subset of each face used, with the table that maps its glyphs back to text.
 #include "vector/sheet_text.h"
 
-#include <cairo-ft.h>
+#include "vector/caption_fonts.h"
+
 #include <cairo.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 namespace {
 
-constexpr const char* FaceFiles[2] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf",
-};
 constexpr double MmPerPoint = 25.4 / 72;
 
-FT_Library Library = nullptr;
 cairo_font_face_t* Faces[2] = {};
 
 } // namespace
 
 bool LoadSheetFonts(std::string& why) {
-  if (Faces[FaceRegular] != nullptr && Faces[FaceBold] != nullptr) return true;
-  if (Library == nullptr && FT_Init_FreeType(&Library) != 0) {
-    why = "FreeType could not be started";
+  const CaptionFontLoad load = LoadCaptionFonts();
+  if (!load.Ok) {
+    why = load.Why;
     return false;
   }
-  for (int k = 0; k < 2; ++k) {
-    if (Faces[k] != nullptr) continue;
-    FT_Face face = nullptr;
-    if (FT_New_Face(Library, FaceFiles[k], 0, &face) != 0) {
-      why = std::string(FaceFiles[k]) + ": cannot be read as a font (Debian's fonts-dejavu-core "
-                                        "holds it)";
-      return false;
-    }
-    // The face lives as long as the program: the sheet's fonts are loaded once.
-    Faces[k] = cairo_ft_font_face_create_for_ft_face(face, 0);
-  }
+  Faces[FaceRegular] = CaptionFaceOf(CaptionSerif, CaptionRegular).Cairo;
+  Faces[FaceBold] = CaptionFaceOf(CaptionSerif, CaptionBold).Cairo;
   return true;
 }
 

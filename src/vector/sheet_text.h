@@ -1,7 +1,7 @@
 // The text of a sheet that is not a diagram's caption (its title, the page numbers, the
 // solutions and the index) is set as text in a serif face, so that a reader of the PDF finds
-// it and cairo embeds the subset of the face it uses: DejaVu Serif and DejaVu Serif Bold, the
-// installed copies of Debian's fonts-dejavu-core.
+// it and cairo embeds the subset of the face it uses: the serif of the captions (caption.ttc),
+// regular and bold, so that the page's own text and its diagrams' captions are of one face.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -11,7 +11,7 @@ typedef struct _cairo cairo_t;
 
 enum : uint8_t { FaceRegular, FaceBold };
 
-// Loads the two faces once; false with why when a file is missing or FreeType refuses it.
+// Loads the faces (caption.ttc, once); false with why when the file is missing or damaged.
 bool LoadSheetFonts(std::string& why);
 
 // Selects the face at size points into cr, whose user units are millimetres.
