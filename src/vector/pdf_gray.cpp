@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -99,18 +101,51 @@ bool OpaqueState(QPDFObjectHandle state) {
   return OneOrAbsent(state, "/CA") && OneOrAbsent(state, "/ca");
 }
 
+// The filtered streams of the files rewritten before, by their compressed data: a batch writes
+// the same piece forms into every file, and each is tokenized and compressed once a process. The
+// key holds the stream's filter and parameters, whether states are dropped, and its raw bytes;
+// the store is emptied when it passes MaxCachedBytes.
+constexpr size_t MaxCachedBytes = size_t(4) << 20;
+std::unordered_map<std::string, std::shared_ptr<Buffer>> FilteredStreams;
+size_t CachedBytes = 0;
+
+std::string StreamKey(QPDFObjectHandle stream, bool dropStates) {
+  QPDFObjectHandle dict = stream.getDict();
+  std::string key = dropStates ? "1" : "0";
+  key += dict.getKey("/Filter").unparse();
+  key += dict.getKey("/DecodeParms").unparse();
+  key += '\n';
+  std::shared_ptr<Buffer> raw = stream.getRawStreamData();
+  key.append(reinterpret_cast<const char*>(raw->getBuffer()), raw->getSize());
+  return key;
+}
+
 // Runs a content stream through the filter and puts it back compressed; the other streams (the
 // fonts) are written as cairo compressed them. False when the stream cannot be decoded.
 bool Filter(QPDFObjectHandle stream, bool dropStates) {
-  GrayFilter filter(dropStates);
-  Pl_Buffer out("gray");
-  // The fastest compression: a stream of a few kilobytes gains little from more, and each one
-  // started costs more than it takes.
-  Pl_Flate::setCompressionLevel(1);
-  Pl_Flate deflate("deflate", &out, Pl_Flate::a_deflate);
-  Pl_QPDFTokenizer tokens("tokens", &filter, &deflate);
-  if (!stream.pipeStreamData(&tokens, 0, qpdf_dl_generalized)) return false;
-  stream.replaceStreamData(out.getBufferSharedPointer(), QPDFObjectHandle::newName("/FlateDecode"),
+  std::string key = StreamKey(stream, dropStates);
+  auto cached = FilteredStreams.find(key);
+  std::shared_ptr<Buffer> gray;
+  if (cached != FilteredStreams.end()) {
+    gray = cached->second;
+  } else {
+    GrayFilter filter(dropStates);
+    Pl_Buffer out("gray");
+    // The fastest compression: a stream of a few kilobytes gains little from more, and each one
+    // started costs more than it takes.
+    Pl_Flate::setCompressionLevel(1);
+    Pl_Flate deflate("deflate", &out, Pl_Flate::a_deflate);
+    Pl_QPDFTokenizer tokens("tokens", &filter, &deflate);
+    if (!stream.pipeStreamData(&tokens, 0, qpdf_dl_generalized)) return false;
+    gray = out.getBufferSharedPointer();
+    if (CachedBytes + key.size() + gray->getSize() > MaxCachedBytes) {
+      FilteredStreams.clear();
+      CachedBytes = 0;
+    }
+    CachedBytes += key.size() + gray->getSize();
+    FilteredStreams.emplace(std::move(key), gray);
+  }
+  stream.replaceStreamData(gray, QPDFObjectHandle::newName("/FlateDecode"),
                            QPDFObjectHandle::newNull());
   return true;
 }
