@@ -26,6 +26,8 @@ namespace {
 
 typedef QPDFTokenizer::Token Token;
 
+// Passes every token on as it was written but for the colour operators of grey and the
+// ExtGStates that are dropped; the operands of an operator wait until it is known.
 class GrayFilter : public QPDFObjectHandle::TokenFilter {
 public:
   explicit GrayFilter(bool dropStates) : DropStates(dropStates) {}
@@ -34,45 +36,56 @@ public:
     switch (token.getType()) {
     case QPDFTokenizer::tt_integer:
     case QPDFTokenizer::tt_real:
+      if (Numbers < 3) Values[Numbers] = std::strtod(token.getValue().c_str(), nullptr);
+      ++Numbers;
+      Pending += token.getRawValue();
+      return;
     case QPDFTokenizer::tt_name:
-    case QPDFTokenizer::tt_space: Pending.push_back(token); return;
-    case QPDFTokenizer::tt_word: Operator(token); return;
-    default: Flush(); writeToken(token);
+      ++Names;
+      Pending += token.getRawValue();
+      return;
+    case QPDFTokenizer::tt_space: Pending += token.getRawValue(); return;
+    case QPDFTokenizer::tt_word: Operator(token); break;
+    default: Flush(); Out += token.getRawValue();
+    }
+    // Written in pieces of some size: every write is a call into the compressor.
+    if (Out.size() >= 65536) {
+      write(Out);
+      Out.clear();
     }
   }
 
-  void handleEOF() override { Flush(); }
+  void handleEOF() override {
+    Flush();
+    write(Out);
+    Out.clear();
+  }
 
 private:
   void Flush() {
-    for (const Token& t : Pending)
-      writeToken(t);
+    Out += Pending;
     Pending.clear();
+    Numbers = Names = 0;
   }
 
   void Operator(const Token& op) {
     const std::string& word = op.getValue();
-    std::vector<const Token*> operands;
-    for (const Token& t : Pending)
-      if (t.getType() != QPDFTokenizer::tt_space) operands.push_back(&t);
-    if ((word == "rg" || word == "RG") && operands.size() == 3) {
-      const double r = std::strtod(operands[0]->getValue().c_str(), nullptr);
-      const double g = std::strtod(operands[1]->getValue().c_str(), nullptr);
-      const double b = std::strtod(operands[2]->getValue().c_str(), nullptr);
-      if (r == g && g == b) {
-        Pending.clear();
-        std::string gray(1, '\n');
-        gray.append(Number(r)).append(word == "rg" ? " g" : " G");
-        write(gray);
-        return;
-      }
-    }
-    if (word == "gs" && DropStates && operands.size() == 1) {
+    if ((word == "rg" || word == "RG") && Numbers == 3 && Names == 0 && Values[0] == Values[1] &&
+        Values[1] == Values[2]) {
       Pending.clear();
+      Numbers = Names = 0;
+      Out += '\n';
+      Out += Number(Values[0]);
+      Out += word == "rg" ? " g" : " G";
+      return;
+    }
+    if (word == "gs" && DropStates && Names == 1 && Numbers == 0) {
+      Pending.clear();
+      Numbers = Names = 0;
       return;
     }
     Flush();
-    writeToken(op);
+    Out += op.getRawValue();
   }
 
   static std::string Number(double v) {
@@ -84,7 +97,10 @@ private:
   }
 
   bool DropStates;
-  std::vector<Token> Pending; // the operands since the last operator, with their spaces
+  std::string Pending;        // the operands since the last operator, with their spaces, as written
+  int Numbers = 0, Names = 0; // among them
+  double Values[3] = {0, 0, 0}; // the first three numbers
+  std::string Out;              // what is yet to be written
 };
 
 bool OneOrAbsent(QPDFObjectHandle dict, const char* key) {
