@@ -41,6 +41,17 @@ std::string TakeSolution(std::string_view fields, std::string& solution) {
   return rest;
 }
 
+// The problems that a splitter found, as entries of the input of their kind.
+void AddProblems(const std::vector<ProblemText>& problems, SheetInputKind kind, SheetInput& input) {
+  for (const ProblemText& problem : problems) {
+    SheetEntry entry;
+    entry.Line = problem.Line;
+    entry.Place = problem;
+    input.Entries.push_back(entry);
+    input.Kind = kind;
+  }
+}
+
 } // namespace
 
 bool ReadSheetInput(const std::string& path, SheetInput& input, std::string& why) {
@@ -64,24 +75,8 @@ bool ReadSheetInput(const std::string& path, SheetInput& input, std::string& why
     input.Entries.push_back(entry);
     input.Kind = SheetPgn;
   }
-  if (input.Entries.empty()) {
-    for (const ProblemText& problem : SplitPopeyeProblems(text)) {
-      SheetEntry entry;
-      entry.Line = problem.Line;
-      entry.Place = problem;
-      input.Entries.push_back(entry);
-      input.Kind = SheetPopeye;
-    }
-  }
-  if (input.Entries.empty()) {
-    for (const ProblemText& problem : SplitLatexDiagrams(text)) {
-      SheetEntry entry;
-      entry.Line = problem.Line;
-      entry.Place = problem;
-      input.Entries.push_back(entry);
-      input.Kind = SheetLatex;
-    }
-  }
+  if (input.Entries.empty()) AddProblems(SplitPopeyeProblems(text), SheetPopeye, input);
+  if (input.Entries.empty()) AddProblems(SplitLatexDiagrams(text), SheetLatex, input);
   if (input.Entries.empty()) {
     // The lines of a batch file, as the batch plans them.
     input.Kind = SheetLines;

@@ -379,27 +379,28 @@ void FormatGerman(char* out, size_t size, const char* format, va_list args) {
     }
     if (*p == '\0') break;
     const char conversion = *p++;
-    const std::string spec(start, size_t(p - start));
+    const std::string conversionText(start, size_t(p - start));
     switch (conversion) {
     case '%': std::snprintf(piece, sizeof piece, "%%"); break;
     case 'd':
     case 'i':
       if (wide)
-        std::snprintf(piece, sizeof piece, spec.c_str(), va_arg(args, long));
+        std::snprintf(piece, sizeof piece, conversionText.c_str(), va_arg(args, long));
       else
-        std::snprintf(piece, sizeof piece, spec.c_str(), va_arg(args, int));
+        std::snprintf(piece, sizeof piece, conversionText.c_str(), va_arg(args, int));
       break;
     case 'u':
     case 'x':
     case 'X':
       if (wide)
-        std::snprintf(piece, sizeof piece, spec.c_str(), va_arg(args, unsigned long));
+        std::snprintf(piece, sizeof piece, conversionText.c_str(), va_arg(args, unsigned long));
       else
-        std::snprintf(piece, sizeof piece, spec.c_str(), va_arg(args, unsigned));
+        std::snprintf(piece, sizeof piece, conversionText.c_str(), va_arg(args, unsigned));
       break;
-    case 'c': std::snprintf(piece, sizeof piece, spec.c_str(), va_arg(args, int)); break;
+    case 'c': std::snprintf(piece, sizeof piece, conversionText.c_str(), va_arg(args, int)); break;
     case 's':
-      std::snprintf(piece, sizeof piece, spec.c_str(), GermanText(va_arg(args, const char*)));
+      std::snprintf(piece, sizeof piece, conversionText.c_str(),
+                    GermanText(va_arg(args, const char*)));
       break;
     default: piece[0] = '\0'; break;
     }

@@ -2,7 +2,7 @@
 // the forms', the patterns') turns "r r r rg" and "r r r RG" of equal parts into "r g" and "r G"
 // and drops "/name gs" where every ExtGState of the file only sets full opacity. libqpdf
 // reports failures by exceptions: they are caught here and handed back as the result. The filter
-// runs as the writer writes each stream, from memory for a diagram or from the file for a sheet.
+// runs at once for a diagram, and for a sheet as the writer writes each stream.
 #include "vector/pdf_gray.h"
 
 // The interface of qpdf 11 without its old pointer type.
@@ -20,11 +20,15 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
 typedef QPDFTokenizer::Token Token;
 
+// Passes every token on as it was written but for the colour operators of grey and the
+// ExtGStates that are dropped; the operands of an operator wait until it is known.
 class GrayFilter : public QPDFObjectHandle::TokenFilter {
 public:
   explicit GrayFilter(bool dropStates) : DropStates(dropStates) {}
@@ -33,45 +37,56 @@ public:
     switch (token.getType()) {
     case QPDFTokenizer::tt_integer:
     case QPDFTokenizer::tt_real:
+      if (Numbers < 3) Values[Numbers] = std::strtod(token.getValue().c_str(), nullptr);
+      ++Numbers;
+      Pending += token.getRawValue();
+      return;
     case QPDFTokenizer::tt_name:
-    case QPDFTokenizer::tt_space: Pending.push_back(token); return;
-    case QPDFTokenizer::tt_word: Operator(token); return;
-    default: Flush(); writeToken(token);
+      ++Names;
+      Pending += token.getRawValue();
+      return;
+    case QPDFTokenizer::tt_space: Pending += token.getRawValue(); return;
+    case QPDFTokenizer::tt_word: Operator(token); break;
+    default: Flush(); Out += token.getRawValue();
+    }
+    // Written in pieces of some size: every write is a call into the compressor.
+    if (Out.size() >= 65536) {
+      write(Out);
+      Out.clear();
     }
   }
 
-  void handleEOF() override { Flush(); }
+  void handleEOF() override {
+    Flush();
+    write(Out);
+    Out.clear();
+  }
 
 private:
   void Flush() {
-    for (const Token& t : Pending)
-      writeToken(t);
+    Out += Pending;
     Pending.clear();
+    Numbers = Names = 0;
   }
 
   void Operator(const Token& op) {
     const std::string& word = op.getValue();
-    std::vector<const Token*> operands;
-    for (const Token& t : Pending)
-      if (t.getType() != QPDFTokenizer::tt_space) operands.push_back(&t);
-    if ((word == "rg" || word == "RG") && operands.size() == 3) {
-      const double r = std::strtod(operands[0]->getValue().c_str(), nullptr);
-      const double g = std::strtod(operands[1]->getValue().c_str(), nullptr);
-      const double b = std::strtod(operands[2]->getValue().c_str(), nullptr);
-      if (r == g && g == b) {
-        Pending.clear();
-        std::string gray(1, '\n');
-        gray.append(Number(r)).append(word == "rg" ? " g" : " G");
-        write(gray);
-        return;
-      }
-    }
-    if (word == "gs" && DropStates && operands.size() == 1) {
+    if ((word == "rg" || word == "RG") && Numbers == 3 && Names == 0 && Values[0] == Values[1] &&
+        Values[1] == Values[2]) {
       Pending.clear();
+      Numbers = Names = 0;
+      Out += '\n';
+      Out += Number(Values[0]);
+      Out += word == "rg" ? " g" : " G";
+      return;
+    }
+    if (word == "gs" && DropStates && Names == 1 && Numbers == 0) {
+      Pending.clear();
+      Numbers = Names = 0;
       return;
     }
     Flush();
-    writeToken(op);
+    Out += op.getRawValue();
   }
 
   static std::string Number(double v) {
@@ -83,7 +98,10 @@ private:
   }
 
   bool DropStates;
-  std::vector<Token> Pending; // the operands since the last operator, with their spaces
+  std::string Pending;        // the operands since the last operator, with their spaces, as written
+  int Numbers = 0, Names = 0; // among them
+  double Values[3] = {0, 0, 0}; // the first three numbers
+  std::string Out;              // what is yet to be written
 };
 
 bool OneOrAbsent(QPDFObjectHandle dict, const char* key) {
@@ -100,10 +118,41 @@ bool OpaqueState(QPDFObjectHandle state) {
   return OneOrAbsent(state, "/CA") && OneOrAbsent(state, "/ca");
 }
 
+// The filtered streams of the files rewritten before, by their compressed data: a batch writes
+// the same piece forms into every file, and each is tokenized and compressed once a process. The
+// key holds the stream's filter and parameters, whether states are dropped, and its raw bytes;
+// the store is emptied when it passes MaxCachedBytes.
+constexpr size_t MaxCachedBytes = size_t(4) << 20;
+std::unordered_map<std::string, std::shared_ptr<Buffer>> FilteredStreams;
+size_t CachedBytes = 0;
+
+std::string StreamKey(QPDFObjectHandle stream, bool dropStates) {
+  QPDFObjectHandle dict = stream.getDict();
+  std::string key = dropStates ? "1" : "0";
+  key += dict.getKey("/Filter").unparse();
+  key += dict.getKey("/DecodeParms").unparse();
+  key += '\n';
+  std::shared_ptr<Buffer> raw = stream.getRawStreamData();
+  key.append(reinterpret_cast<const char*>(raw->getBuffer()), raw->getSize());
+  return key;
+}
+
+// Runs a content stream through the filter into the compressor.
+bool FilterInto(QPDFObjectHandle stream, bool dropStates, Pipeline* out, bool suppressWarnings,
+                bool willRetry) {
+  GrayFilter filter(dropStates);
+  // The fastest compression: a stream of a few kilobytes gains little from more, and each one
+  // started costs more than it takes.
+  Pl_Flate::setCompressionLevel(1);
+  Pl_Flate deflate("deflate", out, Pl_Flate::a_deflate);
+  Pl_QPDFTokenizer tokens("tokens", &filter, &deflate);
+  return stream.pipeStreamData(&tokens, 0, qpdf_dl_generalized, suppressWarnings, willRetry);
+}
+
 // A content stream's new data, made when the writer asks for it: the stream's first data (a
-// copy of the stream that still reads it from the input) run through the filter and compressed;
-// the other streams (the fonts) are written as cairo compressed them. A page's data is made while
-// it is written and let go after, so that a file of any length takes the memory of one stream.
+// copy of the stream that still reads it from the input) run through the filter and compressed.
+// A page's data is made while it is written and let go after, so that a file of any length
+// takes the memory of one stream.
 class GrayProvider : public QPDFObjectHandle::StreamDataProvider {
 public:
   GrayProvider(QPDFObjectHandle original, bool dropStates, bool& failed)
@@ -113,14 +162,7 @@ public:
 
   bool provideStreamData(QPDFObjGen const&, Pipeline* pipeline, bool suppressWarnings,
                          bool willRetry) override {
-    GrayFilter filter(DropStates);
-    // The fastest compression: a stream of a few kilobytes gains little from more, and each one
-    // started costs more than it takes.
-    Pl_Flate::setCompressionLevel(1);
-    Pl_Flate deflate("deflate", pipeline, Pl_Flate::a_deflate);
-    Pl_QPDFTokenizer tokens("tokens", &filter, &deflate);
-    const bool ok =
-        Original.pipeStreamData(&tokens, 0, qpdf_dl_generalized, suppressWarnings, willRetry);
+    const bool ok = FilterInto(Original, DropStates, pipeline, suppressWarnings, willRetry);
     if (!ok) Failed = true;
     return ok;
   }
@@ -131,10 +173,39 @@ private:
   bool& Failed;
 };
 
-// Puts the filter on a content stream, to run when the stream is written.
-void Filter(QPDFObjectHandle stream, bool dropStates, bool& failed) {
-  auto provider = std::make_shared<GrayProvider>(stream.copyStream(), dropStates, failed);
-  stream.replaceStreamData(provider, QPDFObjectHandle::newName("/FlateDecode"),
+// When a stream's new data is made: at once, and kept for the files after it (a diagram, one
+// of a batch), or as the writer writes it (a sheet of many pages).
+enum FilterTime : uint8_t { FilterNow, FilterWhenWritten };
+
+// Puts the filter on a content stream; the other streams (the fonts) are written as cairo
+// compressed them. failed is set when a stream cannot be decoded.
+void Filter(QPDFObjectHandle stream, bool dropStates, FilterTime when, bool& failed) {
+  if (when == FilterWhenWritten) {
+    auto provider = std::make_shared<GrayProvider>(stream.copyStream(), dropStates, failed);
+    stream.replaceStreamData(provider, QPDFObjectHandle::newName("/FlateDecode"),
+                             QPDFObjectHandle::newNull());
+    return;
+  }
+  std::string key = StreamKey(stream, dropStates);
+  auto cached = FilteredStreams.find(key);
+  std::shared_ptr<Buffer> gray;
+  if (cached != FilteredStreams.end()) {
+    gray = cached->second;
+  } else {
+    Pl_Buffer out("gray");
+    if (!FilterInto(stream, dropStates, &out, false, false)) {
+      failed = true;
+      return;
+    }
+    gray = out.getBufferSharedPointer();
+    if (CachedBytes + key.size() + gray->getSize() > MaxCachedBytes) {
+      FilteredStreams.clear();
+      CachedBytes = 0;
+    }
+    CachedBytes += key.size() + gray->getSize();
+    FilteredStreams.emplace(std::move(key), gray);
+  }
+  stream.replaceStreamData(gray, QPDFObjectHandle::newName("/FlateDecode"),
                            QPDFObjectHandle::newNull());
 }
 
@@ -144,10 +215,10 @@ bool IsContentStream(QPDFObjectHandle object) {
   return dict.getKey("/Subtype").isNameAndEquals("/Form") || dict.hasKey("/PatternType");
 }
 
-// The rewrite of the document qpdf has read: the streams to filter are marked (they are filtered
-// as the writer writes them), the rest is done on the objects. Then the writer, which the caller
-// has given its output, writes the file with an identity worked out from its content.
-void Rewrite(QPDF& qpdf, QPDFWriter& writer, bool& failed) {
+// The rewrite of the document qpdf has read: the streams are filtered (or marked to be, as the
+// writer writes them), the rest is done on the objects. Then the writer, which the caller has
+// given its output, writes the file with an identity worked out from its content.
+void Rewrite(QPDF& qpdf, QPDFWriter& writer, FilterTime when, bool& failed) {
   std::vector<QPDFObjectHandle> objects = qpdf.getAllObjects();
   // The ExtGStates may go when none sets more than full opacity.
   bool opaque = true;
@@ -166,17 +237,18 @@ void Rewrite(QPDF& qpdf, QPDFWriter& writer, bool& failed) {
   for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(qpdf).getAllPages()) {
     QPDFObjectHandle dict = page.getObjectHandle();
     QPDFObjectHandle contents = dict.getKey("/Contents");
-    if (contents.isStream()) Filter(contents, opaque, failed);
+    if (contents.isStream()) Filter(contents, opaque, when, failed);
     for (int i = 0; contents.isArray() && i < contents.getArrayNItems(); ++i)
-      Filter(contents.getArrayItem(i), opaque, failed);
+      Filter(contents.getArrayItem(i), opaque, when, failed);
     dict.removeKey("/Group");
     dict.replaceKey("/TrimBox", dict.getKey("/MediaBox").shallowCopy());
   }
   for (QPDFObjectHandle& object : objects)
     if (IsContentStream(object)) {
-      Filter(object, opaque, failed);
+      Filter(object, opaque, when, failed);
       object.getDict().removeKey("/Group");
     }
+  if (failed) return;
   if (opaque)
     for (QPDFObjectHandle& res : resources)
       res.removeKey("/ExtGState");
@@ -201,7 +273,7 @@ PdfRewrite RewritePdfGray(std::vector<uint8_t>& pdf) {
     QPDFWriter writer(qpdf);
     writer.setOutputMemory();
     bool failed = false;
-    Rewrite(qpdf, writer, failed);
+    Rewrite(qpdf, writer, FilterNow, failed);
     if (failed) {
       result.Why = Undecodable;
       return result;
@@ -224,7 +296,7 @@ PdfRewrite RewritePdfGrayFile(FILE* in, FILE* out) {
     QPDFWriter writer(qpdf);
     writer.setOutputFile("sheet.pdf", out, false);
     bool failed = false;
-    Rewrite(qpdf, writer, failed);
+    Rewrite(qpdf, writer, FilterWhenWritten, failed);
     if (failed) {
       result.Why = Undecodable;
       return result;

@@ -43,7 +43,7 @@ bool Finish(cairo_surface_t* surface, cairo_t* cr, std::string& why) {
 // Writes the exact box of an EPS picture w x h points: cairo rounds the box of what it drew
 // outwards to whole points, and places the page at the top of that box. The integer box
 // (%%BoundingBox, and the page's) encloses the exact one, which follows as %%HiResBoundingBox
-// for the programs that place it to the fraction.
+// for the programs that place it to the fraction. The header's date is dropped.
 void WriteEpsBoxes(std::vector<uint8_t>& eps, double w, double h) {
   std::string text(eps.begin(), eps.end());
   if (text.find("%%EndComments") == std::string::npos) return;
@@ -58,6 +58,13 @@ void WriteEpsBoxes(std::vector<uint8_t>& eps, double w, double h) {
     const size_t start = at + std::strlen(key), end = text.find('\n', start);
     if (end == std::string::npos) continue;
     text.replace(start, end + 1 - start, key[2] == 'B' ? box : page);
+  }
+  // The date of the drawing is left out (it is optional), so that a board gives the same file
+  // whenever it is drawn, as the PDF does.
+  const size_t date = text.find("%%CreationDate: ");
+  if (date != std::string::npos && date < text.find("%%EndComments")) {
+    const size_t end = text.find('\n', date);
+    if (end != std::string::npos) text.erase(date, end + 1 - date);
   }
   eps.assign(text.begin(), text.end());
 }

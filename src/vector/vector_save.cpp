@@ -3,11 +3,10 @@
 // wide; a PNG at EditorPngDpi) and saved as a whole through the safe saving.
 #include "vector/vector_save.h"
 
-#include "export/whole_file.h"
+#include "vector/saved_picture.h"
 #include "vector/vector_data.h"
 #include "vector/vector_output.h"
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -31,17 +30,6 @@ ExportResult SaveVectorDiagram(const uint8_t* name, int format, const Board& boa
     result.Cause = ExportDrawingFailed;
     return result;
   }
-  const std::string_view target(reinterpret_cast<const char*>(result.File.Ptr() + 1),
-                                result.File.Length());
-  const WholeFileResult saved = SaveWholeFile(target, bytes.data(), bytes.size());
-  if (saved.Ok) {
-    result.Ok = true;
-    return result;
-  }
-  result.Cause = ExportOutputFailed;
-  result.FileStep = saved.Step;
-  result.Code = saved.Code;
-  result.SystemError = saved.SystemError;
-  std::memcpy(result.LeftBehind, saved.LeftBehind, sizeof result.LeftBehind);
+  SaveDrawnPicture(bytes.data(), bytes.size(), result);
   return result;
 }

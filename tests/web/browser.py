@@ -68,6 +68,10 @@ def StartBrowser(profile, downloads, capabilities=None):
     driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
     driver.execute_cdp_cmd("Browser.setDownloadBehavior",
                            {"behavior": "allow", "downloadPath": downloads})
+    # A headless browser has no window that the system gives the focus to; some versions then
+    # never count the page as focused, and the clipboard refuses a page that is not. The page is
+    # treated as focused, as the window of a user who clicks its buttons is.
+    driver.execute_cdp_cmd("Emulation.setFocusEmulationEnabled", {"enabled": True})
     return driver
 
 

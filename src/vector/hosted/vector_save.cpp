@@ -4,11 +4,10 @@
 // PCX. A host that cannot draw them fails the save as a drawing that could not be made.
 #include "vector/vector_save.h"
 
-#include "export/whole_file.h"
 #include "platform/hosts/host.h"
 #include "position/position_writers.h"
+#include "vector/saved_picture.h"
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -20,17 +19,6 @@ ExportResult SaveVectorDiagram(const uint8_t* name, int format, const Board& boa
     result.Cause = ExportDrawingFailed;
     return result;
   }
-  const std::string_view target(reinterpret_cast<const char*>(result.File.Ptr() + 1),
-                                result.File.Length());
-  const WholeFileResult saved = SaveWholeFile(target, bytes.data(), bytes.size());
-  if (saved.Ok) {
-    result.Ok = true;
-    return result;
-  }
-  result.Cause = ExportOutputFailed;
-  result.FileStep = saved.Step;
-  result.Code = saved.Code;
-  result.SystemError = saved.SystemError;
-  std::memcpy(result.LeftBehind, saved.LeftBehind, sizeof result.LeftBehind);
+  SaveDrawnPicture(bytes.data(), bytes.size(), result);
   return result;
 }
