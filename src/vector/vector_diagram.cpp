@@ -174,7 +174,7 @@ bool DarkShown(const VectorStyle& style, int x, int y) {
 
 // The dark squares, which lie alike seen from either side (h1 and a8 are light), drawn in the
 // board's own units: every dark square holds the same bands wherever the board stands. The
-// hatching in place, or one square's recording painted at every dark square.
+// hatching in place, or the recording of a board's dark squares.
 void DrawDarkSquares(cairo_t* cr, DrawMode mode, const VectorStyle& style,
                      const VectorLayout& layout) {
   if (style.DarkSquares == DarkNone) return;
@@ -188,13 +188,9 @@ void DrawDarkSquares(cairo_t* cr, DrawMode mode, const VectorStyle& style,
   } else if (mode == DrawInPlace) {
     HatchDarkSquares(cr, BoardSize, style.HatchLines, width);
   } else {
-    const ShapeForm form = HatchSquareForm(style.HatchLines, width);
-    for (int y = 0; y < BoardSize; ++y)
-      for (int x = 0; x < BoardSize; ++x)
-        if ((x + y) % 2 == 1) {
-          cairo_set_source_surface(cr, form.Surface, x * HatchUnits, y * HatchUnits);
-          cairo_paint(cr);
-        }
+    const ShapeForm form = HatchBoardForm(style.HatchLines, width);
+    cairo_set_source_surface(cr, form.Surface, 0, 0);
+    cairo_paint(cr);
   }
   cairo_restore(cr);
 }

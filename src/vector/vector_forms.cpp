@@ -31,6 +31,11 @@ struct {
   int Lines = 0;
   double Width = 0;
 } Hatch;
+// The dark squares of a whole board, each that square's recording, made anew with it.
+struct {
+  ShapeForm Form;
+  cairo_surface_t* Square = nullptr; // the square's recording it paints
+} HatchBoard;
 
 // The cache for a set of that serial, emptied when the set has been replaced since it was filled.
 template <size_t Slots> ShapeForm* CacheFor(FormCache<Slots>& cache, uint32_t serial) {
@@ -125,4 +130,26 @@ ShapeForm HatchSquareForm(int lines, double width) {
     Hatch.Width = width;
   }
   return Hatch.Form;
+}
+
+ShapeForm HatchBoardForm(int lines, double width) {
+  const ShapeForm square = HatchSquareForm(lines, width);
+  if (HatchBoard.Form.Surface != nullptr && HatchBoard.Square != square.Surface) {
+    cairo_surface_destroy(HatchBoard.Form.Surface);
+    HatchBoard.Form = ShapeForm();
+  }
+  if (HatchBoard.Form.Surface == nullptr && square.Surface != nullptr) {
+    ShapeBounds b;
+    b.X1 = b.Y1 = BoardSize * HatchUnits;
+    cairo_t* cr = StartRecording(b, HatchBoard.Form);
+    for (int y = 0; y < BoardSize; ++y)
+      for (int x = 0; x < BoardSize; ++x)
+        if ((x + y) % 2 == 1) {
+          cairo_set_source_surface(cr, square.Surface, x * HatchUnits, y * HatchUnits);
+          cairo_paint(cr);
+        }
+    FinishRecording(cr, HatchBoard.Form);
+    HatchBoard.Square = square.Surface;
+  }
+  return HatchBoard.Form;
 }

@@ -31,5 +31,9 @@ ShapeForm HaloForm(uint8_t symbol);
 // The hatching of one dark square, HatchUnits a side, with lines bands of width units: painted at
 // every dark square's corner.
 ShapeForm HatchSquareForm(int lines, double width);
+// Every dark square of a board of BoardSize x BoardSize squares of HatchUnits, a1 at the bottom
+// left: that square's recording painted at each, so that a file holds the bands once and a
+// board paints them with one reference, wherever it stands.
+ShapeForm HatchBoardForm(int lines, double width);
 // A glyph of chars.vec or caption.vec, in the units of its set.
 ShapeForm GlyphForm(const VectorSet& set, const VectorShape& glyph);
