@@ -6,14 +6,16 @@
 // Every problem is read and its caption laid out before anything is written: a problem that
 // cannot be read or set is named with its line, and no sheet is written then, so that a sheet
 // never lacks a problem. The sheet is then written as it goes, into a temporary file beside
-// the target that is renamed to it when complete; the inputs are read again for the diagrams
-// and the solutions, so that only the authors' numbers are held.
+// the target; libqpdf then reads that file and writes it made DeviceGray (as a single PDF is)
+// into a second one, which is renamed to the target when complete; the inputs are read again for
+// the diagrams and the solutions, so that only the authors' numbers are held.
 #include "cli/caption_fields.h"
 #include "cli/commands.h"
 #include "cli/messages.h"
 #include "cli/position_input.h"
 #include "cli/render_output.h"
 #include "cli/sheet_input.h"
+#include "vector/pdf_gray.h"
 #include "vector/pdf_resources.h"
 #include "vector/vector_sheet.h"
 
@@ -53,6 +55,11 @@ std::string SortKey(const std::string& name) {
 // The temporary file beside target: its folder, a name of its own.
 std::string TemporaryName(const std::string& target) {
   return target + ".part" + std::to_string(long(getpid()));
+}
+
+// The second temporary file, which takes the sheet made DeviceGray.
+std::string GrayName(const std::string& target) {
+  return target + ".gray" + std::to_string(long(getpid()));
 }
 
 struct IndexEntry {
@@ -192,26 +199,49 @@ int RunSheetCommand() {
     why = SystemErrorText(errno);
   }
   if (ok) BlankRepeatedResourcesInFile(fd); // cairo's repeated resource names
-  if (ok && fsync(fd) != 0) {
+  // cairo's file made DeviceGray into a second temporary file, which becomes the sheet.
+  const std::string gray = GrayName(Options.Output);
+  const int grayFd = ok ? open(gray.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666) : -1;
+  FILE* grayOut = grayFd < 0 ? nullptr : fdopen(grayFd, "w");
+  if (ok && grayOut == nullptr) {
+    ok = false;
+    why = SystemErrorText(errno);
+    if (grayFd >= 0) close(grayFd);
+  }
+  if (ok) {
+    std::rewind(out);
+    const PdfRewrite rewrite = RewritePdfGrayFile(out, grayOut);
+    if (!rewrite.Ok) {
+      ok = false;
+      why = "the PDF could not be made DeviceGray: " + rewrite.Why;
+    }
+  }
+  if (ok && std::fflush(grayOut) != 0) {
     ok = false;
     why = SystemErrorText(errno);
   }
-  if (std::fclose(out) != 0 && ok) {
+  if (ok && fsync(grayFd) != 0) {
     ok = false;
     why = SystemErrorText(errno);
   }
+  if (grayOut != nullptr && std::fclose(grayOut) != 0 && ok) {
+    ok = false;
+    why = SystemErrorText(errno);
+  }
+  std::fclose(out);
+  unlink(temporary.c_str());
   if (ok) {
     // The rights a new file gets, as the other outputs' files have them.
     const mode_t mask = umask(0);
     umask(mask);
-    chmod(temporary.c_str(), 0666 & ~mask);
-    if (rename(temporary.c_str(), Options.Output.c_str()) != 0) {
+    chmod(gray.c_str(), 0666 & ~mask);
+    if (rename(gray.c_str(), Options.Output.c_str()) != 0) {
       ok = false;
       why = SystemErrorText(errno);
     }
   }
   if (!ok) {
-    unlink(temporary.c_str());
+    if (grayFd >= 0) unlink(gray.c_str());
     Report(Options.Output + ": " + why);
     return ExitFailed;
   }

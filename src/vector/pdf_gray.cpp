@@ -1,7 +1,8 @@
 // The DeviceGray rewrite with libqpdf. A token filter run over every content stream (the page's,
 // the forms', the patterns') turns "r r r rg" and "r r r RG" of equal parts into "r g" and "r G"
 // and drops "/name gs" where every ExtGState of the file only sets full opacity. libqpdf
-// reports failures by exceptions: they are caught here and handed back as the result.
+// reports failures by exceptions: they are caught here and handed back as the result. The filter
+// runs at once for a diagram, and for a sheet as the writer writes each stream.
 #include "vector/pdf_gray.h"
 
 // The interface of qpdf 11 without its old pointer type.
@@ -136,23 +137,66 @@ std::string StreamKey(QPDFObjectHandle stream, bool dropStates) {
   return key;
 }
 
-// Runs a content stream through the filter and puts it back compressed; the other streams (the
-// fonts) are written as cairo compressed them. False when the stream cannot be decoded.
-bool Filter(QPDFObjectHandle stream, bool dropStates) {
+// Runs a content stream through the filter into the compressor.
+bool FilterInto(QPDFObjectHandle stream, bool dropStates, Pipeline* out, bool suppressWarnings,
+                bool willRetry) {
+  GrayFilter filter(dropStates);
+  // The fastest compression: a stream of a few kilobytes gains little from more, and each one
+  // started costs more than it takes.
+  Pl_Flate::setCompressionLevel(1);
+  Pl_Flate deflate("deflate", out, Pl_Flate::a_deflate);
+  Pl_QPDFTokenizer tokens("tokens", &filter, &deflate);
+  return stream.pipeStreamData(&tokens, 0, qpdf_dl_generalized, suppressWarnings, willRetry);
+}
+
+// A content stream's new data, made when the writer asks for it: the stream's first data (a
+// copy of the stream that still reads it from the input) run through the filter and compressed.
+// A page's data is made while it is written and let go after, so that a file of any length
+// takes the memory of one stream.
+class GrayProvider : public QPDFObjectHandle::StreamDataProvider {
+public:
+  GrayProvider(QPDFObjectHandle original, bool dropStates, bool& failed)
+      : StreamDataProvider(true), Original(original), DropStates(dropStates), Failed(failed) {}
+
+  using StreamDataProvider::provideStreamData;
+
+  bool provideStreamData(QPDFObjGen const&, Pipeline* pipeline, bool suppressWarnings,
+                         bool willRetry) override {
+    const bool ok = FilterInto(Original, DropStates, pipeline, suppressWarnings, willRetry);
+    if (!ok) Failed = true;
+    return ok;
+  }
+
+private:
+  QPDFObjectHandle Original;
+  bool DropStates;
+  bool& Failed;
+};
+
+// When a stream's new data is made: at once, and kept for the files after it (a diagram, one
+// of a batch), or as the writer writes it (a sheet of many pages).
+enum FilterTime : uint8_t { FilterNow, FilterWhenWritten };
+
+// Puts the filter on a content stream; the other streams (the fonts) are written as cairo
+// compressed them. failed is set when a stream cannot be decoded.
+void Filter(QPDFObjectHandle stream, bool dropStates, FilterTime when, bool& failed) {
+  if (when == FilterWhenWritten) {
+    auto provider = std::make_shared<GrayProvider>(stream.copyStream(), dropStates, failed);
+    stream.replaceStreamData(provider, QPDFObjectHandle::newName("/FlateDecode"),
+                             QPDFObjectHandle::newNull());
+    return;
+  }
   std::string key = StreamKey(stream, dropStates);
   auto cached = FilteredStreams.find(key);
   std::shared_ptr<Buffer> gray;
   if (cached != FilteredStreams.end()) {
     gray = cached->second;
   } else {
-    GrayFilter filter(dropStates);
     Pl_Buffer out("gray");
-    // The fastest compression: a stream of a few kilobytes gains little from more, and each one
-    // started costs more than it takes.
-    Pl_Flate::setCompressionLevel(1);
-    Pl_Flate deflate("deflate", &out, Pl_Flate::a_deflate);
-    Pl_QPDFTokenizer tokens("tokens", &filter, &deflate);
-    if (!stream.pipeStreamData(&tokens, 0, qpdf_dl_generalized)) return false;
+    if (!FilterInto(stream, dropStates, &out, false, false)) {
+      failed = true;
+      return;
+    }
     gray = out.getBufferSharedPointer();
     if (CachedBytes + key.size() + gray->getSize() > MaxCachedBytes) {
       FilteredStreams.clear();
@@ -163,7 +207,6 @@ bool Filter(QPDFObjectHandle stream, bool dropStates) {
   }
   stream.replaceStreamData(gray, QPDFObjectHandle::newName("/FlateDecode"),
                            QPDFObjectHandle::newNull());
-  return true;
 }
 
 bool IsContentStream(QPDFObjectHandle object) {
@@ -171,6 +214,53 @@ bool IsContentStream(QPDFObjectHandle object) {
   QPDFObjectHandle dict = object.getDict();
   return dict.getKey("/Subtype").isNameAndEquals("/Form") || dict.hasKey("/PatternType");
 }
+
+// The rewrite of the document qpdf has read: the streams are filtered (or marked to be, as the
+// writer writes them), the rest is done on the objects. Then the writer, which the caller has
+// given its output, writes the file with an identity worked out from its content.
+void Rewrite(QPDF& qpdf, QPDFWriter& writer, FilterTime when, bool& failed) {
+  std::vector<QPDFObjectHandle> objects = qpdf.getAllObjects();
+  // The ExtGStates may go when none sets more than full opacity.
+  bool opaque = true;
+  std::vector<QPDFObjectHandle> resources;
+  for (QPDFObjectHandle& object : objects) {
+    QPDFObjectHandle dict = object.isStream() ? object.getDict() : object;
+    if (!dict.isDictionary() || !dict.hasKey("/Resources")) continue;
+    QPDFObjectHandle res = dict.getKey("/Resources");
+    if (!res.isDictionary()) continue;
+    resources.push_back(res);
+    QPDFObjectHandle states = res.getKey("/ExtGState");
+    if (!states.isDictionary()) continue;
+    for (const std::string& key : states.getKeys())
+      opaque = opaque && OpaqueState(states.getKey(key));
+  }
+  for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(qpdf).getAllPages()) {
+    QPDFObjectHandle dict = page.getObjectHandle();
+    QPDFObjectHandle contents = dict.getKey("/Contents");
+    if (contents.isStream()) Filter(contents, opaque, when, failed);
+    for (int i = 0; contents.isArray() && i < contents.getArrayNItems(); ++i)
+      Filter(contents.getArrayItem(i), opaque, when, failed);
+    dict.removeKey("/Group");
+    dict.replaceKey("/TrimBox", dict.getKey("/MediaBox").shallowCopy());
+  }
+  for (QPDFObjectHandle& object : objects)
+    if (IsContentStream(object)) {
+      Filter(object, opaque, when, failed);
+      object.getDict().removeKey("/Group");
+    }
+  if (failed) return;
+  if (opaque)
+    for (QPDFObjectHandle& res : resources)
+      res.removeKey("/ExtGState");
+  // A creation date would make every run's file differ, so the same diagram is the same file.
+  QPDFObjectHandle info = qpdf.getTrailer().getKey("/Info");
+  if (info.isDictionary()) info.removeKey("/CreationDate");
+  writer.setDeterministicID(true);
+  writer.setStreamDataMode(qpdf_s_preserve); // the fonts stay as cairo compressed them
+  writer.write();
+}
+
+constexpr const char* Undecodable = "a content stream cannot be decoded";
 
 } // namespace
 
@@ -180,54 +270,37 @@ PdfRewrite RewritePdfGray(std::vector<uint8_t>& pdf) {
     QPDF qpdf;
     qpdf.setSuppressWarnings(true);
     qpdf.processMemoryFile("diagram.pdf", reinterpret_cast<const char*>(pdf.data()), pdf.size());
-    std::vector<QPDFObjectHandle> objects = qpdf.getAllObjects();
-    // The ExtGStates may go when none sets more than full opacity.
-    bool opaque = true;
-    std::vector<QPDFObjectHandle> resources;
-    for (QPDFObjectHandle& object : objects) {
-      QPDFObjectHandle dict = object.isStream() ? object.getDict() : object;
-      if (!dict.isDictionary() || !dict.hasKey("/Resources")) continue;
-      QPDFObjectHandle res = dict.getKey("/Resources");
-      if (!res.isDictionary()) continue;
-      resources.push_back(res);
-      QPDFObjectHandle states = res.getKey("/ExtGState");
-      if (!states.isDictionary()) continue;
-      for (const std::string& key : states.getKeys())
-        opaque = opaque && OpaqueState(states.getKey(key));
-    }
-    bool filtered = true;
-    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(qpdf).getAllPages()) {
-      QPDFObjectHandle dict = page.getObjectHandle();
-      QPDFObjectHandle contents = dict.getKey("/Contents");
-      if (contents.isStream()) filtered = filtered && Filter(contents, opaque);
-      for (int i = 0; contents.isArray() && i < contents.getArrayNItems(); ++i)
-        filtered = filtered && Filter(contents.getArrayItem(i), opaque);
-      dict.removeKey("/Group");
-      dict.replaceKey("/TrimBox", dict.getKey("/MediaBox").shallowCopy());
-    }
-    for (QPDFObjectHandle& object : objects)
-      if (IsContentStream(object)) {
-        filtered = filtered && Filter(object, opaque);
-        object.getDict().removeKey("/Group");
-      }
-    if (!filtered) {
-      result.Why = "a content stream cannot be decoded";
-      return result;
-    }
-    if (opaque)
-      for (QPDFObjectHandle& res : resources)
-        res.removeKey("/ExtGState");
-    // The file's identity is worked out from its content; a creation date would make every
-    // run's differ, so the same diagram is the same file.
-    QPDFObjectHandle info = qpdf.getTrailer().getKey("/Info");
-    if (info.isDictionary()) info.removeKey("/CreationDate");
     QPDFWriter writer(qpdf);
     writer.setOutputMemory();
-    writer.setDeterministicID(true);
-    writer.setStreamDataMode(qpdf_s_preserve); // the fonts stay as cairo compressed them
-    writer.write();
+    bool failed = false;
+    Rewrite(qpdf, writer, FilterNow, failed);
+    if (failed) {
+      result.Why = Undecodable;
+      return result;
+    }
     std::unique_ptr<Buffer> buffer(writer.getBuffer());
     pdf.assign(buffer->getBuffer(), buffer->getBuffer() + buffer->getSize());
+    result.Ok = true;
+  } catch (const std::exception& e) {
+    result.Why = e.what();
+  }
+  return result;
+}
+
+PdfRewrite RewritePdfGrayFile(FILE* in, FILE* out) {
+  PdfRewrite result;
+  try {
+    QPDF qpdf;
+    qpdf.setSuppressWarnings(true);
+    qpdf.processFile("sheet.pdf", in, false);
+    QPDFWriter writer(qpdf);
+    writer.setOutputFile("sheet.pdf", out, false);
+    bool failed = false;
+    Rewrite(qpdf, writer, FilterWhenWritten, failed);
+    if (failed) {
+      result.Why = Undecodable;
+      return result;
+    }
     result.Ok = true;
   } catch (const std::exception& e) {
     result.Why = e.what();

@@ -4,13 +4,16 @@
 Usage: test_sheet_outputs.py <path-to-diagram> <source-dir>
 
 A magazine page of 12 problems (a batch file with caption fields and solutions) is checked by
-pdfinfo (pages, paper), qpdf --check, pdffonts (every font embedded) and pdftotext (the title,
+pdfinfo (pages, paper), qpdf --check, pdffonts (every font embedded and subset), qpdf --qdf
+(pure black as a single PDF is: DeviceGray only, no transparency group, the TrimBox of every page
+its MediaBox, no creation date) and pdftotext (the title,
 the solutions under their numbers in order, the index of authors, the page numbers; the
 captions in reading order wherever a single PDF carries its caption as text). Each diagram of a
 page is rasterised by poppler and by Ghostscript beside its single PDF (diagram render with the
 same caption): its board must agree pixel for pixel. A Popeye input of several problems, a PGN
 file of several games and a LaTeX document of several diagrams are set as sheets; pdflatex
-includes a page of a sheet; a sheet of 100 diagrams stays under 1 MB; bad input is named by its
+includes a page of a sheet; a sheet of 100 diagrams stays under 1 MB and is the same file on a
+second run; bad input is named by its
 line and leaves no sheet.
 """
 
@@ -110,8 +113,38 @@ def Text(path, work, page=None, layout=False, raw=False):
     return Reader(args + [path, "-"], work, "pdftotext")
 
 
+def CheckGray(path, work, what):
+    """Pure black, as the single PDF is: after qpdf has uncompressed every stream, no object
+    but the fonts' programs and character maps sets a colour other than DeviceGray, names a
+    transparency group, a soft mask, an opacity or a graphics state; black and white are set as
+    "0 g" and "1 g"; every page's TrimBox is its MediaBox; there is no creation date."""
+    qdf = os.path.join(work, "gray-qdf.pdf")
+    Reader(["qpdf", "--qdf", "--object-streams=disable", path, qdf], work, what)
+    whole = open(qdf, "rb").read().decode("latin-1")
+    os.remove(qdf)
+    text = "\n".join(o for o in re.findall(r"\n\d+ 0 obj\n(.*?)\nendobj", whole, re.S)
+                     if "/Length1" not in o and "begincmap" not in o)
+    for bad in (r"\brg\b", r"\bRG\b", r"\bk\b", r"\bK\b", r"\bscn?\b", r"\bSCN?\b",
+                r"/DeviceRGB", r"/DeviceCMYK", r"/Transparency", r"/Group", r"/SMask",
+                r"/ca\b", r"/CA\b", r"\bgs\b", r"/CreationDate"):
+        if re.search(bad, text):
+            Fail("%s: the PDF holds %s" % (what, bad))
+    if not re.search(r"\b0 g\b", text) or not re.search(r"\b1 g\b", text):
+        Fail("%s: the PDF sets no DeviceGray black and white" % what)
+    pages = [o for o in re.findall(r"\n\d+ 0 obj\n(.*?)\nendobj", whole, re.S)
+             if re.search(r"/Type /Page\b", o)]
+    if not pages:
+        Fail("%s: qpdf --qdf shows no page" % what)
+    for page in pages:
+        media = re.search(r"/MediaBox \[\s*([\d.\s]+)\]", page)
+        trim = re.search(r"/TrimBox \[\s*([\d.\s]+)\]", page)
+        if not media or not trim or media.group(1).split() != trim.group(1).split():
+            Fail("%s: a page's TrimBox %s, MediaBox %s" % (what, trim and trim.group(1),
+                                                           media and media.group(1)))
+
+
 def CheckReaders(path, work, what):
-    """qpdf finds nothing wrong, and every font is embedded."""
+    """qpdf finds nothing wrong, every font is an embedded subset, and the PDF is pure black."""
     out = Reader(["qpdf", "--check", path], work, what)
     if "WARNING" in out or "No syntax or stream encoding errors" not in out:
         Fail("%s: qpdf --check: %s" % (what, out[-400:]))
@@ -123,6 +156,9 @@ def CheckReaders(path, work, what):
         # name, type ..., emb sub uni object generation: emb is the fifth field from the end.
         if row.split()[-5] != "yes":
             Fail("%s: a font is not embedded: %s" % (what, row))
+        if row.split()[-4] != "yes" or not re.match(r"[A-Z]{6}\+", row):
+            Fail("%s: a font is embedded whole, not as a subset: %s" % (what, row))
+    CheckGray(path, work, what)
 
 
 def Solutions(text):
@@ -404,10 +440,17 @@ def Hundred(work):
     if size >= 1 << 20:
         Fail("a sheet of 100 diagrams takes %d bytes, expected under 1 MB" % size)
     CheckReaders("big.pdf", work, "100 diagrams")
+    # The file's identity is worked out from its content: the same sheet is the same file.
+    Diagram(["sheet", "hundred.txt", "-o", "again.pdf", "--index", "authors"], work)
+    with open(os.path.join(work, "big.pdf"), "rb") as a, \
+            open(os.path.join(work, "again.pdf"), "rb") as b:
+        if a.read() != b.read():
+            Fail("100 diagrams: a second run of the same sheet wrote another file")
     got = Solutions(Text("big.pdf", work))
     if [s.split(" ", 1)[0] for s in got] != [str(k + 1) for k in range(100)]:
         Fail("100 diagrams: the solutions are not numbered 1 to 100")
-    Ok("100 diagrams on %d pages in %d bytes, every solution under its number" % (pages, size))
+    Ok("100 diagrams on %d pages in %d bytes, every solution under its number, the same file "
+       "twice" % (pages, size))
 
 
 def BadInput(work):
