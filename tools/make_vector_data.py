@@ -11,6 +11,8 @@ licensed fonts as the bitmaps:
                     faces lack
   data/caption.ttc  the caption's text faces, set as text: Noto Serif and Noto Sans, each
                     regular, bold and italic, cut down to the caption's characters
+  tests/vector/pieces_quads.vec  pieces.vec with the fonts' quadratic curves as they are,
+                    for the test that compares the two drawn
 
 The fonts are read with fontTools; the output is the same, byte for byte, on every run with
 the same packages. The fonts' quadratic curves are joined into cubic ones where a cubic follows
@@ -73,6 +75,7 @@ import make_data as md
 from console_fonts import Cp437Char
 
 DATA_DIR = md.DATA_DIR
+TESTS_DIR = os.path.join(os.path.dirname(DATA_DIR), "tests", "vector")
 DEJAVU_MONO = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"
 NOTO = "/usr/share/fonts/truetype/noto/"
 # The faces of caption.ttc, in its order: the serif family and the sans family, each regular,
@@ -271,17 +274,21 @@ def FigurineShapes(design, caption_font):
     return shapes
 
 
-def Pack(name, kind, units, ascent, descent, shapes):
+def Pack(name, kind, units, ascent, descent, shapes, join=True):
     """The file image of the shapes, their quadratic segments joined into cubics where one
-    follows them within the tolerance, which every cubic written is checked against again."""
+    follows them within the tolerance, which every cubic written is checked against again;
+    without join, the fonts' segments as they are, in the first version of the format."""
     tolerance = JOIN_UNITS
     joined = []
-    out = bytearray(b"DGV2")
+    out = bytearray(b"DGV2" if join else b"DGV1")
     out += struct.pack("<BBHhhH", kind, 0, units, ascent, descent, len(shapes))
     for key, advance, layers in shapes:
         out += struct.pack("<IhH", key, advance, len(layers))
         for paint, ops in layers:
-            ops = cubic_fit.JoinQuads(ops, tolerance, joined)
+            if join:
+                ops = cubic_fit.JoinQuads(ops, tolerance, joined)
+            else:
+                ops = [(op, [cubic_fit.Round(p) for p in pts]) for op, pts in ops]
             out += struct.pack("<BH", paint, len(ops))
             for op, pts in ops:
                 out.append(op)
@@ -291,8 +298,9 @@ def Pack(name, kind, units, ascent, descent, shapes):
     worst = cubic_fit.CheckJoined(joined, tolerance)
     if worst is None:
         sys.exit(f"{name}: a cubic lies farther than {tolerance} units from the curves it joins")
-    print(f"{name}: {sum(len(q) for q, _ in joined)} quadratic segments joined into "
-          f"{len(joined)} cubics, at most {worst:.2f} units off")
+    if join:
+        print(f"{name}: {sum(len(q) for q, _ in joined)} quadratic segments joined into "
+              f"{len(joined)} cubics, at most {worst:.2f} units off")
     return bytes(out)
 
 
@@ -336,7 +344,11 @@ def main():
         if not os.path.exists(NOTO + name):
             sys.exit(f"missing {NOTO + name}: install fonts-noto-core")
     os.makedirs(DATA_DIR, exist_ok=True)
-    md.WriteFile("pieces.vec", Pack("pieces.vec", 1, PIECE_UNITS, 0, 0, PieceShapes(md.CLASSIC)))
+    pieces = PieceShapes(md.CLASSIC)
+    md.WriteFile("pieces.vec", Pack("pieces.vec", 1, PIECE_UNITS, 0, 0, pieces))
+    # The same without the cubics, for the test that compares the two drawn.
+    md.WriteFile("pieces_quads.vec", Pack("pieces_quads.vec", 1, PIECE_UNITS, 0, 0, pieces,
+                                          join=False), TESTS_DIR)
     mono, chars = GlyphShapes(DEJAVU_MONO, [(c, ord(Cp437Char(c))) for c in range(1, 256)])
     chars.insert(0, (0, chars[0][1], []))  # code 0: the empty square, nothing printed
     md.WriteFile("chars.vec", Pack("chars.vec", 2, *Metrics(mono), chars))
