@@ -5,9 +5,11 @@
 //
 // Every problem is read and its caption laid out before anything is written: a problem that
 // cannot be read or set is named with its line, and no sheet is written then, so that a sheet
-// never lacks a problem. The sheet is then written as it goes, into a temporary file beside
-// the target that is renamed to it when complete; the inputs are read again for the diagrams
-// and the solutions, so that only the authors' numbers are held.
+// never lacks a problem; so is a caption word wider than its column and a problem taller than
+// the page. The sheet is then written as it goes, into a temporary file beside the target that
+// is renamed to it when complete (for standard output, a file of no name whose finished bytes
+// are copied out); the inputs are read again for the diagrams and the solutions, so that only
+// the authors' numbers are held.
 #include "cli/caption_fields.h"
 #include "cli/commands.h"
 #include "cli/messages.h"
@@ -55,15 +57,25 @@ std::string TemporaryName(const std::string& target) {
   return target + ".part" + std::to_string(long(getpid()));
 }
 
+// Copies the finished sheet in file to standard output; false when it refused bytes.
+bool CopyToStandardOutput(FILE* file) {
+  if (std::fseek(file, 0, SEEK_SET) != 0) return false;
+  char buffer[1 << 16];
+  size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    if (std::fwrite(buffer, 1, got, stdout) != got) return false;
+  return std::ferror(file) == 0 && StandardOutputWritten();
+}
+
 struct IndexEntry {
   std::string Name;
   std::vector<int> Numbers;
 };
 
 int RunSheetCommand() {
-  if (Options.Output == "-") {
-    ReportUsage("a sheet is written into a file, not to standard output: give -o NAME.pdf",
-                "diagram sheet");
+  const bool toStdout = Options.Output == "-";
+  if (toStdout && isatty(STDOUT_FILENO) == 1) {
+    ReportUsage("standard output is a terminal: redirect it, or give -o NAME.pdf", "diagram sheet");
     return ExitUsage;
   }
   const SheetPaper* paper = FindSheetPaper(Options.Paper);
@@ -95,7 +107,13 @@ int RunSheetCommand() {
   style.Frame = Options.Frame;
   const PositionNotation notation = NotationOf(Options.Format);
 
-  // The inputs, every problem read and its caption laid out; the authors' numbers noted.
+  // The inputs, every problem read and its caption laid out in its row; the authors' numbers
+  // noted.
+  SheetCheck check;
+  if (!OpenSheetCheck(check, settings, frame, why)) {
+    Report(why);
+    return ExitFailed;
+  }
   std::vector<SheetInput> inputs(Options.Inputs.size());
   int failed = 0, count = 0;
   std::map<std::string, IndexEntry> index;
@@ -117,8 +135,13 @@ int RunSheetCommand() {
       problem.Style.Number = std::to_string(number);
       for (const std::string& warning : problem.Warnings)
         Report(warning);
-      if (!CheckSheetDiagram(frame, problem.Position, problem.Style, why)) {
-        Report(inputs[i].Shown + ":" + std::to_string(entry.Line) + ": " + why);
+      const std::string where = inputs[i].Shown + ":" + std::to_string(entry.Line) + ": ";
+      std::vector<std::string> faults;
+      if (!CheckSheetDiagram(check, problem.Position, problem.Style, problem.Solution, faults, why))
+        faults.push_back(why);
+      for (const std::string& fault : faults)
+        Report(where + fault);
+      if (!faults.empty()) {
         ++failed;
         continue;
       }
@@ -129,17 +152,21 @@ int RunSheetCommand() {
       }
     }
   }
+  CloseSheetCheck(check);
   if (failed > 0) {
     Report(std::to_string(failed) + (failed == 1 ? " problem" : " problems") +
            " could not be set; no sheet written");
     return ExitFailed;
   }
 
-  const std::string temporary = TemporaryName(Options.Output);
-  const int fd = open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  FILE* out = fd < 0 ? nullptr : fdopen(fd, "w+");
+  // For standard output the sheet is made in a file of no name, and its finished bytes copied.
+  const std::string temporary = toStdout ? std::string() : TemporaryName(Options.Output);
+  const int fd =
+      toStdout ? -1 : open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  FILE* out = toStdout ? std::tmpfile() : fd < 0 ? nullptr : fdopen(fd, "w+");
   if (out == nullptr) {
-    Report(Options.Output + ": " + SystemErrorText(errno));
+    Report((toStdout ? "a temporary file for the sheet" : Options.Output) + std::string(": ") +
+           SystemErrorText(errno));
     if (fd >= 0) {
       close(fd);
       unlink(temporary.c_str());
@@ -191,7 +218,17 @@ int RunSheetCommand() {
     ok = false;
     why = SystemErrorText(errno);
   }
-  if (ok) BlankRepeatedResourcesInFile(fd); // cairo's repeated resource names
+  if (ok) BlankRepeatedResourcesInFile(fileno(out)); // cairo's repeated resource names
+  if (toStdout) {
+    if (ok && !CopyToStandardOutput(out)) {
+      ok = false;
+      why = "standard output could not take the sheet";
+    }
+    std::fclose(out);
+    if (ok) return ExitOk;
+    Report(why);
+    return ExitFailed;
+  }
   if (ok && fsync(fd) != 0) {
     ok = false;
     why = SystemErrorText(errno);
@@ -233,7 +270,8 @@ CLI::App* SetupSheet(CLI::App& app) {
                    "line; - reads standard input")
       ->required()
       ->type_name("FILE");
-  command->add_option("-o,--output", Options.Output, "the PDF to write")
+  command
+      ->add_option("-o,--output", Options.Output, "the PDF to write; - writes to standard output")
       ->required()
       ->type_name("FILE");
   command->add_option("--paper", Options.Paper, "a4 (default), a5 or letter")
