@@ -18,6 +18,7 @@
 #include "cli/render_output.h"
 #include "platform/files/folder_files.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,20 @@ int RunBatchJobs(const BatchSettings& settings) {
   const int workers = WorkersFor(settings, pending);
   RenderBatchJobs(jobs, settings, source, workers, report);
   ProgressEnd();
+  // Every file took its name when it was complete; now they are committed to disk together,
+  // which costs one wait for the disk instead of one a file.
+  std::set<std::string> folders;
+  for (const BatchJob& job : jobs)
+    if (job.Status == JobRendered) {
+      const size_t slash = job.Target.Path.rfind('/');
+      folders.insert(slash == std::string::npos ? std::string() : job.Target.Path.substr(0, slash));
+    }
+  int error = 0;
+  if (!folders.empty() &&
+      CommitSaveFolder(std::vector<std::string>(folders.begin(), folders.end()), error) != DosOk) {
+    Report("the files written could not be committed to disk: " + SystemErrorText(error));
+    return ExitFailed;
+  }
   if (Interrupted) {
     int rendered = 0;
     for (const BatchJob& job : jobs)

@@ -124,7 +124,10 @@ bool OpenBatchFolder(const std::string& dir, std::string& why) {
   String255 name;
   if (!dir.empty() && !FileLayerName(dir, name, why)) return false;
   int code = 0;
-  if (OpenSaveFolder(dir.empty() ? "." : dir.c_str(), !dir.empty(), code)) return true;
+  if (OpenSaveFolder(dir.empty() ? "." : dir.c_str(), !dir.empty(), code)) {
+    SaveFolderCommitsAtEnd = true; // RunBatch commits the files together
+    return true;
+  }
   why = code == ENOTDIR ? std::string("not a folder") : std::strerror(code);
   if (code == ENOENT) why += " (only the last folder of --out-dir is made)";
   return false;

@@ -68,7 +68,8 @@ int NumberDigits(int count);
 
 // Opens the output folder, making it where only its last folder is missing, as the folder
 // every name of the batch is looked up beneath (SaveFolder); the file layer must be able to name
-// it as well. Done once, before the jobs are planned; false with why.
+// it as well. Its files are committed to disk together at the end (SaveFolderCommitsAtEnd).
+// Done once, before the jobs are planned; false with why.
 bool OpenBatchFolder(const std::string& dir, std::string& why);
 
 // Names the output of every line; a name that gives no picture format, or a file that an

@@ -764,11 +764,13 @@ def NoCoreFiles():
     resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
 
 
-def TracedWithSlowCommit(args, cwd, log, delay_us):
-    """The tool under strace, every fsync held back by delay_us before it runs: while a file is
-    being committed its temporary file stands in the folder, for as long as the test needs."""
-    return subprocess.Popen(["strace", "-f", "-qq", "-o", log, "-e", "trace=fsync", "-e",
-                             "inject=fsync:delay_enter=%d" % delay_us, TOOL] + args, cwd=cwd,
+def TracedWithSlowCommit(args, cwd, log, delay_us, call="fsync"):
+    """The tool under strace, every call (fsync: a single file's commit; renameat: a batch's
+    files take their names, and are committed together at the end) held back by delay_us before
+    it runs: meanwhile the file's temporary file stands in the folder, for as long as the test
+    needs."""
+    return subprocess.Popen(["strace", "-f", "-qq", "-o", log, "-e", "trace=" + call, "-e",
+                             "inject=%s:delay_enter=%d" % (call, delay_us), TOOL] + args, cwd=cwd,
                             stderr=subprocess.PIPE, preexec_fn=NoCoreFiles)
 
 
@@ -825,7 +827,7 @@ def CompleteFiles(folder, side, what):
 
 
 def SignalsLeaveNoTemporaryFile():
-    """Each of SIGHUP, SIGQUIT, SIGINT and SIGTERM, sent while a file is being committed, into a
+    """Each of SIGHUP, SIGQUIT, SIGINT and SIGTERM, sent while a file is being finished, into a
     single render (PCX and PNG) and into a batch shared among workers: the file in progress is
     finished, no temporary file stays, every file there is complete, and the tool ends by the
     signal (after saying how far it got)."""
@@ -861,7 +863,7 @@ def SignalsLeaveNoTemporaryFile():
                             for i in range(40)))
         log = os.path.join(work, "strace.log")
         tracer = TracedWithSlowCommit(["render", "--batch", "batch.txt", "-d", "out", "-j", "2"],
-                                      work, log, 300000)
+                                      work, log, 300000, "renameat")
         tool = TracedTool(tracer)
         WaitForTemp(os.path.join(work, "out"), tracer, "%s into a batch" % name)
         os.kill(tool, sig)

@@ -7,6 +7,7 @@
 
 #include "platform/files/replace_steps.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -85,6 +86,46 @@ void CloseSaveFolder() {
   if (SaveFolder >= 0) close(SaveFolder);
   SaveFolder = -1;
   SaveFolderText[0] = 0;
+  SaveFolderCommitsAtEnd = false;
+}
+
+bool SaveFolderCommitsAtEnd = false;
+
+namespace {
+
+// Commits the file system of the folder at path beneath the save folder (one write-through of
+// all its files); 0 or the system's error number.
+int CommitFileSystemOf(const char* path) {
+  int err = 0;
+  if (FilePlannedFault(FileCallCommit, err)) return err;
+  const int fd = openat(SaveFolder, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int r = syncfs(fd);
+  err = r != 0 ? errno : 0;
+  close(fd);
+  // As for a single file: a file system that cannot be synced loses nothing by it.
+  return err == EINVAL || err == EROFS ? 0 : err;
+}
+
+} // namespace
+
+uint16_t CommitSaveFolder(const std::vector<std::string>& folders, int& error) {
+  error = 0;
+  if (SaveFolder < 0) return DosOk;
+  std::vector<dev_t> devices = {SaveFolderStat.st_dev};
+  std::vector<std::string> paths = {"."};
+  for (const std::string& folder : folders) {
+    struct stat st;
+    if (folder.empty() || fstatat(SaveFolder, folder.c_str(), &st, 0) != 0) continue;
+    if (std::find(devices.begin(), devices.end(), st.st_dev) != devices.end()) continue;
+    devices.push_back(st.st_dev);
+    paths.push_back(folder);
+  }
+  for (const std::string& path : paths) {
+    error = CommitFileSystemOf(path.c_str());
+    if (error != 0) return FileFailure(uint16_t(error), error);
+  }
+  return DosOk;
 }
 
 bool MayFollowLink(const struct stat& folder, const struct stat& link) {
@@ -460,7 +501,8 @@ uint16_t BeginInFolder(FileReplacement& replacement) {
 
 uint16_t FinishInFolder(FileReplacement& replacement) {
   replacement.FailedStep = FileStepCommit;
-  uint16_t result = FileCommit(replacement.File);
+  uint16_t result =
+      SaveFolderCommitsAtEnd && SaveFolder >= 0 ? uint16_t(DosOk) : FileCommit(replacement.File);
   if (result == DosOk) {
     replacement.FailedStep = FileStepClose;
     result = FileClose(replacement.File);

@@ -16,7 +16,9 @@
 #include "platform/files/dos_files.h"
 
 #include <cstdint>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
 // The folder that FileBeginReplace resolves names beneath, while one is open; -1 when none is,
 // and names are paths as usual.
@@ -29,6 +31,17 @@ extern int SaveFolder;
 bool OpenSaveFolder(const char* path, bool makeLast, int& code);
 // Closes the save folder; names are paths again.
 void CloseSaveFolder();
+
+// Many files at once: while SaveFolderCommitsAtEnd is set (by a batch, after it opened the save
+// folder), the replacements beneath the save folder are not committed one by one. Each file
+// still takes its name only when it is complete, so that nobody ever sees part of one; they are
+// written through to the disk together by CommitSaveFolder. Closing the save folder clears it.
+extern bool SaveFolderCommitsAtEnd;
+// Writes every file written beneath the save folder through to the disk: its file system's, and
+// that of every folder named (paths beneath the save folder, ending in "/" or "" for the save
+// folder itself) that lies on another. DosOk, or the failure's code with the system's error
+// number in error.
+uint16_t CommitSaveFolder(const std::vector<std::string>& folders, int& error);
 
 // Where a save under a name would write: the folder's identity and the file's name in it, with
 // links followed as FileBeginReplace follows them. Two names with the same place are one file.
