@@ -11,6 +11,7 @@
 // one, which is renamed to the target when complete (for standard output, both are files of no
 // name, and the second one's bytes are copied out); the inputs are read again for the diagrams
 // and the solutions, so that only the authors' numbers are held.
+#include "cli/break_signals.h"
 #include "cli/caption_fields.h"
 #include "cli/commands.h"
 #include "cli/messages.h"
@@ -166,6 +167,9 @@ int RunSheetCommand() {
     return ExitFailed;
   }
 
+  // From here on a signal stops the sheet: its temporary files are removed, nothing is renamed
+  // to the target, and the tool ends by the signal. Standard output has no file to remove.
+  if (!toStdout) CatchInterrupts();
   // For standard output the sheet is made in a file of no name, and its finished bytes copied.
   const std::string temporary = toStdout ? std::string() : TemporaryName(Options.Output);
   const int fd =
@@ -185,7 +189,7 @@ int RunSheetCommand() {
   int number = Options.First;
   for (SheetInput& input : inputs) {
     for (const SheetEntry& entry : input.Entries) {
-      if (!ok) break;
+      if (!ok || Interrupted) break;
       SheetProblem problem;
       std::string message;
       ok = ReadSheetProblem(input, entry, notation, style, problem, message);
@@ -247,6 +251,7 @@ int RunSheetCommand() {
       why = "the PDF could not be made DeviceGray: " + rewrite.Why;
     }
   }
+  if (Interrupted) ok = false;
   if (ok && std::fflush(grayOut) != 0) {
     ok = false;
     why = SystemErrorText(errno);
@@ -283,8 +288,16 @@ int RunSheetCommand() {
   }
   if (!ok) {
     if (grayFd >= 0) unlink(gray.c_str());
+    if (Interrupted) {
+      Report("interrupted: no sheet written");
+      EndByInterrupt();
+    }
     Report(Options.Output + ": " + why);
     return ExitFailed;
+  }
+  if (Interrupted) {
+    Report("interrupted after " + Options.Output + " was written in full");
+    EndByInterrupt();
   }
   return ExitOk;
 }

@@ -11,15 +11,18 @@ that an older file of the name stays as it was are checked. The same words in a 
 (diagram render, alone and in a batch) are broken with a warning and the picture written.
 `-o -` writes the sheet to standard output: pdfinfo reads it from a pipe, qpdf --check finds
 nothing wrong, pdftotext reads the text a file of the same sheet holds; a refused sheet writes
-nothing there, and a terminal as standard output is refused.
+nothing there, and a terminal as standard output is refused. A signal while a sheet is written
+removes its temporary files and keeps an older sheet; the tool ends by the signal.
 """
 
 import os
 import pty
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 TOOL = SOURCE = None
 
@@ -248,6 +251,42 @@ def StandardOutput(work):
        "and a terminal refused")
 
 
+def Signals(work):
+    """A signal while the sheet is written (SIGTERM, SIGHUP, SIGINT), once while cairo writes its
+    pages and once while they are made DeviceGray: the tool ends by the signal after saying that
+    no sheet was written, no temporary file stays, and an older sheet of the name is kept."""
+    folder = os.path.join(work, "signals")
+    os.mkdir(folder)
+    with open(os.path.join(folder, "many.txt"), "w") as f:
+        f.write("".join("%s\tn%d.pdf\tauthor=Composer %d\tstipulation=#2\n"
+                        % (GOOD.split("\t")[0], n, n) for n in range(6000)))
+    for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+        for stage in (".part", ".gray"):
+            with open(os.path.join(folder, "sheet.pdf"), "wb") as f:
+                f.write(b"older sheet")
+            proc = subprocess.Popen([TOOL, "sheet", "many.txt", "-o", "sheet.pdf"], cwd=folder,
+                                    stderr=subprocess.PIPE)
+            what = "%s while the sheet's %s file is written" % (signal.Signals(sig).name, stage)
+            deadline = time.time() + 120
+            while not any(n.startswith("sheet.pdf" + stage) for n in os.listdir(folder)):
+                if proc.poll() is not None or time.time() > deadline:
+                    Fail("%s: the file never appeared" % what)
+                time.sleep(0.002)
+            proc.send_signal(sig)
+            _, err = proc.communicate(timeout=120)
+            if proc.returncode != -sig:
+                Fail("%s: exit %d, not the signal (%r)" % (what, proc.returncode, err))
+            if err.decode().strip() != "diagram: interrupted: no sheet written":
+                Fail("%s: said %r" % (what, err))
+            left = sorted(n for n in os.listdir(folder) if n != "many.txt")
+            if left != ["sheet.pdf"]:
+                Fail("%s: the folder holds %s" % (what, left))
+            with open(os.path.join(folder, "sheet.pdf"), "rb") as f:
+                if f.read() != b"older sheet":
+                    Fail("%s: the older sheet was replaced" % what)
+    Ok("a signal in either stage of a sheet: no sheet, no temporary file, the older file kept")
+
+
 def main():
     global TOOL, SOURCE
     if len(sys.argv) != 3:
@@ -260,6 +299,7 @@ def main():
     Refusals(work)
     RenderBreaks(work)
     StandardOutput(work)
+    Signals(work)
     shutil.rmtree(work, ignore_errors=True)
     print("PASS", flush=True)
 
