@@ -59,6 +59,8 @@ void RunJob(BatchJob& job, const BatchSettings& settings, const std::string& sou
     job.Message += (job.Message.empty() ? "" : "\n") + line + "warning: " + warning;
   if (const std::string left = LeftOutText(notes); !left.empty())
     job.Message += (job.Message.empty() ? "" : "\n") + line + "note: " + left;
+  for (const std::string& warning : BrokenWordWarnings(board, job.Target))
+    job.Message += (job.Message.empty() ? "" : "\n") + line + warning;
   std::string why;
   const RenderFault fault = RenderBoard(board, job.Target, why);
   const std::string where = source + ":" + std::to_string(job.Number) + ": ";

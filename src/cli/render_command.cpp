@@ -77,6 +77,8 @@ int RenderOne() {
   // From here on a signal lets the file in progress be finished (or removed), then ends the
   // tool: no temporary file stays. A picture for standard output has no file to finish.
   if (target.Path != "-") CatchInterrupts();
+  for (const std::string& warning : BrokenWordWarnings(board, target))
+    Report(warning);
   const RenderFault fault = RenderBoard(board, target, why);
   if (fault != RenderOk)
     Report(fault == RenderOutputFault && target.Path != "-" ? target.Path + ": " + why : why);

@@ -5,6 +5,7 @@
 
 #include "cli/messages.h"
 #include "platform/files/dos_files.h"
+#include "vector/broken_words.h"
 #include "vector/vector_data.h"
 
 bool IsVectorTarget(const RenderTarget& target) {
@@ -27,6 +28,21 @@ bool LoadVectorOutlines(std::string& why) {
   failed = true;
   failure = why;
   return false;
+}
+
+std::vector<std::string> BrokenWordWarnings(const Board& board, const RenderTarget& target) {
+  std::vector<std::string> warnings;
+  std::string why;
+  VectorStyle style;
+  VectorLayout layout;
+  // Laid out as RenderVector lays it out.
+  if (!IsVectorTarget(target) || !LoadVectorOutlines(why) ||
+      !FitToWidth(board, target.Style, style, why) || !LayOutDiagram(board, style, layout, why))
+    return warnings;
+  for (const BrokenWord& word : layout.Broken)
+    warnings.push_back("warning: " + BrokenWordText(word) +
+                       ": it is broken where its line is full");
+  return warnings;
 }
 
 RenderFault RenderVectorTarget(const Board& board, const RenderTarget& target, std::string& why) {

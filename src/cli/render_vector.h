@@ -13,5 +13,11 @@ bool IsVectorTarget(const RenderTarget& target);
 // damaged.
 bool LoadVectorOutlines(std::string& why);
 
+// The warnings on the words of board's caption that a vector target's picture breaks between
+// their characters, as wide as the user made it ("the source's word "..." is 52.1 mm wide,
+// wider than its 45.0 mm column: it is broken where its line is full"); none where the
+// caption cannot be laid out, which the rendering reports.
+std::vector<std::string> BrokenWordWarnings(const Board& board, const RenderTarget& target);
+
 // Draws board into a vector target and saves it (or writes it to standard output for "-").
 RenderFault RenderVectorTarget(const Board& board, const RenderTarget& target, std::string& why);

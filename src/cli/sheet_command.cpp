@@ -5,10 +5,13 @@
 //
 // Every problem is read and its caption laid out before anything is written: a problem that
 // cannot be read or set is named with its line, and no sheet is written then, so that a sheet
-// never lacks a problem. The sheet is then written as it goes, into a temporary file beside
-// the target; libqpdf then reads that file and writes it made DeviceGray (as a single PDF is)
-// into a second one, which is renamed to the target when complete; the inputs are read again for
-// the diagrams and the solutions, so that only the authors' numbers are held.
+// never lacks a problem; so is a caption word wider than its column and a problem taller than
+// the page. The sheet is then written as it goes, into a temporary file beside the target;
+// libqpdf then reads that file and writes it made DeviceGray (as a single PDF is) into a second
+// one, which is renamed to the target when complete (for standard output, both are files of no
+// name, and the second one's bytes are copied out); the inputs are read again for the diagrams
+// and the solutions, so that only the authors' numbers are held.
+#include "cli/break_signals.h"
 #include "cli/caption_fields.h"
 #include "cli/commands.h"
 #include "cli/messages.h"
@@ -25,6 +28,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <malloc.h>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,15 +66,25 @@ std::string GrayName(const std::string& target) {
   return target + ".gray" + std::to_string(long(getpid()));
 }
 
+// Copies the finished sheet in file to standard output; false when it refused bytes.
+bool CopyToStandardOutput(FILE* file) {
+  if (std::fseek(file, 0, SEEK_SET) != 0) return false;
+  char buffer[1 << 16];
+  size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    if (std::fwrite(buffer, 1, got, stdout) != got) return false;
+  return std::ferror(file) == 0 && StandardOutputWritten();
+}
+
 struct IndexEntry {
   std::string Name;
   std::vector<int> Numbers;
 };
 
 int RunSheetCommand() {
-  if (Options.Output == "-") {
-    ReportUsage("a sheet is written into a file, not to standard output: give -o NAME.pdf",
-                "diagram sheet");
+  const bool toStdout = Options.Output == "-";
+  if (toStdout && isatty(STDOUT_FILENO) == 1) {
+    ReportUsage("standard output is a terminal: redirect it, or give -o NAME.pdf", "diagram sheet");
     return ExitUsage;
   }
   const SheetPaper* paper = FindSheetPaper(Options.Paper);
@@ -102,7 +116,13 @@ int RunSheetCommand() {
   style.Frame = Options.Frame;
   const PositionNotation notation = NotationOf(Options.Format);
 
-  // The inputs, every problem read and its caption laid out; the authors' numbers noted.
+  // The inputs, every problem read and its caption laid out in its row; the authors' numbers
+  // noted.
+  SheetCheck check;
+  if (!OpenSheetCheck(check, settings, frame, why)) {
+    Report(why);
+    return ExitFailed;
+  }
   std::vector<SheetInput> inputs(Options.Inputs.size());
   int failed = 0, count = 0;
   std::map<std::string, IndexEntry> index;
@@ -124,8 +144,13 @@ int RunSheetCommand() {
       problem.Style.Number = std::to_string(number);
       for (const std::string& warning : problem.Warnings)
         Report(warning);
-      if (!CheckSheetDiagram(frame, problem.Position, problem.Style, why)) {
-        Report(inputs[i].Shown + ":" + std::to_string(entry.Line) + ": " + why);
+      const std::string where = inputs[i].Shown + ":" + std::to_string(entry.Line) + ": ";
+      std::vector<std::string> faults;
+      if (!CheckSheetDiagram(check, problem.Position, problem.Style, problem.Solution, faults, why))
+        faults.push_back(why);
+      for (const std::string& fault : faults)
+        Report(where + fault);
+      if (!faults.empty()) {
         ++failed;
         continue;
       }
@@ -136,17 +161,24 @@ int RunSheetCommand() {
       }
     }
   }
+  CloseSheetCheck(check);
   if (failed > 0) {
     Report(std::to_string(failed) + (failed == 1 ? " problem" : " problems") +
            " could not be set; no sheet written");
     return ExitFailed;
   }
 
-  const std::string temporary = TemporaryName(Options.Output);
-  const int fd = open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  FILE* out = fd < 0 ? nullptr : fdopen(fd, "w+");
+  // From here on a signal stops the sheet: its temporary files are removed, nothing is renamed
+  // to the target, and the tool ends by the signal. Standard output has no file to remove.
+  if (!toStdout) CatchInterrupts();
+  // For standard output the sheet is made in a file of no name, and its finished bytes copied.
+  const std::string temporary = toStdout ? std::string() : TemporaryName(Options.Output);
+  const int fd =
+      toStdout ? -1 : open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  FILE* out = toStdout ? std::tmpfile() : fd < 0 ? nullptr : fdopen(fd, "w+");
   if (out == nullptr) {
-    Report(Options.Output + ": " + SystemErrorText(errno));
+    Report((toStdout ? "a temporary file for the sheet" : Options.Output) + std::string(": ") +
+           SystemErrorText(errno));
     if (fd >= 0) {
       close(fd);
       unlink(temporary.c_str());
@@ -158,7 +190,7 @@ int RunSheetCommand() {
   int number = Options.First;
   for (SheetInput& input : inputs) {
     for (const SheetEntry& entry : input.Entries) {
-      if (!ok) break;
+      if (!ok || Interrupted) break;
       SheetProblem problem;
       std::string message;
       ok = ReadSheetProblem(input, entry, notation, style, problem, message);
@@ -198,17 +230,24 @@ int RunSheetCommand() {
     ok = false;
     why = SystemErrorText(errno);
   }
-  if (ok) BlankRepeatedResourcesInFile(fd); // cairo's repeated resource names
+  if (ok) BlankRepeatedResourcesInFile(fileno(out)); // cairo's repeated resource names
   // cairo's file made DeviceGray into a second temporary file, which becomes the sheet.
-  const std::string gray = GrayName(Options.Output);
-  const int grayFd = ok ? open(gray.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666) : -1;
-  FILE* grayOut = grayFd < 0 ? nullptr : fdopen(grayFd, "w");
+  const std::string gray = toStdout ? std::string() : GrayName(Options.Output);
+  const int grayFd =
+      !ok || toStdout ? -1 : open(gray.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  FILE* grayOut = !ok          ? nullptr
+                  : toStdout   ? std::tmpfile()
+                  : grayFd < 0 ? nullptr
+                               : fdopen(grayFd, "w+");
   if (ok && grayOut == nullptr) {
     ok = false;
     why = SystemErrorText(errno);
     if (grayFd >= 0) close(grayFd);
   }
   if (ok) {
+    // What cairo freed goes back to the system before libqpdf reads the file, so that the two
+    // passes do not add up.
+    malloc_trim(0);
     std::rewind(out);
     const PdfRewrite rewrite = RewritePdfGrayFile(out, grayOut);
     if (!rewrite.Ok) {
@@ -216,9 +255,22 @@ int RunSheetCommand() {
       why = "the PDF could not be made DeviceGray: " + rewrite.Why;
     }
   }
+  if (Interrupted) ok = false;
   if (ok && std::fflush(grayOut) != 0) {
     ok = false;
     why = SystemErrorText(errno);
+  }
+  std::fclose(out);
+  if (!toStdout) unlink(temporary.c_str());
+  if (toStdout) {
+    if (ok && !CopyToStandardOutput(grayOut)) {
+      ok = false;
+      why = "standard output could not take the sheet";
+    }
+    if (grayOut != nullptr) std::fclose(grayOut);
+    if (ok) return ExitOk;
+    Report(why);
+    return ExitFailed;
   }
   if (ok && fsync(grayFd) != 0) {
     ok = false;
@@ -228,8 +280,6 @@ int RunSheetCommand() {
     ok = false;
     why = SystemErrorText(errno);
   }
-  std::fclose(out);
-  unlink(temporary.c_str());
   if (ok) {
     // The rights a new file gets, as the other outputs' files have them.
     const mode_t mask = umask(0);
@@ -242,8 +292,16 @@ int RunSheetCommand() {
   }
   if (!ok) {
     if (grayFd >= 0) unlink(gray.c_str());
+    if (Interrupted) {
+      Report("interrupted: no sheet written");
+      EndByInterrupt();
+    }
     Report(Options.Output + ": " + why);
     return ExitFailed;
+  }
+  if (Interrupted) {
+    Report("interrupted after " + Options.Output + " was written in full");
+    EndByInterrupt();
   }
   return ExitOk;
 }
@@ -263,7 +321,8 @@ CLI::App* SetupSheet(CLI::App& app) {
                    "line; - reads standard input")
       ->required()
       ->type_name("FILE");
-  command->add_option("-o,--output", Options.Output, "the PDF to write")
+  command
+      ->add_option("-o,--output", Options.Output, "the PDF to write; - writes to standard output")
       ->required()
       ->type_name("FILE");
   command->add_option("--paper", Options.Paper, "a4 (default), a5 or letter")

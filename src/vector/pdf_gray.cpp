@@ -19,6 +19,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -152,7 +153,7 @@ bool FilterInto(QPDFObjectHandle stream, bool dropStates, Pipeline* out, bool su
 // A content stream's new data, made when the writer asks for it: the stream's first data (a
 // copy of the stream that still reads it from the input) run through the filter and compressed.
 // A page's data is made while it is written and let go after, so that a file of any length
-// takes the memory of one stream.
+// holds one page's drawing at a time.
 class GrayProvider : public QPDFObjectHandle::StreamDataProvider {
 public:
   GrayProvider(QPDFObjectHandle original, bool dropStates, bool& failed)
@@ -209,6 +210,43 @@ void Filter(QPDFObjectHandle stream, bool dropStates, FilterTime when, bool& fai
                            QPDFObjectHandle::newNull());
 }
 
+// The pages of a sheet given one resource dictionary, all their own ones together, where no
+// name stands for two things: cairo names every form and font once for the whole document, and
+// a page's own dictionary would be held (and written) for every page. The pages' own
+// dictionaries are let go.
+void ShareResources(QPDF& qpdf) {
+  std::map<std::string, std::map<std::string, QPDFObjectHandle>> all; // by kind, then name
+  std::vector<QPDFObjectHandle> own;
+  std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(qpdf).getAllPages();
+  for (QPDFPageObjectHelper& page : pages) {
+    QPDFObjectHandle res = page.getObjectHandle().getKey("/Resources");
+    if (!res.isDictionary()) return;
+    own.push_back(res);
+    for (const std::string& kind : res.getKeys()) {
+      QPDFObjectHandle entries = res.getKey(kind);
+      if (!entries.isDictionary()) return; // a /ProcSet array: left as it is
+      for (const std::string& name : entries.getKeys()) {
+        QPDFObjectHandle value = entries.getKey(name);
+        if (!value.isIndirect()) return;
+        auto [entry, added] = all[kind].emplace(name, value);
+        if (!added && entry->second.getObjGen() != value.getObjGen()) return;
+      }
+    }
+  }
+  QPDFObjectHandle shared = QPDFObjectHandle::newDictionary();
+  for (const auto& [kind, entries] : all) {
+    QPDFObjectHandle dict = QPDFObjectHandle::newDictionary();
+    for (const auto& [name, value] : entries)
+      dict.replaceKey(name, value);
+    shared.replaceKey(kind, dict);
+  }
+  shared = qpdf.makeIndirectObject(shared);
+  for (QPDFPageObjectHelper& page : pages)
+    page.getObjectHandle().replaceKey("/Resources", shared);
+  for (QPDFObjectHandle& res : own)
+    if (res.isIndirect()) qpdf.replaceObject(res.getObjGen(), QPDFObjectHandle::newNull());
+}
+
 bool IsContentStream(QPDFObjectHandle object) {
   if (!object.isStream()) return false;
   QPDFObjectHandle dict = object.getDict();
@@ -252,6 +290,7 @@ void Rewrite(QPDF& qpdf, QPDFWriter& writer, FilterTime when, bool& failed) {
   if (opaque)
     for (QPDFObjectHandle& res : resources)
       res.removeKey("/ExtGState");
+  if (when == FilterWhenWritten) ShareResources(qpdf);
   // A creation date would make every run's file differ, so the same diagram is the same file.
   QPDFObjectHandle info = qpdf.getTrailer().getKey("/Info");
   if (info.isDictionary()) info.removeKey("/CreationDate");

@@ -241,14 +241,16 @@ bool LayOutLine(const std::string& text, uint8_t faceIndex, double em, CaptionLi
 }
 
 // Lays out text as lines no wider than width, broken at spaces (a word wider than that alone
-// is broken between its characters); false with why as LayOutLine.
+// is broken between its characters, and noted in broken); false with why as LayOutLine.
 bool LayOutWrapped(const std::string& text, uint8_t faceIndex, double em, double width,
-                   std::vector<CaptionLine>& lines, std::string& why) {
+                   std::vector<CaptionLine>& lines, std::vector<BrokenWord>& broken,
+                   std::string& why) {
   CaptionLine whole;
   if (!LayOutLine(text, faceIndex, em, whole, why)) return false;
   const std::vector<CaptionItem>& items = whole.Items;
   auto end_of = [&](size_t i) { return i + 1 < items.size() ? items[i + 1].X : whole.Width; };
-  size_t start = 0; // the first glyph of the line being filled
+  size_t start = 0;   // the first glyph of the line being filled
+  size_t wordEnd = 0; // the end of the last word broken: its rest is not noted again
   while (start < items.size()) {
     // The glyphs that fit, then back to the last space among them when the text goes on.
     size_t end = start + 1;
@@ -259,7 +261,19 @@ bool LayOutWrapped(const std::string& text, uint8_t faceIndex, double em, double
       size_t cut = end;
       while (cut > start && items[cut].CodePoint != ' ')
         --cut;
-      if (cut > start) end = cut, next = cut + 1;
+      if (cut > start) {
+        end = cut, next = cut + 1;
+      } else if (start >= wordEnd) {
+        wordEnd = end;
+        while (wordEnd < items.size() && items[wordEnd].CodePoint != ' ')
+          ++wordEnd;
+        BrokenWord word;
+        for (size_t i = start; i < wordEnd; ++i)
+          AppendUtf8(word.Word, items[i].CodePoint);
+        word.Width = end_of(wordEnd - 1) - items[start].X;
+        word.Column = width;
+        broken.push_back(word);
+      }
     }
     while (end > start && items[end - 1].CodePoint == ' ')
       --end; // no space at a line's end
@@ -374,19 +388,20 @@ bool LayOutDiagram(const Board& board, const VectorStyle& style, VectorLayout& l
   struct Text {
     std::string Words;
     uint8_t Style;
+    uint8_t Kind; // TextNumber ..
   };
   std::vector<Text> above, below;
-  if (!style.Number.empty()) above.push_back({style.Number, CaptionBold});
+  if (!style.Number.empty()) above.push_back({style.Number, CaptionBold, TextNumber});
   for (const std::string& author : style.Authors)
-    above.push_back({author, CaptionBold});
-  if (!style.Source.empty()) above.push_back({style.Source, CaptionItalic});
-  if (!style.Award.empty()) above.push_back({style.Award, CaptionItalic});
+    above.push_back({author, CaptionBold, TextAuthor});
+  if (!style.Source.empty()) above.push_back({style.Source, CaptionItalic, TextSource});
+  if (!style.Award.empty()) above.push_back({style.Award, CaptionItalic, TextAward});
   for (const std::string& twin : style.Twins)
-    below.push_back({twin, CaptionRegular});
-  if (!style.Condition.empty()) below.push_back({style.Condition, CaptionRegular});
-  if (!style.Legend.empty()) below.push_back({style.Legend, CaptionRegular});
+    below.push_back({twin, CaptionRegular, TextTwin});
+  if (!style.Condition.empty()) below.push_back({style.Condition, CaptionRegular, TextCondition});
+  if (!style.Legend.empty()) below.push_back({style.Legend, CaptionRegular, TextLegend});
   for (const std::string& remark : SplitRemarks(style.Lines))
-    below.push_back({remark, CaptionRegular});
+    below.push_back({remark, CaptionRegular, TextRemark});
   const bool underBoard = !style.Stipulation.empty() || style.Count;
   if (!above.empty() || !below.empty() || underBoard) {
     const CaptionFontLoad fonts = LoadCaptionFonts();
@@ -401,20 +416,26 @@ bool LayOutDiagram(const Board& board, const VectorStyle& style, VectorLayout& l
   const double lineStep = ascent + descent;
   // Every text wraps to the width of the board and its frame: none widens the picture.
   const double column = boardMm + 2 * frame;
-  std::vector<CaptionLine> aboveLines, belowLines;
+  std::vector<CaptionLine> aboveLines, belowLines, stipulationLines;
+  // The words each text had to break, named by the text, in the order the caption reads.
+  auto wrap = [&](const std::string& words, uint8_t face, uint8_t kind,
+                  std::vector<CaptionLine>& lines) {
+    const size_t first = layout.Broken.size();
+    if (!LayOutWrapped(words, face, em, column, lines, layout.Broken, why)) return false;
+    for (size_t i = first; i < layout.Broken.size(); ++i)
+      layout.Broken[i].Text = kind;
+    return true;
+  };
   for (const Text& text : above)
-    if (!LayOutWrapped(text.Words, FaceIndex(style.CaptionFamily, text.Style), em, column,
-                       aboveLines, why))
+    if (!wrap(text.Words, FaceIndex(style.CaptionFamily, text.Style), text.Kind, aboveLines))
       return false;
-  for (const Text& text : below)
-    if (!LayOutWrapped(text.Words, FaceIndex(style.CaptionFamily, text.Style), em, column,
-                       belowLines, why))
-      return false;
-  std::vector<CaptionLine> stipulationLines;
-  CaptionLine count;
   const uint8_t upright = FaceIndex(style.CaptionFamily, CaptionRegular);
-  if (underBoard && !LayOutWrapped(style.Stipulation, upright, em, column, stipulationLines, why))
+  if (underBoard && !wrap(style.Stipulation, upright, TextStipulation, stipulationLines))
     return false;
+  for (const Text& text : below)
+    if (!wrap(text.Words, FaceIndex(style.CaptionFamily, text.Style), text.Kind, belowLines))
+      return false;
+  CaptionLine count;
   if (style.Count && !LayOutLine(PieceCount(board), upright, em, count, why)) return false;
   // The stipulation at the left and the count at the right share a line where both fit beside
   // each other under the board; a longer stipulation has the count on the line after it.

@@ -81,13 +81,36 @@ struct CaptionLine {
   double X = 0, Y = 0; // start of the base line, mm
 };
 
+// The caption's texts, as a message names the one a word stands in.
+enum : uint8_t {
+  TextNumber,
+  TextAuthor,
+  TextSource,
+  TextAward,
+  TextStipulation,
+  TextTwin,
+  TextCondition,
+  TextLegend,
+  TextRemark
+};
+
+// A word of the caption wider than the column its lines wrap to (the board and its frame): it
+// stands broken between its characters, over as many lines as it takes.
+struct BrokenWord {
+  uint8_t Text = TextNumber; // the caption's text it stands in
+  std::string Word;
+  double Width = 0;  // mm, the word alone
+  double Column = 0; // mm
+};
+
 struct VectorLayout {
   double Width = 0, Height = 0;  // the whole picture, mm
   double BoardX = 0, BoardY = 0; // top left corner of the board, mm
   double Square = 0;             // mm
   double CaptionEm = 0;          // em of the caption face, mm
   double CoordinateEm = 0;
-  std::vector<CaptionLine> Text; // caption lines and the count
+  std::vector<CaptionLine> Text;  // caption lines and the count
+  std::vector<BrokenWord> Broken; // the words that had to be broken, in the caption's order
 };
 
 // Lays out the picture for board. False, with why, when the outlines are not loaded, a caption

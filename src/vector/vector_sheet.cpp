@@ -5,6 +5,7 @@
 // piece, halo, hatch tile and glyph once for the whole document, and the pages refer to them.
 #include "vector/vector_sheet.h"
 
+#include "vector/broken_words.h"
 #include "vector/sheet_text.h"
 
 #include <algorithm>
@@ -118,6 +119,28 @@ void SetRow(SheetWriter& sheet) {
   sheet.Row.clear();
 }
 
+// Lays out a diagram as the sheet sets it: its caption, the solution under it where the
+// settings say below (measured in cr, whose units are millimetres), its height.
+bool MeasureDiagram(cairo_t* cr, const SheetSettings& settings, const Board& board,
+                    const VectorStyle& style, const std::string& solution, SheetDiagram& d,
+                    std::string& why) {
+  d.Position = board;
+  d.Style = style;
+  if (!LayOutDiagram(board, style, d.Layout, why)) return false;
+  d.Height = d.Layout.Height;
+  if (settings.Solutions == SolutionsBelow && !solution.empty()) {
+    SelectSheetFace(cr, FaceRegular, settings.TextPt);
+    d.Below = WrapSheetText(cr, solution, d.Layout.Width, 0); // as wide as the diagram
+    d.Height += LineStep(settings.TextPt) * (double(d.Below.size()) + 0.5);
+  }
+  return true;
+}
+
+// The height a row has on an empty page: from the body's top, at a whole point, to its bottom.
+double RowRoom(const SheetSettings& settings, const SheetFrame& frame) {
+  return settings.Paper.Height - frame.Margin - OnPoint(frame.Margin);
+}
+
 // Room for height millimetres more on this page, else the next page.
 void MakeRoom(SheetWriter& sheet, double height) {
   if (!sheet.PageEmpty && sheet.Y + height > BodyBottom(sheet)) NextPage(sheet);
@@ -147,20 +170,80 @@ bool FrameSheet(const SheetSettings& settings, SheetFrame& frame, std::string& w
   return true;
 }
 
-bool CheckSheetDiagram(const SheetFrame& frame, const Board& board, const VectorStyle& style,
+bool OpenSheetCheck(SheetCheck& check, const SheetSettings& settings, const SheetFrame& frame,
+                    std::string& why) {
+  if (!LoadSheetFonts(why)) return false;
+  check = SheetCheck();
+  check.Settings = settings;
+  check.Frame = frame;
+  check.Surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+  check.Cr = cairo_create(check.Surface);
+  cairo_scale(check.Cr, PointsPerMm, PointsPerMm); // as the sheet's pages
+  return true;
+}
+
+bool CheckSheetDiagram(SheetCheck& check, const Board& board, const VectorStyle& style,
+                       const std::string& solution, std::vector<std::string>& faults,
                        std::string& why) {
-  VectorLayout layout;
-  if (!LayOutDiagram(board, style, layout, why)) return false;
-  if (layout.Width > frame.ColumnWidth + 1e-6) {
-    char text[160];
+  SheetDiagram d;
+  if (!MeasureDiagram(check.Cr, check.Settings, board, style, solution, d, why)) return false;
+  const SheetFrame& frame = check.Frame;
+  char text[240];
+  // A narrow column has shrunk the board and the caption with it; fewer columns widen both.
+  const bool narrowed = style.BoardMm < SheetDefaultBoardMm - 1e-6;
+  for (const BrokenWord& word : d.Layout.Broken)
+    faults.push_back(BrokenWordText(word) + (narrowed ? ": break it with a space, or set fewer "
+                                                        "columns (--columns)"
+                                                      : ": break it with a space"));
+  if (d.Layout.Width > frame.ColumnWidth + 1e-6) {
     std::snprintf(text, sizeof text,
                   "the caption is %.1f mm wide, wider than its %.1f mm column: shorten its "
                   "longest line",
-                  layout.Width, frame.ColumnWidth);
-    why = text;
-    return false;
+                  d.Layout.Width, frame.ColumnWidth);
+    faults.push_back(text);
+  }
+  // The row as SetRow stands it: its boards level, under the deepest one's caption.
+  if (check.InRow == frame.Columns) {
+    check.InRow = 0;
+    check.Above = check.Under = 0;
+    check.RowRefused = false;
+  }
+  ++check.InRow;
+  const double above = OnPoint(d.Layout.BoardY);
+  check.Above = std::max(check.Above, above);
+  check.Under = std::max(check.Under, d.Height - above);
+  const double room = RowRoom(check.Settings, frame);
+  const double row = check.Above + check.Under;
+  if (d.Height > room + 1e-6) {
+    // The tallest paper, where the sheet's is not.
+    const SheetPaper* tallest = &SheetPapers[0];
+    for (const SheetPaper& paper : SheetPapers)
+      if (paper.Height > tallest->Height) tallest = &paper;
+    std::string hint = "shorten its caption";
+    if (!d.Below.empty()) hint += ", set the solutions at the end (--solutions end)";
+    if (tallest->Height > check.Settings.Paper.Height + 1e-6)
+      hint += std::string(", or take taller paper (--paper ") + tallest->Name + ")";
+    std::snprintf(text, sizeof text,
+                  "the problem is %.1f mm tall, taller than the page's %.1f mm text height: %s",
+                  d.Height, room, hint.c_str());
+    faults.push_back(text);
+    check.RowRefused = true;
+  } else if (row > room + 1e-6 && !check.RowRefused) {
+    std::snprintf(text, sizeof text,
+                  "its row is %.1f mm tall (its boards stand level), taller than the page's "
+                  "%.1f mm text height: shorten a caption of the row",
+                  row, room);
+    faults.push_back(text);
+    check.RowRefused = true;
   }
   return true;
+}
+
+void CloseSheetCheck(SheetCheck& check) {
+  if (check.Cr != nullptr) cairo_destroy(check.Cr);
+  if (check.Surface != nullptr) cairo_surface_destroy(check.Surface);
+  check.Cr = nullptr;
+  check.Surface = nullptr;
 }
 
 bool OpenSheet(SheetWriter& sheet, const SheetSettings& settings, const SheetFrame& frame,
@@ -198,15 +281,7 @@ bool OpenSheet(SheetWriter& sheet, const SheetSettings& settings, const SheetFra
 bool AddSheetDiagram(SheetWriter& sheet, const Board& board, const VectorStyle& style,
                      const std::string& solution, std::string& why) {
   SheetDiagram d;
-  d.Position = board;
-  d.Style = style;
-  if (!LayOutDiagram(board, style, d.Layout, why)) return false;
-  d.Height = d.Layout.Height;
-  if (sheet.Settings.Solutions == SolutionsBelow && !solution.empty()) {
-    SelectSheetFace(sheet.Cr, FaceRegular, sheet.Settings.TextPt);
-    d.Below = WrapSheetText(sheet.Cr, solution, d.Layout.Width, 0); // as wide as the diagram
-    d.Height += LineStep(sheet.Settings.TextPt) * (double(d.Below.size()) + 0.5);
-  }
+  if (!MeasureDiagram(sheet.Cr, sheet.Settings, board, style, solution, d, why)) return false;
   sheet.Row.push_back(std::move(d));
   if (int(sheet.Row.size()) == sheet.Frame.Columns) SetRow(sheet);
   return true;

@@ -52,12 +52,6 @@ struct SheetFrame {
 // board a column.
 bool FrameSheet(const SheetSettings& settings, SheetFrame& frame, std::string& why);
 
-// Whether a diagram of board and style (its BoardMm the frame's) fits its column; false with why
-// ("the caption is 61.2 mm wide; a column is 58.0 mm") when not, or when the caption cannot be
-// laid out.
-bool CheckSheetDiagram(const SheetFrame& frame, const Board& board, const VectorStyle& style,
-                       std::string& why);
-
 // A diagram waiting for its row to be complete.
 struct SheetDiagram {
   Board Position;
@@ -66,6 +60,32 @@ struct SheetDiagram {
   std::vector<std::string> Below; // the solution under it (--solutions below), laid out in lines
   double Height = 0;              // mm, the diagram and the lines under it
 };
+
+// The checking pass before anything is written: every diagram laid out as the sheet sets it,
+// and its rows filled as the sheet fills them, so that what cannot be set is known before the
+// first page is.
+struct SheetCheck {
+  SheetSettings Settings;
+  SheetFrame Frame;
+  cairo_surface_t* Surface = nullptr; // the solutions' lines are measured on it
+  struct _cairo* Cr = nullptr;
+  int InRow = 0;           // diagrams in the row being filled
+  double Above = 0;        // mm: the depth of its boards under the row's top
+  double Under = 0;        // mm: its height from there down
+  bool RowRefused = false; // a diagram of it was named as too tall already
+};
+// Begins the pass; false with why when the sheet's fonts cannot be loaded.
+bool OpenSheetCheck(SheetCheck& check, const SheetSettings& settings, const SheetFrame& frame,
+                    std::string& why);
+// Checks the next diagram (its style's BoardMm the frame's, its solution as AddSheetDiagram
+// takes it). Every reason it cannot be set is added to faults as a message: a word of its
+// caption wider than the column ("the source's word "..." is 52.1 mm wide, wider than its
+// 38.9 mm column: ..."), the diagram or the row it completes taller than the page's text. False
+// with why when its caption cannot be laid out.
+bool CheckSheetDiagram(SheetCheck& check, const Board& board, const VectorStyle& style,
+                       const std::string& solution, std::vector<std::string>& faults,
+                       std::string& why);
+void CloseSheetCheck(SheetCheck& check);
 
 struct SheetWriter {
   SheetSettings Settings;

@@ -358,14 +358,19 @@ def SolutionPlaces(work):
             "9 columns leave")
     if os.path.exists(os.path.join(work, "cols.pdf")):
         Fail("--columns 9 on A5 wrote a sheet")
-    Diagram(["sheet", "four.txt", "-o", "-"], work, 2, "written into a file")
+    # Standard output (test_sheet_refusals.py checks it with readers of its own).
+    r = subprocess.run([TOOL, "sheet", "four.txt", "-o", "-"], cwd=work, capture_output=True,
+                       timeout=120)
+    if r.returncode != 0 or not r.stdout.startswith(b"%PDF-"):
+        Fail("a sheet on standard output: %s" % r.stderr.decode("utf-8", "replace"))
     with open(os.path.join(work, "four.txt"), "rb") as f:
         r = subprocess.run([TOOL, "sheet", "-", "-o", "stdin.pdf"], cwd=work, stdin=f,
                            capture_output=True, timeout=120)
     if r.returncode != 0 or Solutions(Text("stdin.pdf", work)) != [
             "%d %s" % (k + 1, p[4]) for k, p in enumerate(PROBLEMS[:4])]:
         Fail("a sheet of standard input: %s" % r.stderr.decode("utf-8", "replace"))
-    Ok("A5 and letter paper; too many columns and standard output refused; standard input read")
+    Ok("A5 and letter paper; too many columns refused; standard input read, standard output "
+       "written")
 
 
 def SeveralProblems(work):
@@ -455,15 +460,16 @@ def Hundred(work):
 
 def BadInput(work):
     good = [BatchLine(p) for p in PROBLEMS[:4]]
-    long_source = "source=" + "Zeitschrift" * 8
+    long_source = "source=" + " ".join(["Zeitschrift"] * 8)
     cases = [
         # name, lines, exit code, messages, whether a sheet is written
         ("unreadable", good[:2] + ["8/8/8/8/8/8/8/9\t\tauthor=X"] + good[2:], 1,
          ["unreadable.txt:3:", "1 problem could not be set; no sheet written"], False),
         ("nocaption", good[:1] + ["4k3/8/8/8/8/8/8/4K3"] + good[1:], 0,
          ["nocaption.txt:2: warning: the position has no caption"], True),
-        # A caption line longer than the column wraps within the board's width, as in a
-        # single diagram: the sheet is set.
+        # A caption line longer than the column wraps at its spaces within the board's width,
+        # as in a single diagram: the sheet is set. (A word longer than the column is refused:
+        # test_sheet_refusals.py.)
         ("toolong", good[:1] + ["4k3/8/8/8/8/8/8/4K3\t\t" + long_source] + good[1:], 0,
          [], True),
         ("badfield", good[:3] + ["4k3/8/8/8/8/8/8/4K3\t\tcolour=red"], 1,
