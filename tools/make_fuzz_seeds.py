@@ -3,8 +3,10 @@
 programs (tests/fuzz/corpus/saved_diagram): a diagram rendered by diagram render as PCX and PNG,
 sent through ImageMagick, netpbm and ffmpeg, the same diagram drawn with the earlier piece
 design (tests/position/earlier/pieces.bit), and small pictures of 8 bits, of three planes and
-enlarged written by Pillow. The seeds are only starting points for the fuzzer; the tests make
-their own pictures.
+enlarged written by Pillow; and the seeds of the outline files' target
+(tests/fuzz/corpus/vector_data): pieces.vec and chars.vec of data/, each whole and without its
+checksum (which the target then appends), behind the byte that tells the target which file it
+is. The seeds are only starting points for the fuzzer; the tests make their own pictures.
 
 Usage: tools/make_fuzz_seeds.py BUILD_DIR   (BUILD_DIR holds the program diagram)
 """
@@ -19,8 +21,20 @@ from PIL import Image
 POSITION = "4k3/8/8/3'x4/8/8/8/4K3 {marks=d5,e5}"
 
 
+def VectorSeeds(root):
+    seeds = os.path.join(root, "tests", "fuzz", "corpus", "vector_data")
+    for which, name in ((0, "pieces"), (1, "chars")):
+        with open(os.path.join(root, "data", name + ".vec"), "rb") as f:
+            data = f.read()
+        with open(os.path.join(seeds, name + "_whole"), "wb") as f:
+            f.write(bytes([which]) + data)
+        with open(os.path.join(seeds, name), "wb") as f:
+            f.write(bytes([which | 4]) + data[:-4])
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    VectorSeeds(root)
     tool = os.path.abspath(os.path.join(sys.argv[1], "diagram"))
     seeds = os.path.join(root, "tests", "fuzz", "corpus", "saved_diagram")
     work = tempfile.mkdtemp(prefix="fuzz_seeds_")

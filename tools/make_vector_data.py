@@ -11,14 +11,18 @@ licensed fonts as the bitmaps:
                     faces lack
   data/caption.ttc  the caption's text faces, set as text: Noto Serif and Noto Sans, each
                     regular, bold and italic, cut down to the caption's characters
+  tests/vector/pieces_quads.vec  pieces.vec with the fonts' quadratic curves as they are,
+                    for the test that compares the two drawn
 
 The fonts are read with fontTools; the output is the same, byte for byte, on every run with
-the same packages.
+the same packages. The fonts' quadratic curves are joined into cubic ones where a cubic follows
+them within JOIN_UNITS (tools/cubic_fit.py), which the print outputs then write as they are,
+and every cubic is checked against the curves it replaces before a file is written.
 
 File format (all numbers little-endian):
 
   offset size
-  0      4    magic "DGV1"
+  0      4    magic "DGV2" (the version before, "DGV1", had no cubic curves)
   4      1    kind: 1 pieces, 2 glyphs
   5      1    0
   6      2    units: per square (pieces) or per em (glyphs), 1..16384
@@ -33,9 +37,9 @@ File format (all numbers little-endian):
                 per layer: u8 paint (0 ink, 1 paper), u16 operation count (1..4096), then
                 the operations, each a byte and its points (i16 x, i16 y):
                   0 move (1 point), 1 line (1 point), 2 quadratic curve (control, end),
-                  3 close (no point)
+                  3 close (no point), 4 cubic curve (control, control, end)
                 a layer's path is closed contours only: it starts with a move, a close ends
-                every contour, line and curve only inside one
+                every contour, lines and curves only inside one
   end    4    Adler-32 of every byte before it
 
 Coordinates run x to the right and y downwards. Pieces: (0, 0) the top left corner of the
@@ -66,10 +70,12 @@ from fontTools.ttLib import TTFont
 from fontTools.ttLib.ttCollection import TTCollection
 from PIL import ImageFont
 
+import cubic_fit
 import make_data as md
 from console_fonts import Cp437Char
 
 DATA_DIR = md.DATA_DIR
+TESTS_DIR = os.path.join(os.path.dirname(DATA_DIR), "tests", "vector")
 DEJAVU_MONO = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"
 NOTO = "/usr/share/fonts/truetype/noto/"
 # The faces of caption.ttc, in its order: the serif family and the sans family, each regular,
@@ -79,6 +85,11 @@ CAPTION_FACES = ["NotoSerif-Regular.ttf", "NotoSerif-Bold.ttf", "NotoSerif-Itali
 PIECE_UNITS = 4096
 
 MOVE, LINE, QUAD, CLOSE = 0, 1, 2, 3
+# How far a cubic that replaces quadratic segments may lie from them, in units: a 2048th of a
+# square in pieces.vec (under 3 micrometres on a 45 mm board's square of 5.6 mm, a quarter of a
+# pixel at 2,400 dpi), a 1024th of an em in the glyph files, whose em is smaller than a square
+# on the board (the caption's about half a square).
+JOIN_UNITS = 2
 INK, PAPER = 0, 1
 
 # The characters of the caption face: Latin with its accents, Greek and Cyrillic, the common
@@ -97,8 +108,7 @@ class PathPen(BasePen):
         self.Contours = []
 
     def P(self, pt):
-        x, y = self.Map(pt)
-        return (round(x), round(y))
+        return self.Map(pt)  # exact: rounded to whole units when the contours are written
 
     def _moveTo(self, pt):
         self.Contours.append([(MOVE, [self.P(pt)])])
@@ -142,17 +152,17 @@ def Outer(contours):
 
 
 def Circle(cx, cy, r):
-    """A circle as eight quadratic arcs."""
+    """A circle as eight quadratic arcs (exact, as the contours of a glyph are)."""
     ops = []
     k = r / math.cos(math.pi / 8)
     for i in range(9):
         a = i * math.pi / 4
-        end = (round(cx + r * math.cos(a)), round(cy + r * math.sin(a)))
+        end = (cx + r * math.cos(a), cy + r * math.sin(a))
         if i == 0:
             ops.append((MOVE, [end]))
         else:
             m = a - math.pi / 8
-            ops.append((QUAD, [(round(cx + k * math.cos(m)), round(cy + k * math.sin(m))), end]))
+            ops.append((QUAD, [(cx + k * math.cos(m), cy + k * math.sin(m)), end]))
     ops.append((CLOSE, []))
     return [ops]
 
@@ -264,18 +274,33 @@ def FigurineShapes(design, caption_font):
     return shapes
 
 
-def Pack(kind, units, ascent, descent, shapes):
-    out = bytearray(b"DGV1")
+def Pack(name, kind, units, ascent, descent, shapes, join=True):
+    """The file image of the shapes, their quadratic segments joined into cubics where one
+    follows them within the tolerance, which every cubic written is checked against again;
+    without join, the fonts' segments as they are, in the first version of the format."""
+    tolerance = JOIN_UNITS
+    joined = []
+    out = bytearray(b"DGV2" if join else b"DGV1")
     out += struct.pack("<BBHhhH", kind, 0, units, ascent, descent, len(shapes))
     for key, advance, layers in shapes:
         out += struct.pack("<IhH", key, advance, len(layers))
         for paint, ops in layers:
+            if join:
+                ops = cubic_fit.JoinQuads(ops, tolerance, joined)
+            else:
+                ops = [(op, [cubic_fit.Round(p) for p in pts]) for op, pts in ops]
             out += struct.pack("<BH", paint, len(ops))
             for op, pts in ops:
                 out.append(op)
                 for x, y in pts:
                     out += struct.pack("<hh", x, y)
     out += struct.pack("<I", zlib.adler32(bytes(out)))
+    worst = cubic_fit.CheckJoined(joined, tolerance)
+    if worst is None:
+        sys.exit(f"{name}: a cubic lies farther than {tolerance} units from the curves it joins")
+    if join:
+        print(f"{name}: {sum(len(q) for q, _ in joined)} quadratic segments joined into "
+              f"{len(joined)} cubics, at most {worst:.2f} units off")
     return bytes(out)
 
 
@@ -319,10 +344,14 @@ def main():
         if not os.path.exists(NOTO + name):
             sys.exit(f"missing {NOTO + name}: install fonts-noto-core")
     os.makedirs(DATA_DIR, exist_ok=True)
-    md.WriteFile("pieces.vec", Pack(1, PIECE_UNITS, 0, 0, PieceShapes(md.CLASSIC)))
+    pieces = PieceShapes(md.CLASSIC)
+    md.WriteFile("pieces.vec", Pack("pieces.vec", 1, PIECE_UNITS, 0, 0, pieces))
+    # The same without the cubics, for the test that compares the two drawn.
+    md.WriteFile("pieces_quads.vec", Pack("pieces_quads.vec", 1, PIECE_UNITS, 0, 0, pieces,
+                                          join=False), TESTS_DIR)
     mono, chars = GlyphShapes(DEJAVU_MONO, [(c, ord(Cp437Char(c))) for c in range(1, 256)])
     chars.insert(0, (0, chars[0][1], []))  # code 0: the empty square, nothing printed
-    md.WriteFile("chars.vec", Pack(2, *Metrics(mono), chars))
+    md.WriteFile("chars.vec", Pack("chars.vec", 2, *Metrics(mono), chars))
     sans_font = TTFont(md.DEJAVU)
     have = sans_font.getBestCmap()
     codes = [(cp, cp) for lo, hi in CAPTION_RANGES for cp in range(lo, hi + 1) if cp in have]
@@ -330,7 +359,7 @@ def main():
     figurines = {key: shape for key, *shape in FigurineShapes(md.CLASSIC, sans)}
     caption = [(key, *figurines[key]) if key in figurines else (key, advance, layers)
                for key, advance, layers in caption]
-    md.WriteFile("caption.vec", Pack(2, *Metrics(sans), caption))
+    md.WriteFile("caption.vec", Pack("caption.vec", 2, *Metrics(sans), caption))
     CaptionCollection([cp for lo, hi in CAPTION_RANGES for cp in range(lo, hi + 1)])
 
 

@@ -2,6 +2,8 @@
 // then every field checked as it is taken: the header against the kind expected, each shape's
 // key above the one before, each layer's paint and operation count, each operation's kind in
 // its place within a closed contour and each point within the bounds of the file's units.
+// Files of the first version ("DGV1", without cubic curves) still load, as copies of the data
+// files made before the cubics may lie in a diagram's folder.
 #include "vector/vector_data.h"
 
 #include "board/board.h"
@@ -54,8 +56,8 @@ struct Reader {
 };
 
 // One layer's operations: closed contours only, every point within -limit..limit (glyphs) or
-// -units..2 x units (pieces).
-bool ReadOps(Reader& in, uint16_t count, int low, int high, VectorSet& set) {
+// -units..2 x units (pieces); cubic curves only where the file's version has them.
+bool ReadOps(Reader& in, uint16_t count, int low, int high, bool cubics, VectorSet& set) {
   bool inContour = false;
   for (uint16_t i = 0; i < count; ++i) {
     VectorOp op = {};
@@ -67,10 +69,11 @@ bool ReadOps(Reader& in, uint16_t count, int low, int high, VectorSet& set) {
       inContour = true;
       points = 1;
       break;
-    case VectorLine: points = 1; [[fallthrough]];
+    case VectorLine:
     case VectorQuad:
-      if (!inContour) return false;
-      if (op.Kind == VectorQuad) points = 2;
+    case VectorCubic:
+      if (!inContour || (op.Kind == VectorCubic && !cubics)) return false;
+      points = VectorOpPoints(op.Kind);
       break;
     case VectorClose:
       if (!inContour) return false;
@@ -95,7 +98,8 @@ bool Parse(const uint8_t* data, size_t size, uint8_t kind, VectorSet& set) {
   if (check.U32() != Adler32(data, size - 4)) return false;
   Reader in = {data, size - 4, 0, true};
   const uint8_t* magic = in.Take(4);
-  if (std::memcmp(magic, "DGV1", 4) != 0) return false;
+  const bool cubics = std::memcmp(magic, "DGV2", 4) == 0;
+  if (!cubics && std::memcmp(magic, "DGV1", 4) != 0) return false;
   set.Kind = in.U8();
   const uint8_t reserved = in.U8();
   set.Units = in.U16();
@@ -134,7 +138,7 @@ bool Parse(const uint8_t* data, size_t size, uint8_t kind, VectorSet& set) {
       if (!in.Ok || layer.Paint > PaintPaper || ops == 0 || ops > MaxOps) return false;
       layer.FirstOp = uint32_t(set.Ops.size());
       layer.OpCount = ops;
-      if (!ReadOps(in, ops, low, high, set)) return false;
+      if (!ReadOps(in, ops, low, high, cubics, set)) return false;
       set.Layers.push_back(layer);
     }
     set.Shapes.push_back(shape);

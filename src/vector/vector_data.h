@@ -12,15 +12,20 @@
 
 constexpr uint16_t MaxVectorShapes = 4096; // in one file
 
-enum : uint8_t { VectorMove, VectorLine, VectorQuad, VectorClose };
+enum : uint8_t { VectorMove, VectorLine, VectorQuad, VectorClose, VectorCubic };
 enum : uint8_t { PaintInk, PaintPaper };
 enum : uint8_t { VectorKindPieces = 1, VectorKindGlyphs = 2 };
 
 struct VectorOp {
-  uint8_t Kind; // VectorMove .. VectorClose
-  int16_t X[2]; // the point (move, line), or the control point and the end (curve)
-  int16_t Y[2];
+  uint8_t Kind; // VectorMove .. VectorCubic
+  int16_t X[3]; // the point (move, line), the control point and the end (quadratic curve), or
+  int16_t Y[3]; // the two control points and the end (cubic curve)
 };
+
+// How many points an operation of the kind holds.
+constexpr int VectorOpPoints(uint8_t kind) {
+  return kind == VectorCubic ? 3 : kind == VectorQuad ? 2 : kind == VectorClose ? 0 : 1;
+}
 
 struct VectorLayer {
   uint8_t Paint = PaintInk;

@@ -380,8 +380,9 @@ bool LayOutDiagram(const Board& board, const VectorStyle& style, VectorLayout& l
   double left = frame, right = frame;
   if (style.Coordinates) {
     double widest = 0;
-    for (char digit = '1'; digit <= '8'; ++digit)
-      widest = std::max<double>(widest, FindShape(VectorCaption, uint32_t(digit))->Advance);
+    for (char digit = '1'; digit <= '8'; ++digit) // a caption file may lack one: none drawn
+      if (const VectorShape* d = FindShape(VectorCaption, uint32_t(digit)))
+        widest = std::max<double>(widest, d->Advance);
     left += gap + widest * cem / units;
   }
   // The texts above and under the board, each in its style.
@@ -541,13 +542,15 @@ void DrawDiagram(cairo_t* cr, DrawMode mode, const Board& board, const VectorSty
     for (int i = 0; i < BoardSize; ++i) {
       const char letter = char(style.Flip ? 'h' - i : 'a' + i);
       const char digit = char(style.Flip ? '1' + i : '8' - i);
-      const VectorShape& l = *FindShape(VectorCaption, uint32_t(letter));
-      const VectorShape& d = *FindShape(VectorCaption, uint32_t(digit));
-      DrawGlyph(cr, mode, VectorCaption, l,
-                layout.BoardX + (i + 0.5) * s - l.Advance * cem / units / 2,
-                layout.BoardY + BoardSize * s + f + gap + ascent * 0.75, cem);
-      DrawGlyph(cr, mode, VectorCaption, d, layout.BoardX - f - gap - d.Advance * cem / units,
-                layout.BoardY + (i + 0.5) * s + capital / 2, cem);
+      const VectorShape* l = FindShape(VectorCaption, uint32_t(letter));
+      const VectorShape* d = FindShape(VectorCaption, uint32_t(digit));
+      if (l != nullptr)
+        DrawGlyph(cr, mode, VectorCaption, *l,
+                  layout.BoardX + (i + 0.5) * s - l->Advance * cem / units / 2,
+                  layout.BoardY + BoardSize * s + f + gap + ascent * 0.75, cem);
+      if (d != nullptr)
+        DrawGlyph(cr, mode, VectorCaption, *d, layout.BoardX - f - gap - d->Advance * cem / units,
+                  layout.BoardY + (i + 0.5) * s + capital / 2, cem);
     }
   }
   for (const CaptionLine& line : layout.Text)

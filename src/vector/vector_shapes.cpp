@@ -1,7 +1,7 @@
-// The paths of the outline shapes and of the hatching. The outlines hold quadratic curves,
-// which cairo takes as cubic ones: their control points are rounded to whole units (a
-// 4096th of a square, a 2048th of an em), so that a file writes whole numbers, at most half a
-// unit from the exact cubic.
+// The paths of the outline shapes and of the hatching. The outlines hold cubic curves, which
+// cairo takes as they are, and quadratic ones, which it takes as cubic ones: their control
+// points are rounded to whole units (a 4096th of a square, a 2048th of an em), so that a file
+// writes whole numbers, at most half a unit from the exact cubic.
 #include "vector/vector_shapes.h"
 
 #include "board/board.h"
@@ -37,6 +37,10 @@ void AddLayerPath(cairo_t* cr, const VectorSet& set, const VectorLayer& layer) {
       cx = ex, cy = ey;
       break;
     }
+    case VectorCubic:
+      cairo_curve_to(cr, op.X[0], op.Y[0], op.X[1], op.Y[1], op.X[2], op.Y[2]);
+      cx = op.X[2], cy = op.Y[2];
+      break;
     default: cairo_close_path(cr); break;
     }
   }
@@ -63,6 +67,41 @@ Polygon CutPolygon(const Polygon& p, double edge, double sign) {
     }
   }
   return out;
+}
+
+// The value at t of the curve of one coordinate: v[0] the start, then the control values and
+// the end (count of them after the start: 2 quadratic, 3 cubic).
+double CurveAt(const double* v, int count, double t) {
+  const double u = 1 - t;
+  if (count == 2) return u * u * v[0] + 2 * u * t * v[1] + t * t * v[2];
+  return u * u * u * v[0] + 3 * u * u * t * v[1] + 3 * u * t * t * v[2] + t * t * t * v[3];
+}
+
+// Widens lo..hi to where the curve of one coordinate turns between its ends: the curve's ink
+// reaches that far, its control points (farther out) not.
+void WidenToCurve(const double* v, int count, double& lo, double& hi) {
+  double roots[2];
+  int n = 0;
+  if (count == 2) {
+    const double d = v[0] - 2 * v[1] + v[2];
+    if (d != 0) roots[n++] = (v[0] - v[1]) / d;
+  } else {
+    // The derivative's zeros: a t^2 + 2 b t + c = 0 with the differences of the points.
+    const double p = v[1] - v[0], q = v[2] - v[1], r = v[3] - v[2];
+    const double a = p - 2 * q + r, b = q - p, c = p;
+    if (std::fabs(a) < 1e-12) {
+      if (b != 0) roots[n++] = -c / (2 * b);
+    } else if (b * b - a * c >= 0) {
+      const double root = std::sqrt(b * b - a * c);
+      roots[n++] = (-b + root) / a;
+      roots[n++] = (-b - root) / a;
+    }
+  }
+  for (int k = 0; k < n; ++k)
+    if (roots[k] > 0 && roots[k] < 1) {
+      const double at = CurveAt(v, count, roots[k]);
+      lo = std::min(lo, at), hi = std::max(hi, at);
+    }
 }
 
 const VectorShape& PiecePart(uint8_t symbol, uint8_t part) {
@@ -158,21 +197,30 @@ void TintDarkSquares(cairo_t* cr, int squares, double grey) {
 }
 
 ShapeBounds BoundsOf(const VectorSet& set, const VectorShape& shape, int margin) {
-  ShapeBounds b;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   bool any = false;
   for (uint32_t l = 0; l < shape.LayerCount; ++l) {
     const VectorLayer& layer = set.Layers[shape.FirstLayer + l];
+    double cx = 0, cy = 0; // where the contour is
     for (uint32_t i = 0; i < layer.OpCount; ++i) {
       const VectorOp& op = set.Ops[layer.FirstOp + i];
-      const int points = op.Kind == VectorQuad ? 2 : op.Kind == VectorClose ? 0 : 1;
-      for (int k = 0; k < points; ++k) {
-        if (!any) b.X0 = b.X1 = op.X[k], b.Y0 = b.Y1 = op.Y[k];
-        any = true;
-        b.X0 = std::min<int>(b.X0, op.X[k]), b.X1 = std::max<int>(b.X1, op.X[k]);
-        b.Y0 = std::min<int>(b.Y0, op.Y[k]), b.Y1 = std::max<int>(b.Y1, op.Y[k]);
+      const int points = VectorOpPoints(op.Kind);
+      if (points == 0) continue;
+      const double ex = op.X[points - 1], ey = op.Y[points - 1];
+      if (!any) x0 = x1 = ex, y0 = y1 = ey;
+      any = true;
+      if (op.Kind == VectorQuad || op.Kind == VectorCubic) {
+        const double xs[4] = {cx, double(op.X[0]), double(op.X[1]), double(op.X[2])};
+        const double ys[4] = {cy, double(op.Y[0]), double(op.Y[1]), double(op.Y[2])};
+        WidenToCurve(xs, points, x0, x1);
+        WidenToCurve(ys, points, y0, y1);
       }
+      x0 = std::min(x0, ex), x1 = std::max(x1, ex), y0 = std::min(y0, ey), y1 = std::max(y1, ey);
+      cx = ex, cy = ey;
     }
   }
-  b.X0 -= margin, b.Y0 -= margin, b.X1 += margin, b.Y1 += margin;
+  ShapeBounds b;
+  b.X0 = int(std::floor(x0)) - margin, b.Y0 = int(std::floor(y0)) - margin;
+  b.X1 = int(std::ceil(x1)) + margin, b.Y1 = int(std::ceil(y1)) + margin;
   return b;
 }

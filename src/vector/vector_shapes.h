@@ -42,7 +42,8 @@ void HatchDarkSquares(cairo_t* cr, int squares, int lines, double width);
 // The dark squares of such a block filled in a grey (0 black .. 1 white).
 void TintDarkSquares(cairo_t* cr, int squares, double grey);
 
-// The bounds of a shape's points in the units of its set, grown by margin and rounded out.
+// The bounds of a shape's ink (its curves' extremes, not their control points) in the units of
+// its set, rounded out and grown by margin.
 struct ShapeBounds {
   int X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
 };

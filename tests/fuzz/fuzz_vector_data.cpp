@@ -3,7 +3,8 @@
 // and, with bit 2, whether the target appends the right checksum, so that the fields behind
 // the checksum are reached; the rest is the file. An accepted file replaces the real one and
 // a board with every piece, characters, marks, coordinates and a caption is drawn with it, in
-// place and from recorded shapes.
+// place and from recorded shapes. The seeds (tools/make_fuzz_seeds.py) are the data files, which
+// hold every kind of operation, the cubic curves among them.
 #include <cairo.h>
 #include <cstddef>
 #include <cstdint>

@@ -41,7 +41,7 @@ def ReadPieces(path):
     """{key: [(paint, operations)]} and the units of a square, from a pieces file."""
     with open(path, "rb") as f:
         data = f.read()
-    if data[:4] != b"DGV1" or data[4] != 1:
+    if data[:4] not in (b"DGV1", b"DGV2") or data[4] != 1:
         sys.exit("%s: not a pieces file" % path)
     units, count = struct.unpack_from("<H", data, 6)[0], struct.unpack_from("<H", data, 12)[0]
     at, shapes = 14, {}
@@ -57,7 +57,7 @@ def ReadPieces(path):
                 op = data[at]
                 at += 1
                 points = [struct.unpack_from("<hh", data, at + 4 * i)
-                          for i in range({0: 1, 1: 1, 2: 2, 3: 0}[op])]
+                          for i in range({0: 1, 1: 1, 2: 2, 3: 0, 4: 3}[op])]
                 at += 4 * len(points)
                 ops.append((op, points))
             layers.append((paint, ops))
@@ -80,6 +80,13 @@ def Polygons(ops, steps=12):
                 t = i / steps
                 current.append(((1 - t) ** 2 * sx + 2 * (1 - t) * t * cx + t * t * ex,
                                 (1 - t) ** 2 * sy + 2 * (1 - t) * t * cy + t * t * ey))
+        elif op == 4:
+            (ax, ay), (bx, by), (ex, ey) = points
+            sx, sy = current[-1]
+            for i in range(1, 4 * steps + 1):  # a cubic stands for a few quadratic curves
+                t, u = i / (4 * steps), 1 - i / (4 * steps)
+                current.append((u ** 3 * sx + 3 * u * u * t * ax + 3 * u * t * t * bx + t ** 3 * ex,
+                                u ** 3 * sy + 3 * u * u * t * ay + 3 * u * t * t * by + t ** 3 * ey))
         else:
             polygons.append(current)
     return polygons

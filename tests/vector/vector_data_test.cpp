@@ -7,6 +7,7 @@
 #include "support/test_paths.h"
 #include "vector/vector_data.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -59,7 +60,9 @@ TEST(VectorData, ADamagedFieldLoadsNothing) {
       {"the checksum itself", [](auto& f) { f.back() ^= 0x80; }, false},
       {"cut short", [](auto& f) { f.resize(f.size() / 2); }, true},
       {"one byte more", [](auto& f) { f.insert(f.end() - 4, 0); }, true},
-      {"magic", [](auto& f) { f[3] = '2'; }, true},
+      {"magic", [](auto& f) { f[0] = 'X'; }, true},
+      {"a version to come", [](auto& f) { f[3] = '3'; }, true},
+      {"the first version's magic, which had no cubics", [](auto& f) { f[3] = '1'; }, true},
       {"kind of a glyph file", [](auto& f) { f[4] = 2; }, true},
       {"reserved byte", [](auto& f) { f[5] = 1; }, true},
       {"no units", [](auto& f) { f[6] = f[7] = 0; }, true},
@@ -74,6 +77,10 @@ TEST(VectorData, ADamagedFieldLoadsNothing) {
   };
   const std::vector<uint8_t> good = ReadData("pieces.vec");
   ASSERT_GT(good.size(), 40u);
+  VectorSet loaded;
+  ASSERT_TRUE(ParseVectorSet(good.data(), good.size(), VectorKindPieces, loaded));
+  ASSERT_TRUE(std::any_of(loaded.Ops.begin(), loaded.Ops.end(),
+                          [](const VectorOp& op) { return op.Kind == VectorCubic; }));
   for (const Damage& d : damages) {
     std::vector<uint8_t> file = good;
     d.Apply(file);
@@ -88,6 +95,75 @@ TEST(VectorData, ADamagedFieldLoadsNothing) {
   VectorSet set;
   EXPECT_FALSE(ParseVectorSet(chars.data(), chars.size(), VectorKindPieces, set));
   EXPECT_FALSE(ParseVectorSet(good.data(), good.size(), VectorKindGlyphs, set));
+}
+
+// A glyph file of 2048 units an em with one shape, code 'A', of one ink layer: ops, each its
+// kind and then its coordinates, written as they are (a point short, or one too many, too).
+std::vector<uint8_t> GlyphFile(const char* magic, const std::vector<std::vector<int>>& ops) {
+  std::vector<uint8_t> f(magic, magic + 4);
+  auto u16 = [&f](int v) { f.push_back(uint8_t(v)), f.push_back(uint8_t(v >> 8)); };
+  f.push_back(VectorKindGlyphs), f.push_back(0);
+  u16(2048), u16(1900), u16(500), u16(1);
+  u16('A'), u16(0), u16(1200), u16(1); // key (u32), advance, layers
+  f.push_back(PaintInk), u16(int(ops.size()));
+  for (const std::vector<int>& op : ops) {
+    f.push_back(uint8_t(op[0]));
+    for (size_t k = 1; k < op.size(); ++k)
+      u16(op[k]);
+  }
+  f.resize(f.size() + 4);
+  FixChecksum(f);
+  return f;
+}
+
+TEST(VectorData, ACubicCurveLoadsWithItsThreePointsOnly) {
+  const int move[] = {VectorMove, 100, 0}, close[] = {VectorClose};
+  struct Case {
+    const char* Name;
+    const char* Magic;
+    std::vector<int> Curve; // between a move and a close
+    bool Loads;
+  };
+  const Case cases[] = {
+      {"a cubic", "DGV2", {VectorCubic, 100, -800, 900, -800, 1000, 0}, true},
+      {"a quadratic curve of the first version", "DGV1", {VectorQuad, 500, -900, 1000, 0}, true},
+      {"a cubic in the first version", "DGV1", {VectorCubic, 100, -800, 900, -800, 1000, 0}, false},
+      {"a cubic without its end", "DGV2", {VectorCubic, 100, -800, 900, -800}, false},
+      {"a cubic of one point", "DGV2", {VectorCubic, 1000, 0}, false},
+      {"a control point out of range",
+       "DGV2",
+       {VectorCubic, 100, -8193, 900, -800, 1000, 0},
+       false},
+      {"a second control point out of range",
+       "DGV2",
+       {VectorCubic, 100, -800, 8193, -800, 1000, 0},
+       false},
+      {"an end out of range", "DGV2", {VectorCubic, 100, -800, 900, -800, 1000, 8200}, false},
+  };
+  for (const Case& c : cases) {
+    const std::vector<uint8_t> file = GlyphFile(
+        c.Magic,
+        {{std::begin(move), std::end(move)}, c.Curve, {std::begin(close), std::end(close)}});
+    VectorSet set;
+    EXPECT_EQ(ParseVectorSet(file.data(), file.size(), VectorKindGlyphs, set), c.Loads) << c.Name;
+    if (!c.Loads || c.Curve[0] != VectorCubic) continue;
+    ASSERT_EQ(set.Ops.size(), 3u);
+    const VectorOp& op = set.Ops[1];
+    EXPECT_EQ(op.Kind, VectorCubic);
+    const int want[6] = {100, -800, 900, -800, 1000, 0};
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(op.X[k], want[2 * k]) << k;
+      EXPECT_EQ(op.Y[k], want[2 * k + 1]) << k;
+    }
+  }
+  // Outside a contour: before the move, and after the close.
+  const std::vector<int> cubic = {VectorCubic, 100, -800, 900, -800, 1000, 0};
+  for (const auto& ops : {std::vector<std::vector<int>>{cubic, {VectorMove, 0, 0}, {VectorClose}},
+                          {{VectorMove, 0, 0}, {VectorClose}, cubic}}) {
+    const std::vector<uint8_t> file = GlyphFile("DGV2", ops);
+    VectorSet set;
+    EXPECT_FALSE(ParseVectorSet(file.data(), file.size(), VectorKindGlyphs, set));
+  }
 }
 
 TEST(VectorData, ADamagedFileInTheDataFolderIsNamedAndNotUsed) {
