@@ -228,14 +228,3 @@ int WorkersFor(const BatchSettings& settings, int pending) {
   if (workers > pending) workers = pending;
   return workers > 0 ? workers : 1;
 }
-
-std::vector<int> ShareOf(int count, int k, int n) {
-  std::vector<int> share;
-  for (int i = k; i < count; i += n)
-    share.push_back(i);
-  return share;
-}
-
-int ShareOwner(int i, int n) {
-  return i % n;
-}

@@ -1,8 +1,8 @@
 // The planning of a batch, before anything is rendered: the input split into lines (or PGN
 // games), every line a job with the name of its output, the refusals that need no rendering
 // (a name without a picture format, caption fields a picture cannot take, a name leading out
-// of the output folder, a file that an earlier line writes already), and how the jobs are
-// shared among worker processes.
+// of the output folder, a file that an earlier line writes already), and how many worker
+// processes render the jobs.
 #pragma once
 #include "cli/output_files.h"
 #include "cli/render_output.h"
@@ -80,8 +80,4 @@ std::vector<BatchJob> PlanBatchJobs(const std::vector<BatchLine>& lines,
 // The number of workers for pending jobs: as asked, but never more than there are jobs; by
 // default one per processor, at most a few, and none for too few jobs each. At least 1.
 int WorkersFor(const BatchSettings& settings, int pending);
-
-// The share of worker k of n: jobs k, k + n, k + 2n, ... of count; ShareOwner tells whose
-// share job i is.
-std::vector<int> ShareOf(int count, int k, int n);
-int ShareOwner(int i, int n);
+constexpr int MaxBatchWorkers = 64; // what --jobs may ask

@@ -1,10 +1,12 @@
 // The workers of a batch. They are forked after the jobs are planned, so each starts with the
 // glyphs loaded and its own copy of every module's state (the export and the PCX writer keep
-// theirs in module-level records, one file at a time). Worker k renders its share of the jobs
-// (ShareOf) and sends a record per job through a pipe shared by all, several records in one
-// write that is never longer than the pipe's atomic limit; this process prints the messages in
-// the order of the lines as soon as every earlier job is done, and keeps the progress bar.
-// Ctrl+C ends the batch after the files being written.
+// theirs in module-level records, one file at a time). The workers take the jobs one at a time
+// from a table in memory they share with this process, each as soon as it is ready for another,
+// so that a worker the system runs slower takes fewer and the batch ends with its last job, not
+// with its slowest worker. Each sends a record per job through a pipe shared by all, several
+// records in one write that is never longer than the pipe's atomic limit; this process prints the
+// messages in the order of the lines as soon as every earlier job is done, and keeps the progress
+// bar. Ctrl+C ends the batch after the files being written.
 #include "cli/batch_workers.h"
 
 #include "cli/break_signals.h"
@@ -16,6 +18,7 @@
 #include "platform/files/dos_files.h"
 #include "platform/files/folder_files.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -23,8 +26,10 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <new>
 #include <set>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -130,14 +135,43 @@ bool FlushRecords(RecordBuffer& buffer, int out) {
 
 constexpr int RecordsPerWrite = 16; // often enough for the progress bar
 
-// Worker k of workers: renders its share and ends.
+// The jobs handed out, in memory shared by this process and its workers (mapped before they are
+// forked): the next job to take, and for every job the worker that took it (-1 while none has).
+struct JobTable {
+  std::atomic<int32_t>* Next = nullptr;
+  int8_t* Taker = nullptr;
+  size_t Size = 0;
+};
+static_assert(std::atomic<int32_t>::is_always_lock_free, "the workers share the counter");
+static_assert(MaxBatchWorkers <= INT8_MAX, "a taker is a byte");
+
+bool MapJobTable(size_t count, JobTable& table) {
+  table.Size = sizeof(std::atomic<int32_t>) + count;
+  void* memory =
+      mmap(nullptr, table.Size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED) return false;
+  table.Next = new (memory) std::atomic<int32_t>(0);
+  table.Taker = static_cast<int8_t*>(memory) + sizeof(std::atomic<int32_t>);
+  std::memset(table.Taker, -1, count);
+  return true;
+}
+
+void UnmapJobTable(JobTable& table) {
+  if (table.Next != nullptr) munmap(table.Next, table.Size);
+  table = JobTable();
+}
+
+// Worker k: takes jobs until none is left, renders them, and ends.
 [[noreturn]] void WorkerMain(std::vector<BatchJob>& jobs, const BatchSettings& settings,
-                             const std::string& source, int k, int workers, int out) {
+                             const std::string& source, int k, JobTable& table, int out) {
   static RecordBuffer buffer;
-  for (const int i : ShareOf(int(jobs.size()), k, workers)) {
+  for (;;) {
     if (Interrupted) break;
+    const int32_t i = table.Next->fetch_add(1);
+    if (i >= int32_t(jobs.size())) break;
     BatchJob& job = jobs[size_t(i)];
     if (job.Status != JobPending) continue; // failed when planned
+    table.Taker[i] = int8_t(k);
     RunJob(job, settings, source);
     JobRecord head = {int32_t(i), uint8_t(job.Status), 0, 0};
     head.Length = uint16_t(job.Message.size() < MessageLimit ? job.Message.size() : MessageLimit);
@@ -180,16 +214,16 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// After worker k (of workers) ended abnormally: its jobs that no record reported are looked
-// for on disk, where every file it completed is (it may have ended between the rename and the
-// record); those count as rendered, the others stay pending. A temporary file of a job it was
-// writing is removed.
-void SettleCrashedWorker(std::vector<BatchJob>& jobs, int k, int workers, pid_t pid,
+// After worker k ended abnormally: the jobs it took that no record reported are looked for on
+// disk, where every file it completed is (it may have ended between the rename and the record);
+// those count as rendered, the others stay pending. A temporary file of a job it was writing is
+// removed.
+void SettleCrashedWorker(std::vector<BatchJob>& jobs, int k, const JobTable& table, pid_t pid,
                          const timespec& since) {
   std::set<std::string> folders;
-  for (const int i : ShareOf(int(jobs.size()), k, workers)) {
-    BatchJob& job = jobs[size_t(i)];
-    if (job.Status != JobPending) continue;
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    BatchJob& job = jobs[i];
+    if (job.Status != JobPending || table.Taker[i] != k) continue;
     if (WrittenSince(job.Target.Path, since)) {
       job.Status = JobRendered;
     } else {
@@ -200,12 +234,17 @@ void SettleCrashedWorker(std::vector<BatchJob>& jobs, int k, int workers, pid_t 
     FileRemoveTemps(folder, long(pid));
 }
 
-// Shares the jobs among workers; false when no worker could be started (the caller renders
+// Hands the jobs out to workers; false when no worker could be started (the caller renders
 // them itself then).
 bool RenderInWorkers(std::vector<BatchJob>& jobs, const BatchSettings& settings,
                      const std::string& source, int workers, BatchReport& report) {
+  JobTable table;
+  if (!MapJobTable(jobs.size(), table)) return false;
   int channel[2];
-  if (pipe(channel) != 0) return false;
+  if (pipe(channel) != 0) {
+    UnmapJobTable(table);
+    return false;
+  }
   std::fflush(nullptr); // nothing buffered here may be written twice by the workers
   const timespec begun = FileClockNow();
   std::vector<pid_t> started;
@@ -213,7 +252,7 @@ bool RenderInWorkers(std::vector<BatchJob>& jobs, const BatchSettings& settings,
     const pid_t pid = fork();
     if (pid == 0) {
       close(channel[0]);
-      WorkerMain(jobs, settings, source, k, workers, channel[1]);
+      WorkerMain(jobs, settings, source, k, table, channel[1]);
     }
     if (pid < 0) break;
     started.push_back(pid);
@@ -221,10 +260,10 @@ bool RenderInWorkers(std::vector<BatchJob>& jobs, const BatchSettings& settings,
   close(channel[1]);
   if (started.empty()) {
     close(channel[0]);
+    UnmapJobTable(table);
     return false;
   }
-  // Should the system refuse a worker, the shares of the workers not started are rendered
-  // here once the others are done.
+  // Should the system refuse a worker, the others take its jobs.
   const int running = int(started.size());
   std::vector<char> buffer;
   char chunk[65536];
@@ -264,21 +303,27 @@ bool RenderInWorkers(std::vector<BatchJob>& jobs, const BatchSettings& settings,
     }
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) continue;
     crashed[size_t(k)] = true;
-    SettleCrashedWorker(jobs, k, workers, started[size_t(k)], begun);
+    SettleCrashedWorker(jobs, k, table, started[size_t(k)], begun);
   }
-  // What no worker rendered is rendered here: the shares of workers that were not started, and
-  // those of workers that ended abnormally, but for the job each of them was at (the first it
-  // left), which fails, since it may be what ended the worker. After a failure of pieces.bit
-  // the rest stops.
-  std::vector<bool> blamed(size_t(workers), false);
+  // What no worker rendered is rendered here: the jobs that workers which ended abnormally took
+  // and left, and those no worker took, but for the job each such worker was at (the last it
+  // took), which fails, since it may be what ended the worker. After a failure of pieces.bit
+  // (a worker ends at it) the rest stops.
+  bool stopped = false;
+  std::vector<int> at(size_t(running), -1);
+  for (int i = 0; i < int(jobs.size()); ++i) {
+    stopped = stopped || jobs[size_t(i)].Status == JobStopped;
+    const int k = table.Taker[i];
+    if (jobs[size_t(i)].Status == JobPending && k >= 0 && k < running && crashed[size_t(k)])
+      at[size_t(k)] = i;
+  }
   for (int i = 0; i < int(jobs.size()) && !Interrupted; ++i) {
     BatchJob& job = jobs[size_t(i)];
     if (job.Status != JobPending) continue;
-    const size_t k = size_t(ShareOwner(i, workers));
-    if (report.Stopped || (int(k) < running && !crashed[k])) {
+    const int k = table.Taker[i];
+    if (report.Stopped || stopped) {
       job.Status = JobStopped;
-    } else if (crashed[k] && !blamed[k]) {
-      blamed[k] = true;
+    } else if (k >= 0 && k < running && at[size_t(k)] == i) {
       job.Status = JobFailed;
       job.Message = source + ":" + std::to_string(job.Number) +
                     ": not rendered: the worker process that was rendering it ended abnormally";
@@ -289,6 +334,7 @@ bool RenderInWorkers(std::vector<BatchJob>& jobs, const BatchSettings& settings,
     ShowDone(jobs, report);
   }
   ShowDone(jobs, report);
+  UnmapJobTable(table);
   return true;
 }
 

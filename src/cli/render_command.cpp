@@ -1,6 +1,7 @@
 // diagram render: one position into a PCX or PNG file, or a print output (SVG, PDF, EPS, or a
 // PNG at a resolution), or to standard output, or a whole batch of positions into a folder.
 #include "cli/batch.h"
+#include "cli/batch_plan.h"
 #include "cli/break_signals.h"
 #include "cli/caption_fields.h"
 #include "cli/commands.h"
@@ -140,7 +141,7 @@ CLI::App* SetupRender(CLI::App& app) {
              "-j,--jobs", Options.Jobs,
              "render a batch in N processes at once (default: one per processor, at most 3)")
           ->type_name("N")
-          ->check(CLI::Range(1, 64));
+          ->check(CLI::Range(1, MaxBatchWorkers));
   CLI::Option* noProgress =
       sub->add_flag("--no-progress", Options.NoProgress, "no progress bar for a long batch");
   AddPrintOptions(*sub, Options.Print);

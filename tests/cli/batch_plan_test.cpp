@@ -219,33 +219,6 @@ TEST_F(BatchPlan, AFileNamedAgainHoweverSpeltFailsForEveryLineButTheFirst) {
   }
 }
 
-TEST(BatchShares, TheWorkersSharesCoverEveryJobExactlyOnce) {
-  for (int workers = 1; workers <= 9; ++workers) {
-    for (const int count : {0, 1, 2, 7, 8, 9, 31, 32, 33, 100, 1001}) {
-      std::vector<int> times(size_t(count), 0);
-      for (int k = 0; k < workers; ++k) {
-        const std::vector<int> share = ShareOf(count, k, workers);
-        for (size_t s = 0; s < share.size(); ++s) {
-          ASSERT_GE(share[s], 0);
-          ASSERT_LT(share[s], count);
-          ++times[size_t(share[s])];
-          // The fallback after a worker's end finds the worker of a job by ShareOwner.
-          EXPECT_EQ(ShareOwner(share[s], workers), k);
-          // In line order, so that the messages can follow as soon as the jobs are done.
-          if (s > 0) {
-            EXPECT_LT(share[s - 1], share[s]);
-          }
-        }
-        // The shares differ in size by one at most.
-        EXPECT_LE(int(share.size()), (count + workers - 1) / workers);
-        EXPECT_GE(int(share.size()), count / workers);
-      }
-      for (int i = 0; i < count; ++i)
-        EXPECT_EQ(times[size_t(i)], 1) << "job " << i << " of " << count << ", " << workers;
-    }
-  }
-}
-
 TEST(BatchShares, TheWorkersAreAsAskedButNeverMoreThanTheJobs) {
   const struct {
     int Asked, Pending, Workers;

@@ -921,8 +921,8 @@ def CountAfterAWorkerDied():
     Ok("a worker killed, then Ctrl+C: the count is the %d complete files, no temporary file"
        % len(names))
 
-    # A worker killed, and the batch left to finish: the job that worker was at fails, the rest
-    # of its share is rendered by the tool itself, every other file is there.
+    # A worker killed, and the batch left to finish: the job that worker was at fails, the other
+    # workers take the jobs it would have taken, every other file is there.
     proc, out, workers = BigBatchUnderWay(work, "out2")
     os.kill(workers[1], signal.SIGKILL)
     _, err = proc.communicate(timeout=300)
@@ -934,7 +934,7 @@ def CountAfterAWorkerDied():
             not in err or len(names) != 899:
         Fail("a batch that finished after a worker died: exit %d, %d files, %r"
              % (proc.returncode, len(names), err[-400:]))
-    Ok("a worker killed: its job fails, the rest of its share is rendered, 899 of 900 files")
+    Ok("a worker killed: its job fails, the others take the rest, 899 of 900 files")
 
 
 def TooLargeInput():
