@@ -64,13 +64,16 @@ void RunJob(BatchJob& job, const BatchSettings& settings, const std::string& sou
     job.Message += (job.Message.empty() ? "" : "\n") + line + "warning: " + warning;
   if (const std::string left = LeftOutText(notes); !left.empty())
     job.Message += (job.Message.empty() ? "" : "\n") + line + "note: " + left;
-  for (const std::string& warning : BrokenWordWarnings(board, job.Target))
-    job.Message += (job.Message.empty() ? "" : "\n") + line + warning;
   std::string why;
-  const RenderFault fault = RenderBoard(board, job.Target, why);
+  std::vector<std::string> warnings;
+  const RenderFault fault = RenderBoard(board, job.Target, why, &warnings);
   const std::string where = source + ":" + std::to_string(job.Number) + ": ";
   switch (fault) {
-  case RenderOk: job.Status = JobRendered; return;
+  case RenderOk:
+    for (const std::string& warning : warnings)
+      job.Message += (job.Message.empty() ? "" : "\n") + line + warning;
+    job.Status = JobRendered;
+    return;
   case RenderDataFault: job.Status = JobStopped; break;
   default: job.Status = JobFailed; break;
   }

@@ -146,6 +146,18 @@ bool ReadSize(std::string_view text, double& value, std::string& unit) {
   return unit == "mm" || unit == "cm" || unit == "in" || unit == "pt" || unit == "px";
 }
 
+namespace {
+
+// A length that ReadSize read, in millimetres (mm, cm, in or pt).
+double Millimetres(double value, const std::string& unit) {
+  return unit == "mm"   ? value
+         : unit == "cm" ? value * 10
+         : unit == "in" ? value * MmPerInch
+                        : value * MmPerInch / 72;
+}
+
+} // namespace
+
 bool ApplyPrintOptions(const PrintOptions& o, OutputType type, bool scaleGiven, VectorStyle& style,
                        RasterSize& raster, std::string& why) {
   const bool any = AnyGiven(o);
@@ -196,10 +208,7 @@ bool ApplyPrintOptions(const PrintOptions& o, OutputType type, bool scaleGiven, 
       }
       raster.BoardPixels = int(value + 0.5);
     } else {
-      style.BoardMm = unit == "mm"   ? value
-                      : unit == "cm" ? value * 10
-                      : unit == "in" ? value * MmPerInch
-                                     : value * MmPerInch / 72;
+      style.BoardMm = Millimetres(value, unit);
     }
     if (style.BoardMm < 5 || style.BoardMm > 1000) {
       why = "--size " + o.Size + ": the board must be 5 to 1000 mm wide";
@@ -217,10 +226,7 @@ bool ApplyPrintOptions(const PrintOptions& o, OutputType type, bool scaleGiven, 
       why = "--width " + o.Width + ": give a number and mm, cm, in or pt (45mm)";
       return false;
     }
-    style.PictureMm = unit == "mm"   ? value
-                      : unit == "cm" ? value * 10
-                      : unit == "in" ? value * MmPerInch
-                                     : value * MmPerInch / 72;
+    style.PictureMm = Millimetres(value, unit);
     if (style.PictureMm < 10 || style.PictureMm > 1000) {
       why = "--width " + o.Width + ": the picture must be 10 to 1000 mm wide";
       return false;

@@ -78,9 +78,10 @@ int RenderOne() {
   // From here on a signal lets the file in progress be finished (or removed), then ends the
   // tool: no temporary file stays. A picture for standard output has no file to finish.
   if (target.Path != "-") CatchInterrupts();
-  for (const std::string& warning : BrokenWordWarnings(board, target))
+  std::vector<std::string> warnings;
+  const RenderFault fault = RenderBoard(board, target, why, &warnings);
+  for (const std::string& warning : warnings)
     Report(warning);
-  const RenderFault fault = RenderBoard(board, target, why);
   if (fault != RenderOk)
     Report(fault == RenderOutputFault && target.Path != "-" ? target.Path + ": " + why : why);
   if (Interrupted) {

@@ -120,8 +120,9 @@ void LoadRenderData() {
   LoadGlyphs();
 }
 
-RenderFault RenderBoard(const Board& board, const RenderTarget& target, std::string& why) {
-  if (IsVectorTarget(target)) return RenderVectorTarget(board, target, why);
+RenderFault RenderBoard(const Board& board, const RenderTarget& target, std::string& why,
+                        std::vector<std::string>* warnings) {
+  if (IsVectorTarget(target)) return RenderVectorTarget(board, target, why, warnings);
   // A character whose glyph bigfont.fon did not give fails the board (in the export itself)
   // rather than leave it out of the picture.
   return target.Type == OutputPng ? RenderPng(board, target, why) : RenderPcx(board, target, why);

@@ -8,6 +8,7 @@
 #include "cli/render_vector.h"
 
 #include <string>
+#include <vector>
 
 // Loads the glyphs of bigfont.fon as the editor does at start (from the current folder, or
 // else the installed copy).
@@ -20,5 +21,8 @@ bool HoldImagesInMemory(std::string& why);
 
 // Renders board into target. On failure why says what went wrong: for an output fault in a
 // form that follows the output's path in a message ("no such folder"), for the data files as a
-// message of its own ("pieces.bit: no such file in the current folder").
-RenderFault RenderBoard(const Board& board, const RenderTarget& target, std::string& why);
+// message of its own ("pieces.bit: no such file in the current folder"). warnings, where given,
+// receives warnings on what the picture had to do to its caption (RenderVectorTarget), also on
+// failure.
+RenderFault RenderBoard(const Board& board, const RenderTarget& target, std::string& why,
+                        std::vector<std::string>* warnings = nullptr);

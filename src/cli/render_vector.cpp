@@ -30,29 +30,21 @@ bool LoadVectorOutlines(std::string& why) {
   return false;
 }
 
-std::vector<std::string> BrokenWordWarnings(const Board& board, const RenderTarget& target) {
-  std::vector<std::string> warnings;
-  std::string why;
-  VectorStyle style;
-  VectorLayout layout;
-  // Laid out as RenderVector lays it out.
-  if (!IsVectorTarget(target) || !LoadVectorOutlines(why) ||
-      !FitToWidth(board, target.Style, style, why) || !LayOutDiagram(board, style, layout, why))
-    return warnings;
-  for (const BrokenWord& word : layout.Broken)
-    warnings.push_back("warning: " + BrokenWordText(word) +
-                       ": it is broken where its line is full");
-  return warnings;
-}
-
-RenderFault RenderVectorTarget(const Board& board, const RenderTarget& target, std::string& why) {
+RenderFault RenderVectorTarget(const Board& board, const RenderTarget& target, std::string& why,
+                               std::vector<std::string>* warnings) {
   // A missing or damaged outline file fails every later board alike, as pieces.bit does.
   if (!LoadVectorOutlines(why)) return RenderDataFault;
   const bool toStdout = target.Path == "-";
   String255 name;
   if (!toStdout && !FileLayerName(target.Path, name, why)) return RenderOutputFault;
   std::vector<uint8_t> bytes;
-  if (!RenderVector(board, target.Style, target.Type, target.Raster, bytes, why))
-    return RenderBoardFault;
+  std::vector<BrokenWord> broken;
+  const bool drawn =
+      RenderVector(board, target.Style, target.Type, target.Raster, bytes, why, &broken);
+  for (const BrokenWord& word : broken)
+    if (warnings != nullptr)
+      warnings->push_back("warning: " + BrokenWordText(word) +
+                          ": it is broken where its line is full");
+  if (!drawn) return RenderBoardFault;
   return DeliverPicture(toStdout, name, bytes, why);
 }

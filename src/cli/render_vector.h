@@ -5,6 +5,7 @@
 #include "cli/render_target.h"
 
 #include <string>
+#include <vector>
 
 // Whether the target is drawn from the outlines: SVG, PDF, EPS, or a PNG with a resolution.
 bool IsVectorTarget(const RenderTarget& target);
@@ -13,11 +14,9 @@ bool IsVectorTarget(const RenderTarget& target);
 // damaged.
 bool LoadVectorOutlines(std::string& why);
 
-// The warnings on the words of board's caption that a vector target's picture breaks between
-// their characters, as wide as the user made it ("the source's word "..." is 52.1 mm wide,
-// wider than its 45.0 mm column: it is broken where its line is full"); none where the
-// caption cannot be laid out, which the rendering reports.
-std::vector<std::string> BrokenWordWarnings(const Board& board, const RenderTarget& target);
-
 // Draws board into a vector target and saves it (or writes it to standard output for "-").
-RenderFault RenderVectorTarget(const Board& board, const RenderTarget& target, std::string& why);
+// warnings, where given, receives one for each word of the caption that the picture, as wide as
+// the user made it, breaks between its characters ("warning: the source's word "..." is 52.1 mm
+// wide, wider than its 45.0 mm column: it is broken where its line is full").
+RenderFault RenderVectorTarget(const Board& board, const RenderTarget& target, std::string& why,
+                               std::vector<std::string>* warnings = nullptr);

@@ -28,7 +28,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <malloc.h>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -245,9 +244,6 @@ int RunSheetCommand() {
     if (grayFd >= 0) close(grayFd);
   }
   if (ok) {
-    // What cairo freed goes back to the system before libqpdf reads the file, so that the two
-    // passes do not add up.
-    malloc_trim(0);
     std::rewind(out);
     const PdfRewrite rewrite = RewritePdfGrayFile(out, grayOut);
     if (!rewrite.Ok) {

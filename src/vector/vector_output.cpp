@@ -185,9 +185,11 @@ bool RenderPaged(const Board& board, const VectorStyle& style, const VectorLayou
 } // namespace
 
 bool RasteriseVector(const Board& board, const VectorStyle& style, double pixelsPerMm,
-                     std::vector<uint8_t>& grey, int& width, int& height, std::string& why) {
+                     std::vector<uint8_t>& grey, int& width, int& height, std::string& why,
+                     std::vector<BrokenWord>* broken) {
   VectorLayout layout;
   if (!LayOutDiagram(board, style, layout, why)) return false;
+  if (broken != nullptr) *broken = layout.Broken;
   width = int(std::ceil(layout.Width * pixelsPerMm - 1e-6));
   height = int(std::ceil(layout.Height * pixelsPerMm - 1e-6));
   if (width < 1 || height < 1 || width > MaxPngSide || height > MaxPngSide) {
@@ -246,14 +248,16 @@ bool EncodeGreyPng(const uint8_t* grey, int width, int height, double dpi,
 }
 
 bool RenderVector(const Board& board, const VectorStyle& given, OutputType format,
-                  const RasterSize& raster, std::vector<uint8_t>& bytes, std::string& why) {
+                  const RasterSize& raster, std::vector<uint8_t>& bytes, std::string& why,
+                  std::vector<BrokenWord>* broken) {
   bytes.clear();
   VectorStyle style;
   if (!FitToWidth(board, given, style, why)) return false;
   if (format != OutputPng) {
     VectorLayout layout;
-    return LayOutDiagram(board, style, layout, why) &&
-           RenderPaged(board, style, layout, format, bytes, why);
+    if (!LayOutDiagram(board, style, layout, why)) return false;
+    if (broken != nullptr) *broken = layout.Broken;
+    return RenderPaged(board, style, layout, format, bytes, why);
   }
   double pixelsPerMm = raster.Dpi / 25.4;
   double dpi = raster.Dpi;
@@ -267,6 +271,6 @@ bool RenderVector(const Board& board, const VectorStyle& given, OutputType forma
   }
   std::vector<uint8_t> grey;
   int width = 0, height = 0;
-  return RasteriseVector(board, style, pixelsPerMm, grey, width, height, why) &&
+  return RasteriseVector(board, style, pixelsPerMm, grey, width, height, why, broken) &&
          EncodeGreyPng(grey.data(), width, height, dpi, bytes, why);
 }

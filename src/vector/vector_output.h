@@ -23,14 +23,17 @@ constexpr double MaxDpi = 4800;
 constexpr int MaxPngSide = 10240;
 
 // Draws the diagram into bytes of the format, one of the print kind or the PNG (KindRaster,
-// drawn at raster). False with why when the layout refuses a text or the library fails.
+// drawn at raster). False with why when the layout refuses a text or the library fails. Where
+// broken is given, it receives the caption's words that the layout had to break.
 bool RenderVector(const Board& board, const VectorStyle& style, OutputType format,
-                  const RasterSize& raster, std::vector<uint8_t>& bytes, std::string& why);
+                  const RasterSize& raster, std::vector<uint8_t>& bytes, std::string& why,
+                  std::vector<BrokenWord>* broken = nullptr);
 
 // Rasterises the diagram in grey (0 black .. 255 white), width x height pixels, the board
-// drawn at pixelsPerMm; for the PNG and for comparisons with the bitmap.
+// drawn at pixelsPerMm; for the PNG and for comparisons with the bitmap. broken as above.
 bool RasteriseVector(const Board& board, const VectorStyle& style, double pixelsPerMm,
-                     std::vector<uint8_t>& grey, int& width, int& height, std::string& why);
+                     std::vector<uint8_t>& grey, int& width, int& height, std::string& why,
+                     std::vector<BrokenWord>* broken = nullptr);
 
 // A greyscale PNG of 8 bits a pixel recording dpi (pHYs), encoded by libspng.
 bool EncodeGreyPng(const uint8_t* grey, int width, int height, double dpi,
